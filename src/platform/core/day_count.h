@@ -1,0 +1,25 @@
+#pragma once
+#include <QDate>
+#include <QDateTime>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The module's date-time value: whole days since 30/12/1899, the fraction is
+// the time of day. An empty date reads as a value below zero.
+constexpr double kNoDate = -700000.0;
+
+double toDayCount(const QDate& date);
+double toDayCount(const QDateTime& dateTime);
+QDate dateFromDayCount(double days);
+QDateTime dateTimeFromDayCount(double days);
+
+// ISO-8601 text as the embedded database stores it: "YYYY-MM-DD" when the
+// value has no time of day, "YYYY-MM-DD HH:MM:SS" otherwise.
+std::string toIsoText(double days);
+// Parses exactly "YYYY-MM-DD" or "YYYY-MM-DD HH:MM:SS" (also with a 'T').
+std::optional<double> dayCountFromIso(std::string_view text);
+
+}  // namespace platform

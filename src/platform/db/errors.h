@@ -1,0 +1,14 @@
+#pragma once
+#include <stdexcept>
+#include <string>
+
+namespace platform::db {
+
+// Any failure reported by the database or by the database layer. The
+// message is meant for a person: it says what failed and, where it can, why.
+class DatabaseError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+}  // namespace platform::db

@@ -1,0 +1,84 @@
+#pragma once
+#include "platform/db/value.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::db {
+
+class Connection;
+class Cursor;
+
+// A statement on a connection reached through its alias. The SQL is a list
+// of lines; its parameter list is derived from the text (see ParsedSql) and
+// bound by name. Changing the text closes the query; parameters that still
+// exist keep their values.
+//
+// An open query stands on its current row and reads forward; first() runs
+// the statement again. Created for one job and released after it.
+class Query {
+public:
+    explicit Query(std::string databaseName = "Data_Base");
+    ~Query();
+    Query(const Query&) = delete;
+    Query& operator=(const Query&) = delete;
+
+    // --- SQL text
+    const std::vector<std::string>& lines() const { return lines_; }
+    std::string text() const;  // each line followed by CR LF
+    void setLines(std::vector<std::string> lines);
+    void setText(std::string_view text);  // split at line breaks
+    void addLine(std::string line);
+    void insertLine(std::size_t index, std::string line);
+    void removeLines(std::size_t index, std::size_t count);
+    void clear();
+
+    // --- parameters
+    const std::vector<std::string>& parameterNames() const { return names_; }
+    bool hasParameter(std::string_view name) const;
+    // Throws when the text has no parameter of that name.
+    void bind(std::string_view name, Value value);
+    Value parameter(std::string_view name) const;
+
+    // --- running
+    void open();     // a statement that returns rows; stands on the first one
+    void execute();  // a statement (or block) that returns none
+    void close();
+    bool isOpen() const { return cursor_ != nullptr; }
+    void first();  // runs the statement again and stands on its first row
+
+    // --- rows
+    bool eof() const { return eof_; }
+    bool isEmpty() const { return isOpen() && eof_ && rowNumber_ == 0; }
+    void next();
+    long rowNumber() const { return rowNumber_; }  // 0-based position of the current row
+    int fieldCount() const;
+    std::string fieldName(int index) const;
+    int fieldIndex(std::string_view name) const;  // -1 when absent
+    Value field(int index) const;
+    Value field(std::string_view name) const;  // throws when absent
+
+    Connection& connection() const;
+
+private:
+    void reparse();
+    void fetch();
+    std::vector<Value> orderedValues() const;
+
+    std::string databaseName_;
+    std::vector<std::string> lines_;
+    std::vector<std::string> names_;
+    std::vector<Value> values_;
+    std::vector<bool> bound_;
+    std::string engineText_;
+    Connection* connection_ = nullptr;  // set while open
+    std::unique_ptr<Cursor> cursor_;
+    std::vector<std::string> fieldNames_;
+    std::vector<Value> row_;
+    bool eof_ = true;
+    long rowNumber_ = 0;
+};
+
+}  // namespace platform::db
