@@ -1,0 +1,191 @@
+#include "platform/db/query.h"
+
+#include "platform/db/connection.h"
+#include "platform/db/errors.h"
+#include "platform/db/session.h"
+#include "platform/db/sql_parameters.h"
+
+namespace platform::db {
+namespace {
+std::vector<std::string> splitLines(std::string_view text) {
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find_first_of("\r\n", start);
+        if (end == std::string_view::npos) {
+            lines.emplace_back(text.substr(start));
+            break;
+        }
+        lines.emplace_back(text.substr(start, end - start));
+        if (text[end] == '\r' && end + 1 < text.size() && text[end + 1] == '\n') ++end;
+        start = end + 1;
+    }
+    return lines;
+}
+}  // namespace
+
+Query::Query(std::string databaseName) : databaseName_(std::move(databaseName)) {}
+
+Query::~Query() { close(); }
+
+std::string Query::text() const {
+    std::string out;
+    for (const auto& line : lines_) out += line + "\r\n";
+    return out;
+}
+
+void Query::setLines(std::vector<std::string> lines) {
+    close();
+    lines_ = std::move(lines);
+    reparse();
+}
+
+void Query::setText(std::string_view text) { setLines(splitLines(text)); }
+
+void Query::addLine(std::string line) {
+    close();
+    lines_.push_back(std::move(line));
+    reparse();
+}
+
+void Query::insertLine(std::size_t index, std::string line) {
+    close();
+    if (index > lines_.size()) throw DatabaseError("SQL line index out of range");
+    lines_.insert(lines_.begin() + std::ptrdiff_t(index), std::move(line));
+    reparse();
+}
+
+void Query::removeLines(std::size_t index, std::size_t count) {
+    close();
+    if (index > lines_.size() || count > lines_.size() - index)
+        throw DatabaseError("SQL line index out of range");
+    lines_.erase(lines_.begin() + std::ptrdiff_t(index), lines_.begin() + std::ptrdiff_t(index + count));
+    reparse();
+}
+
+void Query::clear() { setLines({}); }
+
+void Query::reparse() {
+    ParsedSql parsed = parseParameters(text());
+    std::vector<Value> values(parsed.names.size());
+    std::vector<bool> bound(parsed.names.size(), false);
+    for (std::size_t i = 0; i < parsed.names.size(); ++i) {
+        for (std::size_t j = 0; j < names_.size(); ++j) {
+            if (sameName(parsed.names[i], names_[j])) {
+                values[i] = values_[j];
+                bound[i] = bound_[j];
+                break;
+            }
+        }
+    }
+    names_ = std::move(parsed.names);
+    values_ = std::move(values);
+    bound_ = std::move(bound);
+    engineText_ = std::move(parsed.engineText);
+}
+
+bool Query::hasParameter(std::string_view name) const {
+    for (const auto& n : names_)
+        if (sameName(n, name)) return true;
+    return false;
+}
+
+void Query::bind(std::string_view name, Value value) {
+    for (std::size_t i = 0; i < names_.size(); ++i) {
+        if (sameName(names_[i], name)) {
+            values_[i] = std::move(value);
+            bound_[i] = true;
+            return;
+        }
+    }
+    throw DatabaseError("Parameter '" + std::string(name) + "' not found in the query");
+}
+
+Value Query::parameter(std::string_view name) const {
+    for (std::size_t i = 0; i < names_.size(); ++i)
+        if (sameName(names_[i], name)) return values_[i];
+    throw DatabaseError("Parameter '" + std::string(name) + "' not found in the query");
+}
+
+std::vector<Value> Query::orderedValues() const {
+    for (std::size_t i = 0; i < names_.size(); ++i)
+        if (!bound_[i]) throw DatabaseError("No value for parameter '" + names_[i] + "'");
+    return values_;
+}
+
+Connection& Query::connection() const { return Connection::byAlias(databaseName_); }
+
+void Query::open() {
+    close();
+    Connection& conn = connection();
+    auto values = orderedValues();
+    cursor_ = conn.session().open(engineText_, values);
+    connection_ = &conn;
+    conn.registerOpenQuery(this);
+    fieldNames_.clear();
+    for (int i = 0; i < cursor_->columnCount(); ++i) fieldNames_.push_back(cursor_->columnName(i));
+    rowNumber_ = 0;
+    fetch();
+}
+
+void Query::execute() {
+    close();
+    Connection& conn = connection();
+    conn.session().execute(engineText_, orderedValues());
+}
+
+void Query::close() {
+    if (connection_) connection_->unregisterOpenQuery(this);
+    connection_ = nullptr;
+    cursor_.reset();
+    row_.clear();
+    eof_ = true;
+    rowNumber_ = 0;
+}
+
+void Query::first() {
+    if (!isOpen()) throw DatabaseError("The query is not open");
+    open();
+}
+
+void Query::fetch() {
+    eof_ = !cursor_->step();
+    row_.clear();
+    if (!eof_) {
+        row_.reserve(fieldNames_.size());
+        for (int i = 0; i < int(fieldNames_.size()); ++i) row_.push_back(cursor_->value(i));
+    }
+}
+
+void Query::next() {
+    if (!isOpen() || eof_) return;
+    ++rowNumber_;
+    fetch();
+}
+
+int Query::fieldCount() const { return int(fieldNames_.size()); }
+
+std::string Query::fieldName(int index) const {
+    if (index < 0 || index >= fieldCount()) throw DatabaseError("Field index " + std::to_string(index) + " out of range");
+    return fieldNames_[std::size_t(index)];
+}
+
+int Query::fieldIndex(std::string_view name) const {
+    for (int i = 0; i < fieldCount(); ++i)
+        if (sameName(fieldNames_[std::size_t(i)], name)) return i;
+    return -1;
+}
+
+Value Query::field(int index) const {
+    if (!isOpen()) throw DatabaseError("The query is not open");
+    if (index < 0 || index >= fieldCount()) throw DatabaseError("Field index " + std::to_string(index) + " out of range");
+    return eof_ ? Value() : row_[std::size_t(index)];
+}
+
+Value Query::field(std::string_view name) const {
+    const int index = fieldIndex(name);
+    if (index < 0) throw DatabaseError("Field '" + std::string(name) + "' not found");
+    return field(index);
+}
+
+}  // namespace platform::db

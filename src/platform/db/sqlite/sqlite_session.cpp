@@ -1,0 +1,147 @@
+#include "platform/db/sqlite/sqlite_session.h"
+
+#include "db/server_session.h"
+#include "platform/core/clock.h"
+#include "platform/core/day_count.h"
+#include "platform/db/dialect/oracle_to_sqlite.h"
+#include "platform/db/errors.h"
+#include "platform/db/sqlite/sqlite_statement.h"
+
+#include <array>
+#include <cstdlib>
+#include <sqlite3.h>
+
+namespace platform::db::sqlite {
+namespace {
+
+constexpr std::array kSchemas = {"dorvel", "dorvel_ven", "dorvel_pcp", "dorvel_fis", "dorvel_mat"};
+
+double& clockOffset() {
+    static double offset = [] {
+        const char* text = std::getenv("RELATORIOS_SERVER_CLOCK_OFFSET");
+        return text ? std::atof(text) : 0.0;
+    }();
+    return offset;
+}
+
+const dialect::OracleToSqlite& translator() {
+    static const dialect::OracleToSqlite instance(
+        dialect::OracleToSqlite::Config{dorvel::embedded::routineNames(), dorvel::embedded::sessionTables()});
+    return instance;
+}
+
+void exec(sqlite3* db, const char* sql) {
+    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) fail(db);
+}
+
+// SYSDATE: the server's local date and time, to the second.
+void sysdate(sqlite3_context* ctx, int, sqlite3_value**) {
+    QDateTime now = localNow().addMSecs(qint64(clockOffset() * 1000.0));
+    now.setTime(QTime(now.time().hour(), now.time().minute(), now.time().second()));
+    const std::string text = toIsoText(toDayCount(now));
+    sqlite3_result_text(ctx, text.c_str(), int(text.size()), SQLITE_TRANSIENT);
+}
+
+// USER: the name of the session's database user.
+void currentUser(sqlite3_context* ctx, int, sqlite3_value**) {
+    const auto* user = static_cast<const std::string*>(sqlite3_user_data(ctx));
+    sqlite3_result_text(ctx, user->c_str(), int(user->size()), SQLITE_TRANSIENT);
+}
+
+class SqliteCursor : public Cursor {
+public:
+    SqliteCursor(std::shared_ptr<SqliteSession> session, std::unique_ptr<Statement> statement)
+        : session_(std::move(session)), statement_(std::move(statement)) {}
+    bool step() override { return statement_->step(); }
+    int columnCount() const override { return statement_->columnCount(); }
+    std::string columnName(int column) const override { return statement_->columnName(column); }
+    Value value(int column) const override { return statement_->value(column); }
+
+private:
+    std::shared_ptr<SqliteSession> session_;  // keeps the database open while rows are read
+    std::unique_ptr<Statement> statement_;
+};
+
+bool onlyBlanks(std::string_view s) { return s.find_first_not_of(" \t\r\n;") == std::string_view::npos; }
+
+}  // namespace
+
+void setServerClockOffset(double seconds) { clockOffset() = seconds; }
+double serverClockOffset() { return clockOffset(); }
+
+std::shared_ptr<SqliteSession> SqliteSession::open(const std::filesystem::path& folder, const std::string& user,
+                                                   const std::string& password) {
+    if (folder.empty()) throw DatabaseError("No database folder given (SERVER NAME is empty)");
+    if (!std::filesystem::is_regular_file(folder / "dorvel.db"))
+        throw DatabaseError("'" + folder.string() + "' is not an embedded database folder (dorvel.db is missing)");
+
+    std::shared_ptr<SqliteSession> session(new SqliteSession());
+    sqlite3*& db = session->db_;
+    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
+        const std::string message = db ? sqlite3_errmsg(db) : "out of memory";
+        throw DatabaseError("Cannot open the embedded database: " + message);
+    }
+    sqlite3_busy_timeout(db, 5000);
+    sqlite3_limit(db, SQLITE_LIMIT_ATTACHED, 10);
+    // Session rows (the host's handoff carries a password) live in memory only.
+    exec(db, "PRAGMA temp_store = MEMORY");
+    exec(db, "PRAGMA case_sensitive_like = ON");  // LIKE compares letters exactly, as the server does
+    for (const char* schema : kSchemas) {
+        const std::filesystem::path file = folder / (std::string(schema) + ".db");
+        if (!std::filesystem::is_regular_file(file))
+            throw DatabaseError("The embedded database in '" + folder.string() + "' has no file " +
+                                file.filename().string());
+        Statement attach(db, "ATTACH DATABASE ?1 AS " + std::string(schema));
+        attach.bind({Value(file.string())});
+        attach.step();
+    }
+    if (!dorvel::embedded::verifyLogin(db, user, password))
+        throw DatabaseError("ORA-01017: invalid username/password; logon denied");
+
+    session->user_ = QString::fromStdString(user).toUpper().toStdString();
+    dialect::registerOracleFunctions(db);
+    sqlite3_create_function_v2(db, "ora_sysdate", 0, SQLITE_UTF8, nullptr, sysdate, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "ora_user", 0, SQLITE_UTF8 | SQLITE_DETERMINISTIC, &session->user_,
+                               currentUser, nullptr, nullptr, nullptr);
+    exec(db, "CREATE TEMP VIEW dual AS SELECT 'X' AS dummy");
+    session->server_ = std::make_unique<dorvel::embedded::ServerSession>(db, session->user_);
+    return session;
+}
+
+SqliteSession::~SqliteSession() {
+    server_.reset();
+    sqlite3_close_v2(db_);
+}
+
+std::string SqliteSession::translate(const std::string& sql) const { return translator().translate(sql); }
+
+std::unique_ptr<Cursor> SqliteSession::open(const std::string& sql, const std::vector<Value>& values) {
+    const std::string text = translate(sql);
+    std::string_view rest;
+    auto statement = std::make_unique<Statement>(db_, text, &rest);
+    if (statement->empty()) throw DatabaseError("The query has no SQL statement");
+    if (!onlyBlanks(rest)) throw DatabaseError("A query that returns rows must be a single SQL statement");
+    statement->bind(values);
+    return std::make_unique<SqliteCursor>(shared_from_this(), std::move(statement));
+}
+
+void SqliteSession::execute(const std::string& sql, const std::vector<Value>& values) {
+    const std::string text = translate(sql);
+    // A block becomes several statements; they run one after the other.
+    std::string_view rest = text;
+    bool ranAny = false;
+    while (!onlyBlanks(rest)) {
+        std::string_view next;
+        Statement statement(db_, rest, &next);
+        rest = next;
+        if (statement.empty()) continue;
+        statement.bind(values);
+        while (statement.step()) {
+        }
+        ranAny = true;
+    }
+    if (!ranAny) throw DatabaseError("The query has no SQL statement");
+}
+
+}  // namespace platform::db::sqlite

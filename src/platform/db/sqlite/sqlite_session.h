@@ -1,0 +1,48 @@
+#pragma once
+#include "platform/db/session.h"
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+struct sqlite3;
+
+namespace dorvel::embedded {
+class ServerSession;
+}
+
+namespace platform::db::sqlite {
+
+// A database session on an embedded database folder: one SQLite file per
+// schema, attached under the schema's name. The module's Oracle-dialect SQL
+// is translated on the way in; the database's server logic runs inside.
+class SqliteSession : public Session, public std::enable_shared_from_this<SqliteSession> {
+public:
+    // Opens the folder as user. Throws DatabaseError when the folder is not
+    // an embedded database or the user name or password is wrong.
+    static std::shared_ptr<SqliteSession> open(const std::filesystem::path& folder, const std::string& user,
+                                               const std::string& password);
+    ~SqliteSession() override;
+
+    std::unique_ptr<Cursor> open(const std::string& sql, const std::vector<Value>& values) override;
+    void execute(const std::string& sql, const std::vector<Value>& values) override;
+    std::string userName() const override { return user_; }
+
+    sqlite3* handle() const { return db_; }
+
+private:
+    SqliteSession() = default;
+    std::string translate(const std::string& sql) const;
+
+    sqlite3* db_ = nullptr;
+    std::string user_;
+    std::unique_ptr<dorvel::embedded::ServerSession> server_;
+};
+
+// The embedded engine's clock runs this many seconds ahead of the local
+// clock (negative: behind). Read once from RELATORIOS_SERVER_CLOCK_OFFSET;
+// tests set it directly.
+void setServerClockOffset(double seconds);
+double serverClockOffset();
+
+}  // namespace platform::db::sqlite

@@ -1,0 +1,82 @@
+#include "platform/db/sqlite/sqlite_statement.h"
+
+#include "platform/core/day_count.h"
+#include "platform/db/errors.h"
+
+namespace platform::db::sqlite {
+
+void fail(sqlite3* db) { throw DatabaseError(sqlite3_errmsg(db)); }
+
+Statement::Statement(sqlite3* db, std::string_view text, std::string_view* rest) : db_(db) {
+    const char* tail = nullptr;
+    if (sqlite3_prepare_v2(db, text.data(), int(text.size()), &stmt_, &tail) != SQLITE_OK) fail(db);
+    if (rest) *rest = text.substr(std::size_t(tail - text.data()));
+}
+
+Statement::~Statement() { sqlite3_finalize(stmt_); }
+
+void Statement::bind(const std::vector<Value>& values) {
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        const std::string name = "?" + std::to_string(i + 1);
+        const int index = sqlite3_bind_parameter_index(stmt_, name.c_str());
+        if (index == 0) continue;  // the parameter stands only in a comment
+        const Value& v = values[i];
+        int rc = SQLITE_OK;
+        switch (v.kind()) {
+        case ValueKind::Null: rc = sqlite3_bind_null(stmt_, index); break;
+        case ValueKind::Integer: rc = sqlite3_bind_int64(stmt_, index, v.toInt()); break;
+        case ValueKind::Float: rc = sqlite3_bind_double(stmt_, index, v.toDouble()); break;
+        case ValueKind::Text: {
+            const std::string s = v.toString();
+            rc = sqlite3_bind_text(stmt_, index, s.data(), int(s.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        case ValueKind::DateTime: {
+            const std::string s = toIsoText(v.toDateTime().days);
+            rc = sqlite3_bind_text(stmt_, index, s.data(), int(s.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        case ValueKind::Blob: {
+            const Blob& b = v.toBlob();
+            rc = sqlite3_bind_blob(stmt_, index, b.data(), int(b.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        }
+        if (rc != SQLITE_OK) fail(db_);
+    }
+}
+
+bool Statement::step() {
+    const int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    fail(db_);
+}
+
+int Statement::columnCount() const { return sqlite3_column_count(stmt_); }
+
+std::string Statement::columnName(int column) const {
+    const char* name = sqlite3_column_name(stmt_, column);
+    return name ? name : "";
+}
+
+Value Statement::value(int column) const {
+    switch (sqlite3_column_type(stmt_, column)) {
+    case SQLITE_INTEGER: return Value(std::int64_t(sqlite3_column_int64(stmt_, column)));
+    case SQLITE_FLOAT: return Value(sqlite3_column_double(stmt_, column));
+    case SQLITE_TEXT: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+        const std::string_view s(text, std::size_t(sqlite3_column_bytes(stmt_, column)));
+        // The database keeps dates as ISO-8601 text; they come back as dates.
+        if (auto days = dayCountFromIso(s)) return Value(DateTime{*days});
+        return Value(std::string(s));
+    }
+    case SQLITE_BLOB: {
+        const auto* data = static_cast<const std::uint8_t*>(sqlite3_column_blob(stmt_, column));
+        return Value(Blob(data, data + sqlite3_column_bytes(stmt_, column)));
+    }
+    default: return Value();
+    }
+}
+
+}  // namespace platform::db::sqlite
