@@ -3,6 +3,8 @@
 #include "platform/core/day_count.h"
 #include "platform/db/errors.h"
 
+#include <cctype>
+
 namespace platform::db::sqlite {
 
 void fail(sqlite3* db) { throw DatabaseError(sqlite3_errmsg(db)); }
@@ -53,6 +55,22 @@ bool Statement::step() {
     fail(db_);
 }
 
+bool Statement::declaredAsText(int column) const {
+    if (textColumns_.empty()) textColumns_.assign(std::size_t(columnCount()), -1);
+    signed char& known = textColumns_[std::size_t(column)];
+    if (known < 0) known = lookUpDeclaredAsText(column) ? 1 : 0;
+    return known == 1;
+}
+
+bool Statement::lookUpDeclaredAsText(int column) const {
+    const char* declared = sqlite3_column_decltype(stmt_, column);
+    if (!declared) return false;
+    std::string type(declared);
+    for (char& c : type) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return type.find("CHAR") != std::string::npos || type.find("TEXT") != std::string::npos ||
+           type.find("CLOB") != std::string::npos;
+}
+
 int Statement::columnCount() const { return sqlite3_column_count(stmt_); }
 
 std::string Statement::columnName(int column) const {
@@ -68,7 +86,10 @@ Value Statement::value(int column) const {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
         const std::string_view s(text, std::size_t(sqlite3_column_bytes(stmt_, column)));
         // The database keeps dates as ISO-8601 text; they come back as dates.
-        if (auto days = dayCountFromIso(s)) return Value(DateTime{*days});
+        // A column declared as text stays text whatever it holds; a computed
+        // column has no declared type and is judged by its value.
+        if (!declaredAsText(column))
+            if (auto days = dayCountFromIso(s)) return Value(DateTime{*days});
         return Value(std::string(s));
     }
     case SQLITE_BLOB: {

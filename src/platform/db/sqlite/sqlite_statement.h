@@ -24,8 +24,12 @@ public:
     Value value(int column) const;
 
 private:
+    bool declaredAsText(int column) const;
+    bool lookUpDeclaredAsText(int column) const;
+
     sqlite3* db_;
     sqlite3_stmt* stmt_ = nullptr;
+    mutable std::vector<signed char> textColumns_;  // per column: -1 not looked up yet
 };
 
 [[noreturn]] void fail(sqlite3* db);

@@ -1,0 +1,19 @@
+#pragma once
+#include <optional>
+#include <string>
+#include <vector>
+
+// Command line of the ERP host.
+struct HostOptions {
+    std::string database;  // --db DIR
+    std::string user;      // --user U
+    std::string password;  // --password P (or RELATORIOS_PASSWORD)
+    int language = 1;      // --language N
+    std::optional<int> company;  // --company N
+    bool check = false;    // --check: load, DBSync, LibExit, no window
+    std::string module;    // --module PATH (default: beside the program)
+
+    // Throws std::invalid_argument with a message for the person at the terminal.
+    static HostOptions parse(const std::vector<std::string>& args);
+    static const char* usage();
+};

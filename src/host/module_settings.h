@@ -1,0 +1,24 @@
+#pragma once
+#include <optional>
+#include <string>
+
+// Settings of the module that the site configures, never built in:
+//   RELATORIOS_ROLE_NAME            role enabled on a connection the module opens itself (DORVEL_USER)
+//   RELATORIOS_ROLE_PASSWORD        that role's password, or
+//   RELATORIOS_ROLE_PASSWORD_FILE   a file holding it (first line)
+//   RELATORIOS_DB, RELATORIOS_USER, RELATORIOS_PASSWORD
+//                                   server, user and password used before any handoff
+// An embedded database folder may also keep its role password in the file
+// "role.secret" (readable by its owner only); it is used when neither role
+// password setting is given.
+struct ModuleSettings {
+    std::string roleName = "DORVEL_USER";
+    std::optional<std::string> rolePassword;
+    std::string serverName;
+    std::string userName;
+    std::string password;
+
+    static ModuleSettings fromEnvironment();
+    // The role password for a connection to serverName.
+    std::string rolePasswordFor(const std::string& serverName) const;
+};

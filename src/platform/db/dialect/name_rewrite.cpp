@@ -1,0 +1,97 @@
+#include "platform/db/dialect/name_rewrite.h"
+
+#include "platform/db/dialect/oracle_formats.h"
+
+namespace platform::db::dialect {
+
+std::string routineFunctionName(std::string_view dottedName)
+{
+    std::string out = toLowerAscii(dottedName);
+    for (char& c : out)
+        if (c == '.') c = '_';
+    return out;
+}
+
+namespace {
+
+bool isNamePart(const Node& n) { return n.kind == TokenKind::Identifier; }
+
+// Implicit conversion of date literals. The session reads date texts in its
+// NLS date format "dd/mm/yyyy", so on the server a literal such as
+// '31/12/2026' compared with a date column compares dates. The embedded
+// database stores dates as ISO-8601 text, which sorts and compares in date
+// order; a literal that is exactly a valid dd/mm/yyyy date is therefore
+// written as the ISO literal '2026-12-31'. Every other literal stays as
+// written, character for character.
+void rewriteDateLiteral(Node& n)
+{
+    const std::string& t = n.text;
+    if (t.size() != 12 || t.front() != '\'' || t.back() != '\'') return;
+    if (auto iso = isoFromNlsDate(std::string_view(t).substr(1, 10))) n.text = "'" + *iso + "'";
+}
+
+// Replaces the name at nodes[i] by a call of function: "function()" unless
+// parentheses follow already.
+void makeCall(Nodes& nodes, std::size_t i, std::string function)
+{
+    nodes[i].kind = TokenKind::Identifier;
+    nodes[i].text = std::move(function);
+    const std::size_t next = nextSignificant(nodes, i + 1);
+    if (next == npos || !nodes[next].isGroup()) nodes.insert(nodes.begin() + std::ptrdiff_t(i + 1), Node::group({}));
+}
+
+}  // namespace
+
+void rewriteNames(Nodes& nodes, const NameRewriteConfig& config)
+{
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        Node& n = nodes[i];
+        if (n.isGroup()) {
+            rewriteNames(n.children, config);
+            continue;
+        }
+        if (n.kind == TokenKind::String) {
+            rewriteDateLiteral(n);
+            continue;
+        }
+        if (n.kind != TokenKind::Identifier) continue;
+        if (i > 0 && nodes[i - 1].kind == TokenKind::Dot) continue;  // inside a name of quoted parts
+
+        // The dotted name that starts here: part, '.', part, ...
+        std::size_t last = i;
+        while (last + 2 < nodes.size() && nodes[last + 1].kind == TokenKind::Dot && isNamePart(nodes[last + 2]))
+            last += 2;
+        const bool followedByDot = last + 1 < nodes.size() && nodes[last + 1].kind == TokenKind::Dot;
+        const std::size_t parts = (last - i) / 2 + 1;
+
+        if (parts == 1) {
+            if (followedByDot) continue;
+            if (n.isWord("sysdate")) {
+                makeCall(nodes, i, "ora_sysdate");
+            } else if (n.isWord("user")) {
+                const std::size_t next = nextSignificant(nodes, i + 1);
+                if (next == npos || !nodes[next].isGroup()) makeCall(nodes, i, "ora_user");
+            } else if (n.isWord("nvl")) {
+                const std::size_t next = nextSignificant(nodes, i + 1);
+                if (next != npos && nodes[next].isGroup()) n.text = "coalesce";
+            }
+            continue;
+        }
+
+        std::string dotted;
+        for (std::size_t p = i; p <= last; p += 2) {
+            if (p > i) dotted += '.';
+            dotted += toLowerAscii(nodes[p].text);
+        }
+        if (!followedByDot && parts <= 3 && config.routines.count(dotted)) {
+            nodes.erase(nodes.begin() + std::ptrdiff_t(i + 1), nodes.begin() + std::ptrdiff_t(last + 1));
+            makeCall(nodes, i, routineFunctionName(dotted));
+            continue;
+        }
+        const std::string table = dotted.substr(0, dotted.find('.', dotted.find('.') + 1));
+        if (config.sessionTables.count(table)) n.text = "temp";
+        i = last;
+    }
+}
+
+}  // namespace platform::db::dialect

@@ -1,0 +1,28 @@
+#pragma once
+#include "platform/db/dialect/sql_tree.h"
+
+#include <set>
+#include <string>
+
+namespace platform::db::dialect {
+
+struct NameRewriteConfig {
+    const std::set<std::string>& routines;       // lower-case dotted names
+    const std::set<std::string>& sessionTables;  // lower-case schema.table
+};
+
+// The rewrites of single names and literals, at every nesting level:
+// - a dotted routine name (2 or 3 parts) becomes a call of its registered
+//   function, with "()" added when the text calls it without parentheses;
+// - schema.table of a session-private table becomes temp.table;
+// - SYSDATE becomes ora_sysdate(), the bare keyword USER ora_user();
+// - NVL( becomes coalesce(;
+// - a string literal that is exactly a dd/mm/yyyy date becomes 'yyyy-mm-dd'.
+void rewriteNames(Nodes& nodes, const NameRewriteConfig& config);
+
+// Lower case with each '.' replaced by '_': the SQLite function that stands
+// for a server routine ("DORVEL.PKG_DORVEL.GET_EMPRESA" ->
+// "dorvel_pkg_dorvel_get_empresa").
+std::string routineFunctionName(std::string_view dottedName);
+
+}  // namespace platform::db::dialect
