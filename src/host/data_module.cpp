@@ -51,7 +51,7 @@ void TDataModule_Library::setExecutableFolderForTesting(std::string folder) {
 TDataModule_Library::TDataModule_Library(QObject* owner, ModuleSettings settings)
     : QObject(owner), settings_(std::move(settings)) {
     setObjectName("DataModule_Library");
-    platform::i18n::LanguageDispatcher::instance().setActiveLanguage(kPortuguese);
+    platform::i18n::LanguageDispatcher::main().setActiveLanguage(kPortuguese);
     Database1.setParams(designTimeParameters(settings_));
     Database1.setAfterConnect([this](platform::db::Connection& sender) { Database1AfterConnect(sender); });
     DataModuleCreate();
@@ -60,11 +60,11 @@ TDataModule_Library::TDataModule_Library(QObject* owner, ModuleSettings settings
 TDataModule_Library::~TDataModule_Library() = default;
 
 int TDataModule_Library::activeLanguage() const {
-    return platform::i18n::LanguageDispatcher::instance().activeLanguage();
+    return platform::i18n::LanguageDispatcher::main().activeLanguage();
 }
 
 void TDataModule_Library::setActiveLanguage(int language) {
-    platform::i18n::LanguageDispatcher::instance().setActiveLanguage(language);
+    platform::i18n::LanguageDispatcher::main().setActiveLanguage(language);
 }
 
 platform::db::ParameterList TDataModule_Library::designTimeParameters(const ModuleSettings& s) {

@@ -1,0 +1,73 @@
+#include "demo_db_command.h"
+
+#include "db/demo_data.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <stdexcept>
+
+namespace {
+std::uint64_t positiveNumber(const std::string& option, const std::string& text) {
+    std::size_t used = 0;
+    unsigned long long value = 0;
+    try {
+        value = std::stoull(text, &used);
+    } catch (const std::exception&) {
+        used = 0;
+    }
+    if (used != text.size() || text.empty() || text[0] == '-')
+        throw std::invalid_argument(option + " needs a whole number, not '" + text + "'");
+    return value;
+}
+
+std::uintmax_t folderSize(const std::filesystem::path& dir) {
+    std::uintmax_t total = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir))
+        if (entry.is_regular_file()) total += entry.file_size();
+    return total;
+}
+}  // namespace
+
+int runDemoDbCommand(const std::vector<std::string>& args) {
+    std::string dir;
+    dorvel::embedded::DemoOptions options;
+    try {
+        for (std::size_t i = 0; i < args.size(); ++i) {
+            const std::string& a = args[i];
+            auto value = [&]() -> const std::string& {
+                if (i + 1 >= args.size()) throw std::invalid_argument(a + " needs a value");
+                return args[++i];
+            };
+            if (a == "--lots") options.lots = std::int64_t(positiveNumber(a, value()));
+            else if (a == "--seed") options.seed = positiveNumber(a, value());
+            else if (a == "--password") options.password = value();
+            else if (!a.empty() && a[0] == '-') throw std::invalid_argument("unknown option '" + a + "'");
+            else if (dir.empty()) dir = a;
+            else throw std::invalid_argument("only one folder may be given");
+        }
+        if (dir.empty()) throw std::invalid_argument("the database folder is missing");
+        if (options.lots < 1) throw std::invalid_argument("--lots must be at least 1");
+    } catch (const std::invalid_argument& e) {
+        std::cerr << "relatorios demo-db: " << e.what() << "\n"
+                  << "usage: relatorios demo-db DIR [--lots N] [--seed S] [--password P]\n";
+        return 2;
+    }
+
+    const auto started = std::chrono::steady_clock::now();
+    std::string lastStatus;
+    dorvel::embedded::buildDemoDatabase(dir, options, [&](const std::string& status, double fraction) {
+        if (status != lastStatus) {
+            std::fprintf(stderr, "\r%-60s %3.0f%%", status.c_str(), fraction * 100.0);
+            lastStatus = status;
+        }
+    });
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::fprintf(stderr, "\n");
+    std::printf("demo database written to %s: %lld lots, %.1f s, %.1f MB\n", dir.c_str(),
+                static_cast<long long>(options.lots), seconds, double(folderSize(dir)) / 1e6);
+    std::printf("user: demo, password: %s\n", options.password == "demo" ? "demo" : "(as given)");
+    return 0;
+}

@@ -1,0 +1,29 @@
+// relatorios: command-line front end to the report module's code.
+#include "demo_db_command.h"
+
+#include <exception>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+const char* kUsage =
+    "usage: relatorios demo-db DIR [--lots N] [--seed S] [--password P]\n";
+}
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.empty() || args[0] == "--help" || args[0] == "-h") {
+        std::cout << kUsage;
+        return args.empty() ? 2 : 0;
+    }
+    const std::vector<std::string> rest(args.begin() + 1, args.end());
+    try {
+        if (args[0] == "demo-db") return runDemoDbCommand(rest);
+    } catch (const std::exception& e) {
+        std::cerr << "relatorios " << args[0] << ": " << e.what() << "\n";
+        return 1;
+    }
+    std::cerr << "relatorios: unknown command '" << args[0] << "'\n" << kUsage;
+    return 2;
+}

@@ -1,0 +1,38 @@
+#include "platform/core/day_count.h"
+#include "platform/db/errors.h"
+#include "platform/db/value.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform::db;
+
+TEST(DayCount, MatchesTheModulesEpoch) {
+    EXPECT_DOUBLE_EQ(platform::toDayCount(QDate(1899, 12, 30)), 0.0);
+    EXPECT_DOUBLE_EQ(platform::toDayCount(QDate(1900, 1, 1)), 2.0);
+    EXPECT_DOUBLE_EQ(platform::toDayCount(QDateTime(QDate(2026, 12, 15), QTime(6, 0))),
+                     platform::toDayCount(QDate(2026, 12, 15)) + 0.25);
+}
+
+TEST(DayCount, IsoTextRoundTrips) {
+    for (const char* text : {"2026-01-31", "2026-12-15 13:45:10", "1999-02-28"}) {
+        auto days = platform::dayCountFromIso(text);
+        ASSERT_TRUE(days) << text;
+        EXPECT_EQ(platform::toIsoText(*days), text);
+    }
+    for (const char* bad : {"2026-02-30", "26-01-01", "2026-01-01 25:00:00", "2026/01/01", "", "01/01/2026"})
+        EXPECT_FALSE(platform::dayCountFromIso(bad)) << bad;
+}
+
+TEST(ValueConversion, FollowsTheFieldRules) {
+    EXPECT_EQ(Value().toString(), "");
+    EXPECT_EQ(Value().toDouble(), 0.0);
+    EXPECT_LT(Value().toDateTime().days, 0.0);
+    EXPECT_EQ(Value(std::int64_t(42)).toString(), "42");
+    EXPECT_EQ(Value(3.0).toString(), "3");
+    EXPECT_EQ(Value(2.5).toString(), "2.5");
+    EXPECT_EQ(Value("12,5").toDouble(), 12.5);
+    EXPECT_EQ(Value(" 7 ").toInt(), 7);
+    EXPECT_EQ(Value(DateTime{platform::toDayCount(QDate(2026, 3, 9))}).toString(), "09/03/2026");
+    EXPECT_THROW(Value("abc").toDouble(), DatabaseError);
+    EXPECT_THROW(Value("").toDouble(), DatabaseError);
+}
