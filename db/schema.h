@@ -1,0 +1,31 @@
+#pragma once
+// The schema of an embedded database. A database is a folder holding one
+// SQLite file per schema, "<schema>.db"; a connection attaches each file under
+// its schema name, so SQL names its tables "dorvel_ven.pedido" as on the server.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+struct sqlite3;
+
+namespace dorvel::embedded {
+
+// dorvel, dorvel_ven, dorvel_pcp, dorvel_fis, dorvel_mat.
+const std::vector<std::string>& schemaNames();
+
+// "<dir>/<schema>.db".
+std::filesystem::path schemaFile(const std::filesystem::path& dir, const std::string& schema);
+
+// Creates the folder and its five files with every table and index, and seeds
+// the error-message table. Safe to run on an existing database: what exists is
+// kept, missing objects are added and the seeded messages refreshed.
+void createSchema(const std::filesystem::path& dir);
+
+// The steps of createSchema on a connection that has the five schemas
+// attached; the demo generator creates the indexes after loading the data.
+void createTables(sqlite3* db);
+void createIndexes(sqlite3* db);
+void seedErrorMessages(sqlite3* db);
+
+}  // namespace dorvel::embedded

@@ -1,0 +1,116 @@
+// The seeded translations of server error texts into messages for the user.
+// A row matches when the error text is LIKE its pattern (letter case ignored);
+// the row with the lowest priority wins.
+#include "db/schema.h"
+#include "db/server/statement.h"
+
+namespace dorvel::embedded {
+namespace {
+
+struct ErrorMessage {
+    const char* key;
+    const char* pattern;
+    int priority;
+    const char* message;
+};
+
+constexpr const char* kDuplicate =
+    "Já existe um registro com estas informações. Verifique os dados e tente novamente.";
+constexpr const char* kLinked =
+    "Não foi possível gravar ou excluir o registro porque ele está vinculado a outras informações do sistema.";
+constexpr const char* kRequired =
+    "Há campos obrigatórios que não foram preenchidos. Preencha-os e tente novamente.";
+constexpr const char* kNotAccepted = "Um dos valores informados não é aceito para este campo.";
+constexpr const char* kNoTable =
+    "A tabela consultada não existe no banco de dados ou o usuário não tem acesso a ela. "
+    "Informe o suporte do sistema.";
+constexpr const char* kNoRoutine =
+    "Uma rotina do banco de dados não foi encontrada ou está inválida. Informe o suporte do sistema.";
+constexpr const char* kNoColumn =
+    "A consulta usa um campo que não existe no banco de dados. Informe o suporte do sistema.";
+constexpr const char* kNoPrivilege = "O usuário não tem permissão para executar esta operação.";
+constexpr const char* kLocked =
+    "Os dados estão sendo usados por outro usuário neste momento. Aguarde alguns instantes e tente novamente.";
+constexpr const char* kConnectionLost =
+    "A conexão com o banco de dados foi perdida. Feche o sistema e entre novamente; "
+    "se o problema continuar, informe o suporte.";
+constexpr const char* kTooBig = "O valor informado é maior do que o campo permite.";
+constexpr const char* kBadNumber = "Foi informado um valor numérico inválido.";
+constexpr const char* kReadOnly =
+    "O banco de dados está aberto somente para leitura; não é possível gravar alterações.";
+constexpr const char* kDamaged =
+    "O arquivo do banco de dados está danificado ou não é um banco de dados válido. Informe o suporte do sistema.";
+constexpr const char* kFull =
+    "Não há espaço disponível para gravar no banco de dados. Informe o suporte do sistema.";
+constexpr const char* kBadDate = "Data inválida. Informe a data no formato dd/mm/aaaa.";
+
+const ErrorMessage kMessages[] = {
+    {"CHAVE_DUPLICADA", "%UNIQUE constraint failed%", 100, kDuplicate},
+    {"CHAVE_PRIMARIA_DUPLICADA", "%PRIMARY KEY must be unique%", 100, kDuplicate},
+    {"ORA_00001", "%ORA-00001%", 100, kDuplicate},
+    {"CHAVE_ESTRANGEIRA", "%FOREIGN KEY constraint failed%", 100, kLinked},
+    {"ORA_02291", "%ORA-02291%", 100,
+     "O registro faz referência a um cadastro que não existe. Verifique os códigos informados."},
+    {"ORA_02292", "%ORA-02292%", 100,
+     "O registro não pode ser excluído porque há outros registros que dependem dele."},
+    {"CAMPO_OBRIGATORIO", "%NOT NULL constraint failed%", 100, kRequired},
+    {"ORA_01400", "%ORA-01400%", 100, kRequired},
+    {"VALOR_NAO_ACEITO", "%CHECK constraint failed%", 100, kNotAccepted},
+    {"ORA_02290", "%ORA-02290%", 100, kNotAccepted},
+    {"TABELA_INEXISTENTE", "%no such table%", 100, kNoTable},
+    {"ORA_00942", "%ORA-00942%", 100, kNoTable},
+    {"ROTINA_INEXISTENTE", "%no such function%", 100, kNoRoutine},
+    {"ORA_06550", "%ORA-06550%", 100, kNoRoutine},
+    {"ORA_04063", "%ORA-04063%", 100, kNoRoutine},
+    {"CAMPO_INEXISTENTE", "%no such column%", 100, kNoColumn},
+    {"ORA_00904", "%ORA-00904%", 100, kNoColumn},
+    {"SEM_PRIVILEGIO", "%not authorized%", 100, kNoPrivilege},
+    {"ORA_01031", "%ORA-01031%", 100, kNoPrivilege},
+    {"BANCO_BLOQUEADO", "%database is locked%", 100, kLocked},
+    {"TABELA_BLOQUEADA", "%database table is locked%", 100, kLocked},
+    {"ESQUEMA_BLOQUEADO", "%database schema is locked%", 100, kLocked},
+    {"ORA_00054", "%ORA-00054%", 100, kLocked},
+    {"ERRO_DISCO", "%disk I/O error%", 100, kConnectionLost},
+    {"ARQUIVO_INACESSIVEL", "%unable to open database%", 100, kConnectionLost},
+    {"ORA_03113", "%ORA-03113%", 100, kConnectionLost},
+    {"ORA_03114", "%ORA-03114%", 100, kConnectionLost},
+    {"ORA_12541", "%ORA-12541%", 100, kConnectionLost},
+    {"VALOR_GRANDE", "%too big%", 100, kTooBig},
+    {"ORA_12899", "%ORA-12899%", 100, kTooBig},
+    {"ORA_01438", "%ORA-01438%", 100, kTooBig},
+    {"ORA_01722", "%ORA-01722%", 100, kBadNumber},
+    {"ORA_06502", "%ORA-06502%", 100, kBadNumber},
+    {"SOMENTE_LEITURA", "%attempt to write a readonly database%", 100, kReadOnly},
+    {"ORA_16000", "%ORA-16000%", 100, kReadOnly},
+    {"ARQUIVO_DANIFICADO", "%database disk image is malformed%", 100, kDamaged},
+    {"ARQUIVO_INVALIDO", "%file is not a database%", 100, kDamaged},
+    {"DISCO_CHEIO", "%database or disk is full%", 100, kFull},
+    {"ORA_01843", "%ORA-01843%", 100, kBadDate},
+    {"ORA_01861", "%ORA-01861%", 100, kBadDate},
+    {"OPERACAO_INTERROMPIDA", "%interrupted%", 100, "A operação foi cancelada."},
+    {"CONEXAO_OUTRA_SESSAO", "%Database handle owned by a different session%", 10,
+     "A conexão com o banco de dados pertence a outra sessão do sistema. "
+     "Feche esta janela e abra o relatório novamente pelo menu do sistema."},
+    {"CONEXAO_INVALIDA", "%database handle%", 50,
+     "A conexão com o banco de dados recebida do sistema não é válida. "
+     "Feche esta janela e abra o relatório novamente pelo menu do sistema."},
+    {"ORA_01017", "%ORA-01017%", 10, "Usuário ou senha inválidos. Verifique os dados e tente novamente."},
+    {"ORA_01979", "%ORA-01979%", 10,
+     "A senha da função de acesso do módulo ao banco de dados está incorreta. "
+     "Verifique a configuração do módulo."},
+    {"ORA_01919", "%ORA-01919%", 10,
+     "A função de acesso configurada para o módulo não existe no banco de dados. "
+     "Verifique a configuração do módulo."},
+};
+
+}  // namespace
+
+void seedErrorMessages(sqlite3* db)
+{
+    Statement insert(db, "INSERT OR REPLACE INTO dorvel.mensagem_erro (chave, padrao, mensagem, prioridade) "
+                         "VALUES (?1, ?2, ?3, ?4)");
+    for (const auto& entry : kMessages)
+        insert.bind(1, entry.key).bind(2, entry.pattern).bind(3, entry.message).bind(4, entry.priority).run();
+}
+
+}  // namespace dorvel::embedded

@@ -1,0 +1,41 @@
+#include "db/attached_database.h"
+
+#include "db/schema.h"
+#include "db/server/statement.h"
+
+#include <sqlite3.h>
+
+namespace dorvel::embedded {
+
+AttachedDatabase::AttachedDatabase(const std::filesystem::path& dir, Mode mode) : dir_(dir)
+{
+    if (mode == Mode::Create) {
+        std::filesystem::create_directories(dir);
+    } else {
+        for (const auto& schema : schemaNames()) {
+            if (!std::filesystem::is_regular_file(schemaFile(dir, schema)))
+                throw DatabaseError("The database folder " + dir.string() + " has no file " + schema
+                                    + ".db; build it first (for example with the demo generator).");
+        }
+    }
+    if (sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+        const std::string error = db_ ? sqlite3_errmsg(db_) : "out of memory";
+        sqlite3_close(db_);
+        throw DatabaseError("Cannot open a database connection: " + error);
+    }
+    try {
+        for (const auto& schema : schemaNames()) {
+            // The schema names are our own constants; the path travels as a parameter.
+            Statement attach(db_, "ATTACH DATABASE ?1 AS " + schema);
+            attach.bind(1, schemaFile(dir, schema).string()).run();
+        }
+        execute(db_, "PRAGMA foreign_keys = ON");
+    } catch (...) {
+        sqlite3_close(db_);
+        throw;
+    }
+}
+
+AttachedDatabase::~AttachedDatabase() { sqlite3_close(db_); }
+
+}  // namespace dorvel::embedded

@@ -1,0 +1,95 @@
+#include "db/server_session.h"
+
+#include "db/server/routines.h"
+#include "db/server/session_state.h"
+#include "db/server/statement.h"
+
+namespace dorvel::embedded {
+
+
+namespace {
+
+void trampoline(sqlite3_context* context, int, sqlite3_value** argv)
+{
+    auto* binding = static_cast<RoutineBinding*>(sqlite3_user_data(context));
+    callRoutine(binding->routine, *binding->state, context, argv);
+}
+
+}  // namespace
+
+std::set<std::string> routineNames()
+{
+    std::set<std::string> names;
+    for (const auto& spec : routineSpecs())
+        if (*spec.dottedName) names.insert(spec.dottedName);
+    return names;
+}
+
+std::set<std::string> sessionTables()
+{
+    return {"dorvel.dorvel_session", "dorvel_fis.inconsistencia_contabilizacao"};
+}
+
+ServerSession::ServerSession(sqlite3* db, std::string user) : state_(std::make_unique<SessionState>())
+{
+    state_->db = db;
+    state_->user = databaseName(user);
+    installTables();
+    try {
+        registerRoutines();
+    } catch (...) {
+        unregisterRoutines();
+        throw;
+    }
+}
+
+ServerSession::~ServerSession() { unregisterRoutines(); }
+
+void ServerSession::unregisterRoutines()
+{
+    for (const auto& spec : routineSpecs())
+        sqlite3_create_function_v2(state_->db, spec.sqlName, spec.arguments, SQLITE_UTF8, nullptr, nullptr,
+                                   nullptr, nullptr, nullptr);
+}
+
+void ServerSession::installTables()
+{
+    // Session rows carry the handed-over password: they stay in memory. Changing
+    // the setting drops existing temporary tables, so change it only when needed.
+    Statement storage(state_->db, "PRAGMA temp_store");
+    if (!storage.step() || storage.integer(0) != 2) execute(state_->db, "PRAGMA temp_store = MEMORY");
+    execute(state_->db,
+            "CREATE TEMP TABLE IF NOT EXISTS dorvel_session (NAME TEXT, C_VALUE TEXT, N_VALUE NUMBER);"
+            "CREATE TEMP TABLE IF NOT EXISTS inconsistencia_contabilizacao ("
+            " CODIGO_EMPRESA INTEGER, DATA TEXT, CHAVE INTEGER, ESPECIE TEXT, DOCUMENTO TEXT, DESCRICAO_ERRO TEXT)");
+}
+
+void ServerSession::registerRoutines()
+{
+    const auto& specs = routineSpecs();
+    bindings_.reserve(specs.size());  // the addresses handed to SQLite must stay put
+    for (const auto& spec : specs) {
+        bindings_.push_back({state_.get(), spec.routine});
+        const int flags = SQLITE_UTF8 | (spec.sideEffects ? SQLITE_DIRECTONLY : 0);
+        if (sqlite3_create_function_v2(state_->db, spec.sqlName, spec.arguments, flags, &bindings_.back(),
+                                       trampoline, nullptr, nullptr, nullptr)
+            != SQLITE_OK)
+            throw DatabaseError(std::string("Cannot register the server routine ") + spec.sqlName + ": "
+                                + sqlite3_errmsg(state_->db));
+    }
+}
+
+sqlite3* ServerSession::connection() const { return state_->db; }
+const std::string& ServerSession::user() const { return state_->user; }
+std::optional<std::int64_t> ServerSession::currentCompany() const { return state_->company; }
+std::optional<std::string> ServerSession::enabledRole() const { return state_->role; }
+
+std::optional<std::string> ServerSession::nlsDateFormat() const
+{
+    const auto found = state_->nls.find("NLS_DATE_FORMAT");
+    return found == state_->nls.end() ? std::nullopt : std::optional<std::string>(found->second);
+}
+
+const std::vector<Inconsistency>& ServerSession::pendingInconsistencies() const { return state_->pending; }
+
+}  // namespace dorvel::embedded
