@@ -1,0 +1,256 @@
+#include "platform/db/dialect/oracle_functions.h"
+
+#include "platform/db/dialect/oracle_formats.h"
+
+#include <QString>
+#include <sqlite3.h>
+
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace platform::db::dialect {
+namespace {
+
+std::string_view textOf(sqlite3_value* v)
+{
+    const auto* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+    return p ? std::string_view(p, std::size_t(sqlite3_value_bytes(v))) : std::string_view();
+}
+
+void resultText(sqlite3_context* ctx, const std::string& text)
+{
+    sqlite3_result_text(ctx, text.data(), int(text.size()), SQLITE_TRANSIENT);
+}
+
+void resultError(sqlite3_context* ctx, const std::string& message)
+{
+    sqlite3_result_error(ctx, message.data(), int(message.size()));
+}
+
+bool isNumeric(sqlite3_value* v)
+{
+    const int t = sqlite3_value_type(v);
+    return t == SQLITE_INTEGER || t == SQLITE_FLOAT;
+}
+
+// A number's text as the server writes it; other values as stored.
+std::string plainText(sqlite3_value* v)
+{
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_INTEGER: return oracleNumberText(std::int64_t(sqlite3_value_int64(v)));
+    case SQLITE_FLOAT: return oracleNumberText(sqlite3_value_double(v));
+    default: return std::string(textOf(v));
+    }
+}
+
+// An ISO date's text in the session's date format; any other value plainly.
+std::string displayText(sqlite3_value* v)
+{
+    if (sqlite3_value_type(v) == SQLITE_TEXT)
+        if (auto date = parseIsoDateTime(textOf(v))) return nlsDateText(*date);
+    return plainText(v);
+}
+
+void resultNumber(sqlite3_context* ctx, double value)
+{
+    if (std::trunc(value) == value && std::fabs(value) < 9.2e18)
+        sqlite3_result_int64(ctx, sqlite3_int64(value));
+    else
+        sqlite3_result_double(ctx, value);
+}
+
+template <bool Upper>
+void changeCase(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+    const std::string in = plainText(argv[0]);
+    const QString s = QString::fromUtf8(in.data(), qsizetype(in.size()));
+    const QByteArray out = (Upper ? s.toUpper() : s.toLower()).toUtf8();
+    sqlite3_result_text(ctx, out.constData(), int(out.size()), SQLITE_TRANSIENT);
+}
+
+void toChar(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    sqlite3_value* x = argv[0];
+    if (sqlite3_value_type(x) == SQLITE_NULL || (argc == 2 && sqlite3_value_type(argv[1]) == SQLITE_NULL))
+        return sqlite3_result_null(ctx);
+    if (argc == 1) return resultText(ctx, displayText(x));
+    const std::string format(textOf(argv[1]));
+    try {
+        if (isNumeric(x)) return resultText(ctx, formatNumber(sqlite3_value_double(x), format));
+        const std::string_view text = textOf(x);
+        if (auto date = parseIsoDateTime(text)) return resultText(ctx, formatDate(*date, format));
+        if (auto number = parseNumberText(text)) return resultText(ctx, formatNumber(*number, format));
+        resultError(ctx, "TO_CHAR: '" + std::string(text) + "' is neither a number nor a date.");
+    } catch (const FormatError& e) {
+        resultError(ctx, e.what());
+    }
+}
+
+void trunc(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    sqlite3_value* x = argv[0];
+    if (sqlite3_value_type(x) == SQLITE_NULL || (argc == 2 && sqlite3_value_type(argv[1]) == SQLITE_NULL))
+        return sqlite3_result_null(ctx);
+    try {
+        std::optional<double> number;
+        if (sqlite3_value_type(x) == SQLITE_INTEGER && (argc == 1 || sqlite3_value_int(argv[1]) >= 0))
+            return sqlite3_result_int64(ctx, sqlite3_value_int64(x));
+        if (isNumeric(x)) {
+            number = sqlite3_value_double(x);
+        } else {
+            const std::string_view text = textOf(x);
+            if (auto date = parseIsoDateTime(text))
+                return resultText(ctx, truncateDate(*date, argc == 2 ? std::string(textOf(argv[1])) : "DD"));
+            number = parseNumberText(text);
+            if (!number) return resultError(ctx, "TRUNC: '" + std::string(text) + "' is neither a number nor a date.");
+        }
+        const int digits = argc == 2 ? sqlite3_value_int(argv[1]) : 0;
+        const double cut = truncateNumber(*number, digits);
+        if (digits <= 0)
+            resultNumber(ctx, cut);
+        else
+            sqlite3_result_double(ctx, cut);
+    } catch (const FormatError& e) {
+        resultError(ctx, e.what());
+    }
+}
+
+// Equality as DECODE sees it: NULL matches NULL; a number and a text that
+// reads as a number compare as numbers.
+bool decodeMatches(sqlite3_value* a, sqlite3_value* b)
+{
+    const int ta = sqlite3_value_type(a), tb = sqlite3_value_type(b);
+    if (ta == SQLITE_NULL || tb == SQLITE_NULL) return ta == tb;
+    if (isNumeric(a) || isNumeric(b)) {
+        if (ta == SQLITE_INTEGER && tb == SQLITE_INTEGER) return sqlite3_value_int64(a) == sqlite3_value_int64(b);
+        const auto number = [](sqlite3_value* v) -> std::optional<double> {
+            if (isNumeric(v)) return sqlite3_value_double(v);
+            return parseNumberText(textOf(v));
+        };
+        const auto x = number(a), y = number(b);
+        return x && y && *x == *y;
+    }
+    if (ta == SQLITE_BLOB || tb == SQLITE_BLOB) {
+        const int n = sqlite3_value_bytes(a);
+        return n == sqlite3_value_bytes(b) && std::memcmp(sqlite3_value_blob(a), sqlite3_value_blob(b), std::size_t(n)) == 0;
+    }
+    return textOf(a) == textOf(b);
+}
+
+void decode(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (argc < 3) return resultError(ctx, "DECODE needs an expression, a search value and a result.");
+    int i = 1;
+    for (; i + 1 < argc; i += 2)
+        if (decodeMatches(argv[0], argv[i])) return sqlite3_result_value(ctx, argv[i + 1]);
+    if (i < argc) return sqlite3_result_value(ctx, argv[i]);  // the default
+    sqlite3_result_null(ctx);
+}
+
+void concat(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    std::string out;
+    for (int i = 0; i < argc; ++i)
+        if (sqlite3_value_type(argv[i]) != SQLITE_NULL) out += displayText(argv[i]);
+    if (out.empty()) return sqlite3_result_null(ctx);  // the server's empty text is NULL
+    resultText(ctx, out);
+}
+
+// UTF-8 to code points; a broken sequence counts its bytes one by one.
+std::u32string codePoints(std::string_view s)
+{
+    std::u32string out;
+    out.reserve(s.size());
+    for (std::size_t i = 0; i < s.size();) {
+        const auto c = static_cast<unsigned char>(s[i]);
+        int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+        if (len == 0 || i + std::size_t(len) > s.size()) {
+            out += char32_t(c);
+            ++i;
+            continue;
+        }
+        char32_t cp = len == 1 ? c : c & (0x7F >> len);
+        for (int k = 1; k < len; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + std::size_t(k)]) & 0x3F);
+        out += cp;
+        i += std::size_t(len);
+    }
+    return out;
+}
+
+// '%' any run of characters, '_' one character, escape makes the next
+// pattern character literal. Letter case counts.
+bool likeMatch(const std::u32string& p, const std::u32string& s, char32_t escape, bool hasEscape)
+{
+    std::size_t pi = 0, si = 0;
+    std::size_t starP = std::u32string::npos, starS = 0;
+    while (si < s.size()) {
+        if (pi < p.size()) {
+            char32_t pc = p[pi];
+            if (hasEscape && pc == escape && pi + 1 < p.size()) {
+                if (p[pi + 1] == s[si]) {
+                    pi += 2;
+                    ++si;
+                    continue;
+                }
+            } else if (pc == U'%') {
+                starP = pi++;
+                starS = si;
+                continue;
+            } else if (pc == U'_' || pc == s[si]) {
+                ++pi;
+                ++si;
+                continue;
+            }
+        }
+        if (starP == std::u32string::npos) return false;
+        pi = starP + 1;
+        si = ++starS;
+    }
+    while (pi < p.size() && p[pi] == U'%') ++pi;
+    return pi == p.size();
+}
+
+void like(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    for (int i = 0; i < argc; ++i)
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+    char32_t escape = 0;
+    if (argc == 3) {
+        const std::u32string e = codePoints(textOf(argv[2]));
+        if (e.size() != 1) return resultError(ctx, "The ESCAPE of LIKE must be one character.");
+        escape = e[0];
+    }
+    const std::u32string pattern = codePoints(plainText(argv[0]));
+    const std::u32string text = codePoints(plainText(argv[1]));
+    sqlite3_result_int(ctx, likeMatch(pattern, text, escape, argc == 3) ? 1 : 0);
+}
+
+void add(sqlite3* db, const char* name, int args, void (*fn)(sqlite3_context*, int, sqlite3_value**))
+{
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC | SQLITE_INNOCUOUS;
+    if (sqlite3_create_function_v2(db, name, args, flags, nullptr, fn, nullptr, nullptr, nullptr) != SQLITE_OK)
+        throw std::runtime_error(std::string("Could not register the SQL function ") + name + ": " + sqlite3_errmsg(db));
+}
+
+}  // namespace
+
+void registerOracleFunctions(sqlite3* db)
+{
+    add(db, "upper", 1, changeCase<true>);
+    add(db, "lower", 1, changeCase<false>);
+    add(db, "to_char", 1, toChar);
+    add(db, "to_char", 2, toChar);
+    add(db, "trunc", 1, trunc);
+    add(db, "trunc", 2, trunc);
+    add(db, "decode", -1, decode);
+    add(db, "ora_concat", -1, concat);
+    add(db, "like", 2, like);
+    add(db, "like", 3, like);
+}
+
+}  // namespace platform::db::dialect

@@ -1,0 +1,24 @@
+#pragma once
+
+struct sqlite3;
+
+namespace platform::db::dialect {
+
+// Registers on a connection the server built-ins that the translated SQL
+// calls, with the server's behaviour:
+// - upper(x), lower(x): Unicode-aware ('ção' -> 'ÇÃO'), in place of SQLite's
+//   ASCII-only ones; a number converts to its text first;
+// - to_char(x) and to_char(x, format): numbers and dates (ISO texts) as text;
+// - trunc(x) and trunc(x, format_or_digits): a date's day (or month, year,
+//   hour, minute), a number cut toward zero;
+// - decode(expr, search, result, ..., [default]): NULL matches NULL;
+// - ora_concat(a, ...): what || gives (NULL as empty text, dates as
+//   dd/mm/yyyy, numbers without ".0"; an empty result is NULL);
+// - like(pattern, text[, escape]): the LIKE operator, case-sensitive as on
+//   the server (SQLite's own ignores the case of ASCII letters).
+// Each is deterministic. Throws std::runtime_error when SQLite refuses a
+// registration. ora_sysdate(), ora_user() and ora_set_role() belong to the
+// engine, which registers them itself.
+void registerOracleFunctions(sqlite3* db);
+
+}  // namespace platform::db::dialect

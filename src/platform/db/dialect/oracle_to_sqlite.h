@@ -1,0 +1,55 @@
+#pragma once
+#include "platform/db/dialect/dialect_error.h"
+#include "platform/db/dialect/name_rewrite.h"
+
+#include <set>
+#include <string>
+#include <string_view>
+
+namespace platform::db::dialect {
+
+// Translates SQL texts written in the server's Oracle dialect into SQL the
+// embedded SQLite engine runs with the same meaning. It works on tokens, so
+// a string literal or a comment is never changed (apart from the date
+// literals described in name_rewrite.h), and it keeps everything it has no
+// rule for as written. The query layer has already replaced each ":name"
+// parameter by "?N" and each "::" by ":".
+//
+// Rules:
+// - server routines (Config::routines) become calls of the SQLite function
+//   routineFunctionName(name), with or without parentheses in the text;
+// - "BEGIN stmt; stmt; END;" becomes the statements one after another,
+//   separated by ';': a procedure call as "SELECT fn(args)", any other
+//   statement translated like a top-level one. Such a result holds several
+//   statements, and the caller runs them one by one (sqlite3_prepare_v2
+//   and its tail pointer) until the tail is blank;
+// - "SET ROLE name IDENTIFIED BY password" becomes
+//   "SELECT ora_set_role('name', 'password')", both as quoted literals;
+// - SYSDATE -> ora_sysdate(), USER -> ora_user(), NVL( -> coalesce(;
+// - DELETE without FROM gets its FROM;
+// - session-private tables (Config::sessionTables) move to the temp schema;
+// - the (+) outer-join mark becomes LEFT JOIN ... ON (outer_join_rewrite.h);
+// - a || b becomes ora_concat(a, b) (concat_rewrite.h);
+// - a literal that is exactly a dd/mm/yyyy date becomes the ISO literal.
+// Functions the result calls are registered by registerOracleFunctions()
+// (oracle_functions.h) and by the engine (ora_sysdate, ora_user,
+// ora_set_role, the routines).
+//
+// translate() throws DialectError for a construct it cannot carry over; the
+// object is immutable and may be shared.
+class OracleToSqlite {
+public:
+    struct Config {
+        std::set<std::string> routines;       // lower-case dotted names: "dorvel.pkg_dorvel.get_empresa"
+        std::set<std::string> sessionTables;  // lower-case schema.table: "dorvel.dorvel_session"
+    };
+
+    explicit OracleToSqlite(Config config);
+
+    std::string translate(std::string_view sql) const;
+
+private:
+    Config config_;
+};
+
+}  // namespace platform::db::dialect

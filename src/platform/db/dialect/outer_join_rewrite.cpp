@@ -1,0 +1,343 @@
+#include "platform/db/dialect/outer_join_rewrite.h"
+
+#include "platform/db/dialect/dialect_error.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace platform::db::dialect {
+namespace {
+
+struct Span {
+    std::size_t begin;  // first node
+    std::size_t end;    // one past the last node
+};
+
+bool isNameNode(const Node& n) { return n.kind == TokenKind::Identifier || n.kind == TokenKind::QuotedIdentifier; }
+
+// A quoted name compares without its quotes, an unquoted one in lower case.
+std::string nameKey(const Node& n)
+{
+    if (n.kind == TokenKind::QuotedIdentifier && n.text.size() >= 2) return n.text.substr(1, n.text.size() - 2);
+    return toLowerAscii(n.text);
+}
+
+bool isWordAt(const Nodes& nodes, std::size_t i, std::string_view word)
+{
+    return i != npos && i < nodes.size() && nodes[i].isWord(word);
+}
+
+std::size_t findWord(const Nodes& nodes, std::size_t from, std::size_t to, std::string_view word)
+{
+    for (std::size_t i = from; i < to; ++i)
+        if (nodes[i].isWord(word)) return i;
+    return npos;
+}
+
+// Where a WHERE clause ends: the next clause of the same SELECT.
+std::size_t whereClauseEnd(const Nodes& nodes, std::size_t from, std::size_t to)
+{
+    for (std::size_t i = from; i < to; ++i) {
+        const Node& n = nodes[i];
+        if (n.kind == TokenKind::Semicolon) return i;
+        if (n.kind != TokenKind::Identifier) continue;
+        const std::size_t next = nextSignificant(nodes, i + 1);
+        if ((n.isWord("group") || n.isWord("order") || n.isWord("connect")) && isWordAt(nodes, next, "by")) return i;
+        if (n.isWord("start") && isWordAt(nodes, next, "with")) return i;
+        if (n.isWord("for") && isWordAt(nodes, next, "update")) return i;
+        if (n.isWord("having") || n.isWord("window") || n.isWord("fetch") || n.isWord("limit")) return i;
+    }
+    return to;
+}
+
+// Splits [from, to) at the top-level AND keywords (the AND of BETWEEN ... AND
+// belongs to its BETWEEN). separators receives the index of each AND.
+std::vector<Span> splitConditions(const Nodes& nodes, std::size_t from, std::size_t to,
+                                  std::vector<std::size_t>& separators)
+{
+    std::vector<Span> parts;
+    bool betweenOpen = false;
+    std::size_t start = from;
+    for (std::size_t i = from; i < to; ++i) {
+        if (nodes[i].isWord("between")) betweenOpen = true;
+        if (!nodes[i].isWord("and")) continue;
+        if (betweenOpen) {
+            betweenOpen = false;
+            continue;
+        }
+        parts.push_back({start, i});
+        separators.push_back(i);
+        start = i + 1;
+    }
+    parts.push_back({start, to});
+    return parts;
+}
+
+std::vector<Span> splitAtCommas(const Nodes& nodes, std::size_t from, std::size_t to, std::vector<std::size_t>& commas)
+{
+    std::vector<Span> parts;
+    std::size_t start = from;
+    for (std::size_t i = from; i < to; ++i) {
+        if (nodes[i].kind != TokenKind::Comma) continue;
+        parts.push_back({start, i});
+        commas.push_back(i);
+        start = i + 1;
+    }
+    parts.push_back({start, to});
+    return parts;
+}
+
+Span significantPart(const Nodes& nodes, Span s)
+{
+    std::size_t b = s.begin;
+    while (b < s.end && nodes[b].isTrivia()) ++b;
+    std::size_t e = s.end;
+    while (e > b && nodes[e - 1].isTrivia()) --e;
+    return {b, e};
+}
+
+// A FROM-list entry that an outer-join mark can name: a table (dotted name)
+// or a parenthesised subquery, with an optional alias.
+struct FromItem {
+    Span span;           // significant nodes of the entry
+    std::string table;   // lower-case dotted name; empty for a subquery or a join
+    std::string alias;   // lower-case alias; empty when there is none
+};
+
+FromItem describeItem(const Nodes& nodes, Span s)
+{
+    FromItem item{significantPart(nodes, s), {}, {}};
+    std::vector<std::size_t> sig;
+    for (std::size_t i = item.span.begin; i < item.span.end; ++i)
+        if (!nodes[i].isTrivia()) sig.push_back(i);
+    if (sig.empty()) return item;
+
+    std::size_t k = 0;
+    std::string table;
+    if (nodes[sig[0]].isGroup()) {
+        k = 1;
+    } else {
+        if (!isNameNode(nodes[sig[0]])) return item;
+        table = nameKey(nodes[sig[0]]);
+        k = 1;
+        while (k + 1 < sig.size() && nodes[sig[k]].kind == TokenKind::Dot && isNameNode(nodes[sig[k + 1]])) {
+            table += '.' + nameKey(nodes[sig[k + 1]]);
+            k += 2;
+        }
+    }
+    if (k < sig.size() && nodes[sig[k]].isWord("as")) ++k;
+    std::string alias;
+    if (k < sig.size() && isNameNode(nodes[sig[k]])) alias = nameKey(nodes[sig[k++]]);
+    if (k != sig.size()) return item;  // a join or something else: not a plain entry
+    item.table = table;
+    item.alias = alias;
+    return item;
+}
+
+bool itemIsNamed(const FromItem& item, const std::string& qualifier)
+{
+    if (!item.alias.empty()) return item.alias == qualifier;
+    if (item.table.empty()) return false;
+    if (item.table == qualifier) return true;
+    const std::size_t dot = item.table.rfind('.');
+    return dot != std::string::npos && item.table.compare(dot + 1, std::string::npos, qualifier) == 0;
+}
+
+// The table qualifier of the column marked at nodes[mark]: "f" for f.id(+).
+std::string markedQualifier(const Nodes& nodes, std::size_t mark, std::size_t conditionBegin)
+{
+    std::size_t p = previousSignificant(nodes, mark);
+    if (p == npos || p < conditionBegin || !isNameNode(nodes[p]))
+        throw DialectError("The outer-join mark (+) must follow a column, as in alias.column(+).");
+    std::string column = nodes[p].text;
+    std::vector<std::string> parts;
+    while (p >= 2 && nodes[p - 1].kind == TokenKind::Dot && isNameNode(nodes[p - 2])) {
+        p -= 2;
+        parts.insert(parts.begin(), nameKey(nodes[p]));
+    }
+    if (parts.empty())
+        throw DialectError("The outer-join mark (+) on column " + column +
+                           " needs the column's table or alias, as in alias." + column + "(+).");
+    std::string qualifier = parts.back();  // schema.table.column(+) names the table
+    return qualifier;
+}
+
+// Removes the nodes of [first, last] except comments, which stay in place.
+void eraseKeepingComments(Nodes& nodes, std::size_t first, std::size_t last)
+{
+    Nodes kept;
+    for (std::size_t i = first; i <= last; ++i)
+        if (nodes[i].kind == TokenKind::LineComment || nodes[i].kind == TokenKind::BlockComment)
+            kept.push_back(std::move(nodes[i]));
+    nodes.erase(nodes.begin() + std::ptrdiff_t(first), nodes.begin() + std::ptrdiff_t(last + 1));
+    nodes.insert(nodes.begin() + std::ptrdiff_t(first), std::make_move_iterator(kept.begin()),
+                 std::make_move_iterator(kept.end()));
+}
+
+void appendWord(Nodes& out, const char* word)
+{
+    out.push_back(Node::leaf(TokenKind::Whitespace, " "));
+    out.push_back(Node::leaf(TokenKind::Identifier, word));
+    out.push_back(Node::leaf(TokenKind::Whitespace, " "));
+}
+
+std::vector<Span> significantParts(const Nodes& nodes, const std::vector<Span>& parts)
+{
+    std::vector<Span> out;
+    for (const Span& p : parts) out.push_back(significantPart(nodes, p));
+    return out;
+}
+
+// Removes some of the entries of a list (conditions joined by AND, FROM
+// entries joined by commas) together with one separator each, so the rest
+// stays well joined. parts are the entries' significant spans and
+// separators the nodes between them, as found before any edit; at least one
+// entry is kept. Nodes after the list may have changed meanwhile.
+void removeEntries(Nodes& nodes, const std::vector<Span>& parts, const std::vector<std::size_t>& separators,
+                   const std::vector<bool>& removed)
+{
+    std::size_t firstKept = npos;
+    for (std::size_t k = 0; k < parts.size(); ++k)
+        if (!removed[k]) {
+            firstKept = k;
+            break;
+        }
+    for (std::size_t k = parts.size(); k-- > 0;) {
+        if (!removed[k]) continue;
+        const Span sig = parts[k];
+        if (k < firstKept) {
+            // "x AND rest" -> "rest": the entry, its separator and the blanks after it.
+            std::size_t last = separators[k];
+            while (last + 1 < nodes.size() && nodes[last + 1].kind == TokenKind::Whitespace) ++last;
+            eraseKeepingComments(nodes, sig.begin, last);
+        } else {
+            // "rest AND x" -> "rest": the blanks before the separator, it and the entry.
+            std::size_t first = separators[k - 1];
+            while (first > 0 && nodes[first - 1].kind == TokenKind::Whitespace) --first;
+            eraseKeepingComments(nodes, first, sig.end - 1);
+        }
+    }
+}
+
+void rewriteSelect(Nodes& nodes, std::size_t begin, std::size_t end)
+{
+    const std::size_t from = findWord(nodes, begin, end, "from");
+    if (from == npos) return;
+    const std::size_t where = findWord(nodes, from + 1, end, "where");
+    if (where == npos) return;
+    const std::size_t whereEnd = whereClauseEnd(nodes, where + 1, end);
+
+    bool hasMark = false;
+    for (std::size_t i = where + 1; i < whereEnd && !hasMark; ++i) hasMark = nodes[i].kind == TokenKind::OuterJoinMark;
+    if (!hasMark) return;
+
+    std::vector<std::size_t> ands;
+    const std::vector<Span> conditions = splitConditions(nodes, where + 1, whereEnd, ands);
+    std::vector<std::size_t> commas;
+    const std::vector<Span> entries = splitAtCommas(nodes, from + 1, where, commas);
+    const std::vector<Span> conditionSpans = significantParts(nodes, conditions);
+    const std::vector<Span> entrySpans = significantParts(nodes, entries);
+    std::vector<FromItem> items;
+    for (const Span& e : entries) items.push_back(describeItem(nodes, e));
+
+    // Which FROM entry each marked condition joins, in order of appearance.
+    std::vector<bool> conditionMoved(conditions.size(), false);
+    std::vector<bool> itemMarked(items.size(), false);
+    std::vector<std::size_t> joinOrder;
+    std::vector<std::vector<std::size_t>> conditionsOfItem(items.size());
+    for (std::size_t c = 0; c < conditions.size(); ++c) {
+        std::string qualifier;
+        for (std::size_t i = conditions[c].begin; i < conditions[c].end; ++i) {
+            if (nodes[i].isWord("or"))
+                throw DialectError("The outer-join mark (+) cannot stand in a condition joined by OR; "
+                                   "write the join as LEFT JOIN ... ON.");
+            if (nodes[i].kind != TokenKind::OuterJoinMark) continue;
+            std::string q = markedQualifier(nodes, i, conditions[c].begin);
+            if (!qualifier.empty() && q != qualifier)
+                throw DialectError("One condition marks two tables with (+) (" + qualifier + " and " + q +
+                                   "); a condition can outer-join one table only.");
+            qualifier = q;
+        }
+        if (qualifier.empty()) continue;
+        std::size_t item = npos;
+        for (std::size_t k = 0; k < items.size(); ++k)
+            if (itemIsNamed(items[k], qualifier)) {
+                item = k;
+                break;
+            }
+        if (item == npos)
+            throw DialectError("The outer-join mark (+) refers to " + qualifier +
+                               ", which is no table or alias of the comma-separated FROM list of its SELECT.");
+        conditionMoved[c] = true;
+        if (!itemMarked[item]) {
+            itemMarked[item] = true;
+            joinOrder.push_back(item);
+        }
+        conditionsOfItem[item].push_back(c);
+    }
+    if (std::find(itemMarked.begin(), itemMarked.end(), false) == itemMarked.end())
+        throw DialectError("Every table of the FROM list is marked with (+); at least one must be joined without it.");
+
+    // The LEFT JOINs, built from copies before any node moves.
+    Nodes joins;
+    for (std::size_t item : joinOrder) {
+        appendWord(joins, "LEFT");
+        joins.pop_back();
+        appendWord(joins, "JOIN");
+        const Span tableSpan = items[item].span;
+        for (std::size_t i = tableSpan.begin; i < tableSpan.end; ++i) joins.push_back(nodes[i]);
+        appendWord(joins, "ON");
+        bool first = true;
+        for (std::size_t c : conditionsOfItem[item]) {
+            if (!first) appendWord(joins, "AND");
+            first = false;
+            const Span cond = conditionSpans[c];
+            for (std::size_t i = cond.begin; i < cond.end; ++i)
+                if (nodes[i].kind != TokenKind::OuterJoinMark) joins.push_back(nodes[i]);
+        }
+    }
+
+    // Edits from the back of the text to its front, so indices stay valid.
+    const std::size_t lastOfFrom = previousSignificant(nodes, where);
+    if (std::find(conditionMoved.begin(), conditionMoved.end(), false) == conditionMoved.end()) {
+        const Span body = significantPart(nodes, {where, whereEnd});
+        std::size_t first = where;
+        while (first > 0 && nodes[first - 1].kind == TokenKind::Whitespace) --first;
+        eraseKeepingComments(nodes, first, body.end - 1);
+    } else {
+        removeEntries(nodes, conditionSpans, ands, conditionMoved);
+    }
+    nodes.insert(nodes.begin() + std::ptrdiff_t(lastOfFrom + 1), std::make_move_iterator(joins.begin()),
+                 std::make_move_iterator(joins.end()));
+    removeEntries(nodes, entrySpans, commas, itemMarked);
+}
+
+bool isSetOperator(const Node& n)
+{
+    return n.isWord("union") || n.isWord("intersect") || n.isWord("minus") || n.isWord("except");
+}
+
+}  // namespace
+
+void rewriteOuterJoins(Nodes& nodes)
+{
+    std::vector<Span> selects;
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+        if (isSetOperator(nodes[i])) {
+            selects.push_back({start, i});
+            start = i + 1;
+        }
+    selects.push_back({start, nodes.size()});
+    for (std::size_t s = selects.size(); s-- > 0;) rewriteSelect(nodes, selects[s].begin, selects[s].end);
+
+    for (const Node& n : nodes)
+        if (n.kind == TokenKind::OuterJoinMark)
+            throw DialectError("The outer-join mark (+) is only understood in a top-level AND condition of the WHERE "
+                               "clause of a SELECT with a comma-separated FROM list; write this join as LEFT JOIN ... ON.");
+    for (Node& n : nodes)
+        if (n.isGroup()) rewriteOuterJoins(n.children);
+}
+
+}  // namespace platform::db::dialect

@@ -1,0 +1,139 @@
+select tmp.sequencial_romaneio
+   ,   tmp.lacre_inspecao
+   ,   tmp.codigo_produto
+   ,   tmp.descricao
+   ,   sum(tmp.quantidade_caixa)quantidade_caixa
+   ,   tmp.sif
+   ,   tmp.id_recepcao_produto
+   ,   tmp.id_recepcao_item_rastreado
+   ,   tmp.tipo_certificado
+   ,   tmp.certificado_sanitario
+   ,   tmp.data_producao
+   ,   tmp.dt_producao_min
+   ,   tmp.dt_producao_max
+   ,   sum(tmp.produzido)produzido
+   ,   sum(tmp.expedido)expedido
+   ,   sum(tmp.saldo)saldo
+ from(select ro.sequencial_romaneio
+            ,ro.lacre_inspecao
+            ,pr.codigo_produto
+            ,pr.descricao
+            ,COUNT(1) QUANTIDADE_CAIXA
+            ,to_char(nvl(ri.sif,f.sif)) sif
+            ,r.id_recepcao_produto
+            ,ri.id_recepcao_item_rastreado
+            ,nvl(ri.tipo , r.tipo_certificado ) tipo_certificado
+            ,nvl(ri.documento, r.certificado_sanitario ) certificado_sanitario
+            ,nvl(ri.data_producao,l.data_impressa) data_producao
+            ,min(nvl(ri.data_producao,l.data_impressa)) over (partition by ro.sequencial_romaneio, pr.codigo_produto order by ro.sequencial_romaneio, pr.codigo_produto) dt_producao_min
+            ,max(nvl(ri.data_producao,l.data_impressa)) over (partition by ro.sequencial_romaneio, pr.codigo_produto order by ro.sequencial_romaneio, pr.codigo_produto) dt_producao_max
+            ,nvl(sum(l.peso),0) produzido
+            ,nvl(sum(ipl.peso),0) expedido
+            ,nvl(sum(l.peso - nvl(ipl.peso,0)),0) saldo
+        from dorvel_pcp.lote_entrada l
+            ,dorvel_ven.recepcao_produto r
+            ,dorvel_ven.produto pr
+            ,dorvel_ven.item_pedido_lote ipl
+            ,dorvel_ven.item_pedido i
+            ,dorvel_ven.pedido p
+            ,dorvel_ven.romaneio ro
+            ,dorvel_pcp.item_tabela_pcp it
+            ,dorvel_pcp.recepcao_item_rastreado ri
+            ,dorvel_mat.fornecedor              f
+       where f.id_entidade(+)  = r.id_entidade
+         and ri.id_recepcao_item_rastreado  = l.id_rastreio_origem
+         and ri.id_recepcao_produto          = r.id_recepcao_produto
+         and l.id_item_tabela_pcp = it.id_item_tabela_pcp
+         and l.id_item_pedido_lote = ipl.Id_Item_Pedido_Lote
+         and ipl.sequencial_item_pedido = i.sequencial_item_pedido
+         and i.sequencial_pedido = p.sequencial_pedido
+         and p.sequencial_romaneio = ro.sequencial_romaneio
+         and pr.sequencial_produto = l.sequencial_produto
+         /*ROMANEIO(I)*/ and ro.sequencial_romaneio = :ROMANEIO /*ROMANEIO(F)*/
+         /*PERIODO(I)*/ and p.data_faturamento between :data_inicial and :data_final /*PERIODO(F)*/
+         and p.codigo_empresa                = :CODIGO_EMPRESA
+         and r.utiliza_rastreabilidade_abate = 1
+       group by  ro.sequencial_romaneio
+                ,ro.lacre_inspecao
+                ,pr.codigo_produto
+                ,pr.descricao
+                ,pr.especie_volume
+                ,nvl(ri.sif,f.sif)
+                ,r.id_recepcao_produto
+                ,ri.id_recepcao_item_rastreado
+                ,r.tipo_certificado
+                ,r.certificado_sanitario
+                ,nvl(ri.data_producao,l.data_impressa)
+                ,ri.tipo
+                ,ri.documento
+
+            union all
+
+      select ro.sequencial_romaneio
+            ,ro.lacre_inspecao
+            ,pr.codigo_produto
+            ,pr.descricao
+            ,COUNT(1)  QUANTIDADE_CAIXA
+            ,to_char(decode(it.sif,null, l.codigo_sif, it.sif)) sif
+            ,rc.id_recepcao_produto id_recepcao_produto
+            ,rr.id_recepcao_item_rastreado id_recepcao_item_rastreado
+            ,rc.tipo_certificado tipo_certificado
+            ,rc.certificado_sanitario certificado_sanitario
+            ,l.data_impressa data_producao
+            ,min(l.data_impressa) over (partition by ro.sequencial_romaneio, pr.codigo_produto order by ro.sequencial_romaneio, pr.codigo_produto) dt_producao_min
+            ,max(l.data_impressa) over (partition by ro.sequencial_romaneio, pr.codigo_produto order by ro.sequencial_romaneio, pr.codigo_produto) dt_producao_max
+            ,nvl(sum(l.peso),0) produzido
+            ,nvl(sum(ipl.peso),0) expedido
+            ,nvl(sum(l.peso - nvl(ipl.peso,0)),0) saldo
+        from  dorvel_pcp.lote_entrada l
+             inner join dorvel_ven.produto pr on  (pr.sequencial_produto = l.sequencial_produto)
+             left outer join dorvel_pcp.item_tabela_pcp it on  ( l.id_item_tabela_pcp = it.id_item_tabela_pcp )
+             left outer join dorvel_ven.recepcao_produto rc on ( l.id_recepcao_origem = rc.id_recepcao_produto )
+             left outer join dorvel_pcp.recepcao_item_rastreado rr on (rr.id_recepcao_produto = rc.id_recepcao_produto and rr.sequencial_produto = pr.sequencial_produto )
+            ,dorvel_ven.item_pedido_lote ipl
+            ,dorvel_ven.item_pedido i
+            ,dorvel_ven.pedido p
+            ,dorvel_ven.romaneio ro
+       where l.id_rastreio_origem is null
+         and l.id_item_pedido_lote = ipl.Id_Item_Pedido_Lote
+         and ipl.sequencial_item_pedido = i.sequencial_item_pedido
+         and i.sequencial_pedido = p.sequencial_pedido
+         and p.sequencial_romaneio = ro.sequencial_romaneio
+         /*ROMANEIO(I)*/ and ro.sequencial_romaneio = :ROMANEIO /*ROMANEIO(F)*/
+         /*PERIODO(I)*/ and p.data_faturamento between :data_inicial and :data_final /*PERIODO(F)*/
+         and p.codigo_empresa                = :CODIGO_EMPRESA
+       group by  ro.sequencial_romaneio
+                ,ro.lacre_inspecao
+                ,pr.codigo_produto
+                ,pr.descricao
+                ,pr.especie_volume
+                ,it.sif
+                ,l.codigo_sif
+                ,l.data_impressa
+                ,rc.tipo_certificado
+                ,rc.certificado_sanitario
+                ,rc.id_recepcao_produto
+                ,rr.id_recepcao_item_rastreado
+     )tmp
+   group by tmp.sequencial_romaneio
+        ,   tmp.lacre_inspecao
+        ,   tmp.codigo_produto
+        ,   tmp.descricao
+        ,   tmp.sif
+        ,   tmp.id_recepcao_produto
+        ,   tmp.id_recepcao_item_rastreado
+        ,   tmp.tipo_certificado
+        ,   tmp.certificado_sanitario
+        ,   tmp.data_producao
+        ,   tmp.dt_producao_min
+        ,   tmp.dt_producao_max
+     order by  tmp.sequencial_romaneio
+              ,tmp.lacre_inspecao
+              ,tmp.codigo_produto
+              ,tmp.data_producao
+              ,tmp.descricao
+              ,tmp.sif
+              ,tmp.id_recepcao_produto
+              ,tmp.tipo_certificado
+              ,tmp.certificado_sanitario
+

@@ -1,0 +1,148 @@
+#include "module_config.h"
+#include "platform/db/dialect/oracle_to_sqlite.h"
+#include "query_layer.h"
+#include "report_fixture.h"
+#include "test_database.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+using namespace dialect_test;
+using platform::db::dialect::OracleToSqlite;
+
+namespace {
+
+const std::string kQueryFile = std::string(DIALECT_TEST_DATA_DIR) + "/r203_report_query.sql";
+
+// The report query as the run sends it: the clauses not wanted switched off,
+// parameters replaced, then translated; values bound by name.
+Rows runReportQuery(TestDatabase& db, bool romaneio, bool periodo, const std::map<std::string, Param>& values)
+{
+    std::string sql = readQueryLines(kQueryFile);
+    if (!romaneio) sql = switchClauseOff(sql, "ROMANEIO");
+    if (!periodo) sql = switchClauseOff(sql, "PERIODO");
+    const EngineText engine = replaceParameters(sql);
+    std::vector<Param> params;
+    for (const std::string& name : engine.names) {
+        const auto it = values.find(name);
+        if (it == values.end()) throw std::runtime_error("no value for parameter " + name);
+        params.push_back(it->second);
+    }
+    const OracleToSqlite tr(moduleConfig());
+    return db.run(tr.translate(engine.sql), params);
+}
+
+Rows runHandWritten(TestDatabase& db, bool romaneio, bool periodo, const std::map<std::string, Param>& values)
+{
+    std::string filters;
+    std::vector<Param> params{values.at("codigo_empresa")};
+    if (romaneio) {
+        params.push_back(values.at("romaneio"));
+        filters += " and ro.sequencial_romaneio = ?" + std::to_string(params.size());
+    }
+    if (periodo) {
+        params.push_back(values.at("data_inicial"));
+        params.push_back(values.at("data_final"));
+        filters += " and date(p.data_faturamento) between date(?" + std::to_string(params.size() - 1) + ") and date(?" +
+                   std::to_string(params.size()) + ")";
+    }
+    return db.run(handWrittenReportQuery(filters), params);
+}
+
+class ReportQuery : public ::testing::Test {
+protected:
+    void SetUp() override { db.run(reportFixtureSql()); }
+
+    // Company and manifest bound as floating-point numbers, dates as ISO
+    // texts, as the query layer binds them.
+    std::map<std::string, Param> values(double romaneio, std::string from = "2026-12-01", std::string to = "2026-12-31")
+    {
+        return {{"codigo_empresa", 1.0}, {"romaneio", romaneio}, {"data_inicial", from}, {"data_final", to}};
+    }
+
+    void expectSameRows(bool romaneio, bool periodo, const std::map<std::string, Param>& v, std::size_t expectedCount)
+    {
+        const Rows translated = runReportQuery(db, romaneio, periodo, v);
+        const Rows byHand = runHandWritten(db, romaneio, periodo, v);
+        EXPECT_EQ(translated.size(), expectedCount) << describe(translated);
+        EXPECT_EQ(translated, byHand) << "translated:\n" << describe(translated) << "by hand:\n" << describe(byHand);
+    }
+
+    TestDatabase db;
+};
+
+Cell text(const std::string& t) { return {SQLITE_TEXT, t}; }
+Cell integer(const std::string& t) { return {SQLITE_INTEGER, t}; }
+Cell real(const std::string& t) { return {SQLITE_FLOAT, t}; }
+Cell null() { return {}; }
+
+}  // namespace
+
+TEST_F(ReportQuery, TheQueryTextHasTheExpectedShape)
+{
+    const std::string sql = readQueryLines(kQueryFile);
+    EXPECT_EQ(std::count(sql.begin(), sql.end(), '\n'), 139);
+    const EngineText engine = replaceParameters(sql);
+    EXPECT_EQ(engine.names, (std::vector<std::string>{"romaneio", "data_inicial", "data_final", "codigo_empresa"}));
+}
+
+TEST_F(ReportQuery, FirstBranchOuterJoinBecomesALeftJoin)
+{
+    const OracleToSqlite tr(moduleConfig());
+    const std::string out = tr.translate(replaceParameters(readQueryLines(kQueryFile)).sql);
+    EXPECT_EQ(out.find("(+)"), std::string::npos);
+    EXPECT_EQ(out.find(",dorvel_mat.fornecedor"), std::string::npos);
+    EXPECT_NE(out.find(",dorvel_pcp.recepcao_item_rastreado ri LEFT JOIN dorvel_mat.fornecedor              f ON "
+                       "f.id_entidade  = r.id_entidade\r\n       where ri.id_recepcao_item_rastreado  = l.id_rastreio_origem"),
+              std::string::npos)
+        << out;
+    EXPECT_NE(out.find("to_char(coalesce(ri.sif,f.sif)) sif"), std::string::npos);
+    EXPECT_NE(out.find("to_char(decode(it.sif,null, l.codigo_sif, it.sif)) sif"), std::string::npos);
+    EXPECT_EQ(out.find("nvl"), std::string::npos);
+}
+
+TEST_F(ReportQuery, BothClausesOnGivesTheHandWrittenRows)
+{
+    expectSameRows(true, true, values(7001), 7);
+    const Rows rows = runReportQuery(db, true, true, values(7001));
+    ASSERT_FALSE(rows.empty());
+    // Three boxes of one traced item: supplier SIF, reception certificate
+    // type, printing date as production date; one lot without order weight.
+    const Row first = {integer("7001"), text("L-01"), integer("1001"), text("Picanha bovina"), integer("3"),
+                       text("1234"), integer("100"), integer("200"), text("GTA"), text("DOC-A"),
+                       text("2026-11-18"), text("2026-11-18"), text("2026-11-25"),
+                       real("61.0"), real("40.75"), real("20.25")};
+    EXPECT_EQ(rows[0], first);
+    // A reception whose supplier does not exist: no SIF, and not left out.
+    EXPECT_EQ(rows[1][5], null());
+    EXPECT_EQ(rows[1][10], text("2026-11-25"));
+    // An untraced lot of a reception: SIF of the lot, the reception's traced item attached.
+    EXPECT_EQ(rows[2][5], text("9999"));
+    EXPECT_EQ(rows[2][7], integer("200"));
+}
+
+TEST_F(ReportQuery, ManifestOnlyIgnoresThePeriod)
+{
+    expectSameRows(true, false, values(7002), 2);
+    const Rows rows = runReportQuery(db, true, false, values(7002));
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[1][5], text("5555"));  // billed in January, SIF of the production table item
+}
+
+TEST_F(ReportQuery, PeriodOnlyTakesEveryManifestOfTheCompanyBilledInIt)
+{
+    expectSameRows(false, true, values(0), 8);
+    expectSameRows(false, true, values(0, "2026-12-02", "2026-12-31"), 6);  // the order of 01/12 drops out
+    const Rows rows = runReportQuery(db, false, true, values(0));
+    for (const Row& r : rows) EXPECT_NE(r[0], integer("7003")) << "another company's manifest";
+}
+
+TEST_F(ReportQuery, AnotherCompanysManifestGivesNoRows)
+{
+    auto v = values(7003);
+    EXPECT_TRUE(runReportQuery(db, true, false, v).empty());
+    v["codigo_empresa"] = 2.0;
+    expectSameRows(true, false, v, 1);
+}

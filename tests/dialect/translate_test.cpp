@@ -1,0 +1,213 @@
+#include "module_config.h"
+#include "platform/db/dialect/oracle_to_sqlite.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using platform::db::dialect::DialectError;
+using platform::db::dialect::OracleToSqlite;
+using platform::db::dialect::routineFunctionName;
+
+namespace {
+
+struct Case {
+    const char* what;
+    std::string oracle;
+    std::string sqlite;
+};
+
+void expectTranslations(const std::vector<Case>& cases)
+{
+    const OracleToSqlite tr(dialect_test::moduleConfig());
+    for (const Case& c : cases) EXPECT_EQ(tr.translate(c.oracle), c.sqlite) << c.what << "\n  in: " << c.oracle;
+}
+
+}  // namespace
+
+TEST(DialectTranslate, RoutineFunctionNameIsLowerCaseWithUnderscores)
+{
+    EXPECT_EQ(routineFunctionName("DORVEL.PKG_DORVEL.GET_EMPRESA"), "dorvel_pkg_dorvel_get_empresa");
+    EXPECT_EQ(routineFunctionName("dorvel.Permissao_Empresa"), "dorvel_permissao_empresa");
+}
+
+TEST(DialectTranslate, ServerRoutinesBecomeFunctionCalls)
+{
+    expectTranslations({
+        {"without parentheses", "select DORVEL.PKG_DORVEL.Get_Empresa EMPRESA from dual",
+         "select dorvel_pkg_dorvel_get_empresa() EMPRESA from dual"},
+        {"at the end of a line", "SELECT LOGOTIPO FROM DORVEL_FIS.EMPRESA\r\n WHERE CODIGO_EMPRESA = DORVEL.PKG_DORVEL.GET_EMPRESA\r\n",
+         "SELECT LOGOTIPO FROM DORVEL_FIS.EMPRESA\r\n WHERE CODIGO_EMPRESA = dorvel_pkg_dorvel_get_empresa()\r\n"},
+        {"two parts with arguments", "where DORVEL.PERMISSAO_EMPRESA(EMPRESA.CODIGO_EMPRESA)=1",
+         "where dorvel_permissao_empresa(EMPRESA.CODIGO_EMPRESA)=1"},
+        {"blank before the parenthesis", "select dorvel.pkg_erro.mensagem_erro (?1) mensagem from dual",
+         "select dorvel_pkg_erro_mensagem_erro (?1) mensagem from dual"},
+        {"unknown dotted names stay", "select dorvel.pkg_dorvel.outra, ro.sequencial_romaneio from dorvel_ven.romaneio ro",
+         "select dorvel.pkg_dorvel.outra, ro.sequencial_romaneio from dorvel_ven.romaneio ro"},
+        {"a longer name is not the routine", "select dorvel.permissao_empresa.x from t",
+         "select dorvel.permissao_empresa.x from t"},
+    });
+}
+
+TEST(DialectTranslate, LiteralsAndCommentsAreNeverTouched)
+{
+    expectTranslations({
+        {"routine, SYSDATE, USER, NVL, || and (+) in a literal",
+         "select 'DORVEL.PKG_DORVEL.GET_EMPRESA sysdate user nvl(a||b) f.x(+)' from dual",
+         "select 'DORVEL.PKG_DORVEL.GET_EMPRESA sysdate user nvl(a||b) f.x(+)' from dual"},
+        {"the same in a block comment", "select 1 /* DORVEL.PKG_DORVEL.GET_EMPRESA sysdate user nvl(a||b) x(+) */ from dual",
+         "select 1 /* DORVEL.PKG_DORVEL.GET_EMPRESA sysdate user nvl(a||b) x(+) */ from dual"},
+        {"line comment", "-- SYSDATE || USER\r\nselect 1 from dual", "-- SYSDATE || USER\r\nselect 1 from dual"},
+        {"a switched-off clause keeps its colons", "select x from t where 1=1 /*ROMANEIO(R) and ro.x = :ROMANEIO ROMANEIO(R)*/",
+         "select x from t where 1=1 /*ROMANEIO(R) and ro.x = :ROMANEIO ROMANEIO(R)*/"},
+        {"colons of a time format stay", "select to_char(d, 'HH24:MI:SS') from t", "select to_char(d, 'HH24:MI:SS') from t"},
+        {"a text of the engine's own dialect passes unchanged",
+         "select * from(select count(1) n, \"Data\" from x.t group by \"Data\")tmp union all select 1, 2 from dual",
+         "select * from(select count(1) n, \"Data\" from x.t group by \"Data\")tmp union all select 1, 2 from dual"},
+    });
+}
+
+TEST(DialectTranslate, SysdateUserAndNvl)
+{
+    expectTranslations({
+        {"SYSDATE", "SELECT SYSDATE \"Data\" FROM DUAL", "SELECT ora_sysdate() \"Data\" FROM DUAL"},
+        {"USER keeps its quoted alias", "select user \"USER\" from dual", "select ora_user() \"USER\" from dual"},
+        {"qualified names are columns", "select t.sysdate, t.user from t", "select t.sysdate, t.user from t"},
+        {"a quoted \"USER\" is a name", "select \"USER\" from t", "select \"USER\" from t"},
+        {"NVL in any case", "select NVL(a, 0), nvl (b,c) from t", "select coalesce(a, 0), coalesce (b,c) from t"},
+        {"nvl as a column name stays", "select t.nvl, nvl from t", "select t.nvl, nvl from t"},
+    });
+}
+
+TEST(DialectTranslate, DeleteAndSessionTables)
+{
+    expectTranslations({
+        {"DELETE without FROM on a session table", "delete dorvel.dorvel_session where name like '*BDE*%'",
+         "delete FROM temp.dorvel_session where name like '*BDE*%'"},
+        {"DELETE with FROM stays", "DELETE FROM dorvel_ven.romaneio WHERE 1=0", "DELETE FROM dorvel_ven.romaneio WHERE 1=0"},
+        {"reading the session table", "select * from dorvel.dorvel_session where name like '*BDE*%' order by n_value",
+         "select * from temp.dorvel_session where name like '*BDE*%' order by n_value"},
+        {"upper case and a qualified column",
+         "select DORVEL_FIS.INCONSISTENCIA_CONTABILIZACAO.chave from DORVEL_FIS.INCONSISTENCIA_CONTABILIZACAO",
+         "select temp.INCONSISTENCIA_CONTABILIZACAO.chave from temp.INCONSISTENCIA_CONTABILIZACAO"},
+        {"other tables of the schema stay", "select * from dorvel.outra_tabela", "select * from dorvel.outra_tabela"},
+    });
+}
+
+TEST(DialectTranslate, DateLiteralsInTheSessionFormatBecomeIsoDates)
+{
+    expectTranslations({
+        {"a period", "and r.data_saida between '01/12/2026' and '31/12/2026'",
+         "and r.data_saida between '2026-12-01' and '2026-12-31'"},
+        {"leap day", "where d = '29/02/2028'", "where d = '2028-02-29'"},
+        {"no such day", "where d = '31/02/2026' or d = '29/02/2027'", "where d = '31/02/2026' or d = '29/02/2027'"},
+        {"not exactly dd/mm/yyyy", "where d in ('1/12/2026', '01/12/26', ' 01/12/2026', '00/00/0000')",
+         "where d in ('1/12/2026', '01/12/26', ' 01/12/2026', '00/00/0000')"},
+        {"a format model is no date", "select to_char(d, 'dd/mm/yyyy') from t", "select to_char(d, 'dd/mm/yyyy') from t"},
+    });
+}
+
+TEST(DialectTranslate, ConcatenationChainsBecomeOraConcat)
+{
+    expectTranslations({
+        {"company list", "'('||to_char(codigo_empresa,'09')||') '||razao_social razao_social",
+         "ora_concat('(', to_char(codigo_empresa,'09'), ') ', razao_social) razao_social"},
+        {"manifest label", "SELECT r.sequencial_romaneio||' '||r.data FROM dorvel_ven.romaneio r",
+         "SELECT ora_concat(r.sequencial_romaneio, ' ', r.data) FROM dorvel_ven.romaneio r"},
+        {"placeholders", "select ?1 || ?2 from dual", "select ora_concat(?1, ?2) from dual"},
+        {"binds tighter than +", "select a + b || c from t", "select a + ora_concat(b, c) from t"},
+        {"binary minus before the chain", "select x - 1 || 'a' from t", "select x - ora_concat(1, 'a') from t"},
+        {"unary signs", "select -a || +b, (-1) || 'x' from t", "select ora_concat(-a, +b), ora_concat((-1), 'x') from t"},
+        {"nested parentheses", "select (a || b) || c from t", "select ora_concat((ora_concat(a, b)), c) from t"},
+        {"inside a call", "select upper(a || b) from t", "select upper(ora_concat(a, b)) from t"},
+        {"CASE operand", "select CASE WHEN a = 1 THEN 'x' END || 'y' from t",
+         "select ora_concat(CASE WHEN a = 1 THEN 'x' END, 'y') from t"},
+        {"SYSDATE and routine operands", "select sysdate || DORVEL.PKG_DORVEL.GET_EMPRESA from dual",
+         "select ora_concat(ora_sysdate(), dorvel_pkg_dorvel_get_empresa()) from dual"},
+        {"quoted names", "select \"A\" || t.\"B c\" from t", "select ora_concat(\"A\", t.\"B c\") from t"},
+        {"in a WHERE", "where a || b = 'xy' and c = 1", "where ora_concat(a, b) = 'xy' and c = 1"},
+        {"date literal operand", "select '01/12/2026' || 'x' from dual", "select ora_concat('2026-12-01', 'x') from dual"},
+    });
+}
+
+TEST(DialectTranslate, AnonymousBlocksBecomeStatements)
+{
+    expectTranslations({
+        {"NLS", "BEGIN DORVEL.SET_NLS_PARAMETERS; END;", "SELECT dorvel_set_nls_parameters()"},
+        {"company", "BEGIN DORVEL.PKG_DORVEL.SET_EMPRESA(?1); END;", "SELECT dorvel_pkg_dorvel_set_empresa(?1)"},
+        {"no blank before END", "BEGIN  DORVEL_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;",
+         "SELECT dorvel_fis_pkg_inconsistencia_contabil_grava_inconsistencia()"},
+        {"two statements",
+         "BEGIN  DORVEL_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  DELETE DORVEL_FIS.INCONSISTENCIA_CONTABILIZACAO;END;",
+         "SELECT dorvel_fis_pkg_inconsistencia_contabil_zera_inconsistencia(); DELETE FROM temp.INCONSISTENCIA_CONTABILIZACAO"},
+        {"lower case, line breaks, arguments translated", "begin\r\n  pkg.p(sysdate, '01/12/2026', a || b);\r\n  NULL;\r\nend;",
+         "SELECT pkg_p(ora_sysdate(), '2026-12-01', ora_concat(a, b))"},
+        {"a semicolon in a literal", "BEGIN x.p('a;b'); END;", "SELECT x_p('a;b')"},
+        {"without the last semicolon", "BEGIN x.p END", "SELECT x_p()"},
+        {"only NULL", "BEGIN NULL; END;", "SELECT NULL"},
+        {"a statement with parentheses", "BEGIN update t set a = (select 1 from dual); END;",
+         "update t set a = (select 1 from dual)"},
+    });
+}
+
+TEST(DialectTranslate, SetRoleBecomesACallWithQuotedArguments)
+{
+    expectTranslations({
+        {"plain", "SET ROLE DORVEL_USER IDENTIFIED BY ABC123XYZ", "SELECT ora_set_role('DORVEL_USER', 'ABC123XYZ')"},
+        {"password starting with digits", "set role dorvel_user identified by 12AB34",
+         "SELECT ora_set_role('dorvel_user', '12AB34')"},
+        {"quoted password with a quote", "SET ROLE \"Role\" IDENTIFIED BY \"it's\"", "SELECT ora_set_role('Role', 'it''s')"},
+    });
+    const OracleToSqlite tr(dialect_test::moduleConfig());
+    EXPECT_THROW(tr.translate("SET ROLE ALL"), DialectError);
+}
+
+TEST(DialectTranslate, OuterJoinMarksBecomeLeftJoins)
+{
+    expectTranslations({
+        {"marked table after the other",
+         "select a.x, b.y from t1 a, t2 b where b.id(+) = a.id and a.z = 1",
+         "select a.x, b.y from t1 a LEFT JOIN t2 b ON b.id = a.id where a.z = 1"},
+        {"marked table first, mark on the right, only condition",
+         "select * from t2 b, t1 a where a.id = b.id(+)",
+         "select * from t1 a LEFT JOIN t2 b ON a.id = b.id"},
+        {"two conditions on one table, table without alias",
+         "select * from a, s.b where a.id = b.id(+) and b.tipo(+) = 'X' and a.k = 1",
+         "select * from a LEFT JOIN s.b ON a.id = b.id AND b.tipo = 'X' where a.k = 1"},
+        {"BETWEEN keeps its AND",
+         "select * from a, b where a.d between 1 and 2 and b.id(+) = a.id",
+         "select * from a LEFT JOIN b ON b.id = a.id where a.d between 1 and 2"},
+        {"middle condition, rest kept in order",
+         "select * from a, b, c where a.k = c.k and b.id(+) = a.id and c.z = 2",
+         "select * from a, c LEFT JOIN b ON b.id = a.id where a.k = c.k and c.z = 2"},
+        {"nested SELECT and UNION ALL branches",
+         "select x from (select a.x from a, b where b.id(+) = a.id) union all select c.x from c, d where d.id(+) = c.id",
+         "select x from (select a.x from a LEFT JOIN b ON b.id = a.id) union all select c.x from c LEFT JOIN d ON d.id = c.id"},
+        {"GROUP BY ends the WHERE",
+         "select a.x, count(1) from a, b where b.id(+) = a.id group by a.x",
+         "select a.x, count(1) from a LEFT JOIN b ON b.id = a.id group by a.x"},
+        {"two marked tables",
+         "select * from a, b, c where b.id(+) = a.id and c.id(+) = b.id",
+         "select * from a LEFT JOIN b ON b.id = a.id LEFT JOIN c ON c.id = b.id"},
+    });
+}
+
+TEST(DialectTranslate, OuterJoinMarksItCannotPlaceAreReported)
+{
+    const OracleToSqlite tr(dialect_test::moduleConfig());
+    const std::vector<std::string> texts = {
+        "select * from a, b where b.id(+) = a.id or a.x = 1",
+        "select * from a, b where id(+) = a.id",
+        "select * from a, b where c.id(+) = a.id",
+        "select * from a, b where (b.id(+) = a.id)",
+        "select * from a, b where b.id(+) = a.id and a.id(+) = b.k",
+    };
+    for (const std::string& t : texts) EXPECT_THROW(tr.translate(t), DialectError) << t;
+}
+
+TEST(DialectTranslate, ABlockMustEndWithEnd)
+{
+    const OracleToSqlite tr(dialect_test::moduleConfig());
+    EXPECT_THROW(tr.translate("BEGIN x.p;"), DialectError);
+}
