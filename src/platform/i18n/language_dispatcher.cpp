@@ -1,0 +1,53 @@
+#include "platform/i18n/language_dispatcher.h"
+
+#include <QWidget>
+#include <algorithm>
+
+namespace platform::i18n {
+
+LanguageDispatcher::LanguageDispatcher(QObject* parent) : QObject(parent) {}
+
+LanguageDispatcher& LanguageDispatcher::main() {
+    static LanguageDispatcher* dispatcher = new LanguageDispatcher;  // lives until the process ends
+    return *dispatcher;
+}
+
+QString LanguageDispatcher::languageName(int language) {
+    switch (language) {
+        case kPortuguese: return QStringLiteral("Portuguese");
+        case kSpanish: return QStringLiteral("Spanish");
+        case kEnglish: return QStringLiteral("English");
+        default: return {};
+    }
+}
+
+void LanguageDispatcher::setActiveLanguage(int language) {
+    active_ = language;
+    prune();
+    for (const auto& link : links_) link.table->applyTo(link.window, link.windowKey, active_);
+    emit languageChanged(active_);
+}
+
+void LanguageDispatcher::link(QWidget* window, const TranslationTable* table, const QString& windowKey) {
+    if (!window || !table) return;
+    unlink(window);
+    links_.push_back({window, table, windowKey});
+    table->applyTo(window, windowKey, active_);
+}
+
+void LanguageDispatcher::unlink(QWidget* window) {
+    links_.erase(std::remove_if(links_.begin(), links_.end(),
+                                [&](const Link& l) { return l.window.isNull() || l.window == window; }),
+                 links_.end());
+}
+
+int LanguageDispatcher::linkedWindowCount() const {
+    return int(std::count_if(links_.begin(), links_.end(), [](const Link& l) { return !l.window.isNull(); }));
+}
+
+void LanguageDispatcher::prune() {
+    links_.erase(std::remove_if(links_.begin(), links_.end(), [](const Link& l) { return l.window.isNull(); }),
+                 links_.end());
+}
+
+}  // namespace platform::i18n

@@ -1,0 +1,24 @@
+#include "platform/ui/beep.h"
+
+#include <QApplication>
+
+namespace platform::ui {
+
+namespace {
+std::function<void()>& installed() {
+    static std::function<void()> hook;
+    return hook;
+}
+}  // namespace
+
+void setBeepHook(std::function<void()> hook) { installed() = std::move(hook); }
+
+void beep() {
+    if (const auto& hook = installed()) {
+        hook();
+        return;
+    }
+    if (qobject_cast<QApplication*>(QCoreApplication::instance())) QApplication::beep();
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,36 @@
+#pragma once
+#include <QDialog>
+#include <optional>
+
+namespace platform::ui {
+
+// The base of the module's windows: a QDialog that can be shown modally
+// (through the modal seam) or as a free window.
+//  - FormShow runs, guarded, each time the window is shown by code; a
+//    descendant's FormShow calls its base's first.
+//  - Esc and Enter have no built-in meaning (no default button, no reject on
+//    Esc): the window's pop-up menus and key preview decide.
+//  - setModalResult closes a modal showing with that result; called while
+//    the window is still being shown, it takes effect right after the show.
+//  - Closing by the title bar counts as Cancel (QDialog::Rejected).
+class Form : public QDialog {
+    Q_OBJECT
+public:
+    explicit Form(QWidget* parent = nullptr);
+
+    int showModal();  // execModal(*this)
+    void setModalResult(int result);
+
+    void setVisible(bool visible) override;
+
+protected:
+    virtual void FormShow() {}
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    bool showing_ = false;
+    std::optional<int> pendingResult_;
+};
+
+}  // namespace platform::ui

@@ -1,0 +1,82 @@
+#include "platform/ui/popup_menu.h"
+
+#include "platform/ui/key_routing.h"
+
+#include <QAbstractScrollArea>
+#include <QAction>
+#include <QMenu>
+#include <QPointer>
+#include <QWidget>
+
+namespace platform::ui {
+
+namespace {
+const char* const kShortcutProperty = "platformShortcut";
+const char* const kAttachmentName = "platform_popup_menu";
+
+// Remembers, as a child of the owner, which menu belongs to it.
+class MenuAttachment : public QObject {
+public:
+    MenuAttachment(QWidget* owner, QMenu* menu) : QObject(owner), menu(menu) {
+        setObjectName(QLatin1String(kAttachmentName));
+    }
+    QPointer<QMenu> menu;
+    QMetaObject::Connection contextMenu;
+};
+
+MenuAttachment* attachmentOf(const QWidget* owner) {
+    return owner->findChild<MenuAttachment*>(QLatin1String(kAttachmentName), Qt::FindDirectChildrenOnly);
+}
+}  // namespace
+
+QMenu* createPopupMenu(QWidget* parent, const QString& objectName) {
+    auto* menu = new QMenu(parent);
+    menu->setObjectName(objectName);
+    return menu;
+}
+
+QAction* addMenuItem(QMenu* menu, const QString& objectName, const QString& caption, const QKeySequence& shortcut) {
+    auto* item = new QAction(caption, menu);
+    item->setObjectName(objectName);
+    // The shortcut is kept apart from QAction::shortcut so Qt's own shortcut
+    // map never fires it; the router in key_routing.cpp does, in menu order.
+    item->setProperty(kShortcutProperty, QVariant::fromValue(shortcut));
+    if (!shortcut.isEmpty()) item->setText(caption + QLatin1Char('\t') + shortcut.toString(QKeySequence::NativeText));
+    menu->addAction(item);
+    return item;
+}
+
+QAction* addMenuSeparator(QMenu* menu, const QString& objectName) {
+    QAction* separator = menu->addSeparator();
+    separator->setObjectName(objectName);
+    return separator;
+}
+
+QKeySequence menuItemShortcut(const QAction* item) {
+    return item ? item->property(kShortcutProperty).value<QKeySequence>() : QKeySequence();
+}
+
+void attachPopupMenu(QWidget* owner, QMenu* menu) {
+    if (!owner) return;
+    detail::ensureKeyRouter();
+    if (MenuAttachment* previous = attachmentOf(owner)) {
+        QObject::disconnect(previous->contextMenu);
+        delete previous;
+    }
+    owner->setContextMenuPolicy(menu ? Qt::CustomContextMenu : Qt::DefaultContextMenu);
+    if (!menu) return;
+    auto* attachment = new MenuAttachment(owner, menu);
+    attachment->contextMenu = QObject::connect(owner, &QWidget::customContextMenuRequested, menu, [owner, menu](const QPoint& pos) {
+        auto* area = qobject_cast<QAbstractScrollArea*>(owner);
+        QWidget* origin = area ? area->viewport() : owner;
+        menu->popup(origin->mapToGlobal(pos));
+    });
+}
+
+QMenu* attachedPopupMenu(const QWidget* owner) {
+    if (!owner) return nullptr;
+    const MenuAttachment* attachment = attachmentOf(owner);
+    return attachment ? attachment->menu.data() : nullptr;
+}
+
+}  // namespace platform::ui
