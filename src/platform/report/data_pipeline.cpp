@@ -1,0 +1,50 @@
+#include "platform/report/data_pipeline.h"
+
+#include <stdexcept>
+
+namespace platform::report {
+
+int DataPipeline::columnIndex(const QString& name) const {
+    for (int i = 0; i < columnCount(); ++i)
+        if (columnName(i).compare(name, Qt::CaseInsensitive) == 0) return i;
+    return -1;
+}
+
+int DataPipeline::requireColumn(const QString& name) const {
+    const int index = columnIndex(name);
+    if (index >= 0) return index;
+    QStringList names;
+    for (int i = 0; i < columnCount(); ++i) names << columnName(i);
+    throw std::invalid_argument("A coluna \"" + name.toStdString() +
+                                "\" não existe nos dados do relatório (colunas: " +
+                                names.join(QStringLiteral(", ")).toStdString() + ").");
+}
+
+MemoryPipeline::MemoryPipeline(QStringList columns, std::vector<QVariantList> rows)
+    : m_columns(std::move(columns)) {
+    for (QVariantList& row : rows) addRow(std::move(row));
+}
+
+void MemoryPipeline::addRow(QVariantList row) {
+    if (row.size() != m_columns.size())
+        throw std::invalid_argument("Linha com " + std::to_string(row.size()) + " valores para " +
+                                    std::to_string(m_columns.size()) + " colunas.");
+    m_rows.push_back(std::move(row));
+}
+
+bool MemoryPipeline::first() {
+    m_current = 0;
+    return !m_rows.empty();
+}
+
+bool MemoryPipeline::next() {
+    if (m_current < m_rows.size()) ++m_current;
+    return m_current < m_rows.size();
+}
+
+QVariant MemoryPipeline::value(int column) const {
+    if (m_current >= m_rows.size()) return {};
+    return m_rows[m_current].value(column);
+}
+
+}  // namespace platform::report

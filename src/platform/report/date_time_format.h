@@ -1,0 +1,20 @@
+#pragma once
+#include <QDateTime>
+#include <QString>
+
+#include "platform/report/format_symbols.h"
+
+namespace platform::report {
+
+// Date-time display patterns such as "DD/MM/YYYY" or "DD/MM/YYYY HH:MM", letters
+// in either case:
+//   d dd ddd dddd   day, two-digit day, short and long day name; ddddd the short date
+//   m mm mmm mmmm   month, or minutes when it follows an hour (HH:MM)
+//   yy yyyy         year;  h hh  hour;  n nn  minutes;  s ss  seconds;  z zzz  milliseconds
+//   am/pm a/p       12-hour clock with the marker;  c  short date and, when set, the time
+//   t tt            short time (hh:nn) and long time (hh:nn:ss)
+//   /  :            the date and time separators of FormatSymbols
+//   '...' "..."     literal text; any other character is copied
+QString formatDateTime(const QDateTime& value, const QString& pattern, const FormatSymbols& symbols);
+
+}  // namespace platform::report

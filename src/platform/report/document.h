@@ -1,0 +1,77 @@
+#pragma once
+#include <QImage>
+#include <QPainter>
+#include <QRectF>
+#include <QString>
+#include <memory>
+#include <vector>
+
+#include "platform/report/display_list.h"
+#include "platform/report/format_symbols.h"
+#include "platform/report/report.h"
+#include "platform/report/value_format.h"
+
+namespace platform::report {
+
+// The generated pages of a report. Pages are published as generation lays
+// them out, so the first ones can be shown before the last is ready; the total
+// page count is known once the document is complete, and only then do "page
+// count" values print (before that they print nothing).
+class Document {
+public:
+    Document(const PageSetup& setup, QString documentName, FormatSymbols symbols);
+    Document(const Document&) = delete;
+    Document& operator=(const Document&) = delete;
+
+    int pageCount() const { return int(m_pages.size()); }
+    bool isComplete() const { return m_complete; }
+    // The number of pages of the whole report; -1 while it is being generated.
+    int totalPages() const { return m_complete ? pageCount() : -1; }
+
+    const QString& documentName() const { return m_documentName; }
+    double pageWidthMm() const { return m_pageWidthMm; }
+    double pageHeightMm() const { return m_pageHeightMm; }
+    Orientation orientation() const { return m_orientation; }
+    double paperWidthMm() const { return m_paperWidthMm; }
+    double paperHeightMm() const { return m_paperHeightMm; }
+
+    const Page& page(int index) const;
+    // The texts of a page in drawing order, one per line, page variables resolved.
+    QString pageText(int index) const;
+
+    // Draws page `index` so that the paper fills `target` (painter coordinates).
+    // The painter's state is left as it was. The page background is not painted.
+    void paintPage(int index, QPainter& painter, const QRectF& target) const;
+    // Draws the page at its natural size from the painter's origin, using the
+    // paint device's resolution.
+    void paintPage(int index, QPainter& painter) const;
+
+    // --- used while generating ----------------------------------------------
+    int styleIndex(const TextStyle& style);
+    int imageIndex(const QImage& image);
+    int formatIndex(const QString& pattern);
+    void appendPage(std::unique_ptr<Page> page);
+    void markComplete() { m_complete = true; }
+
+    const TextStyle& style(int index) const { return m_styles.at(std::size_t(index)); }
+    const QImage& image(int index) const { return m_images.at(std::size_t(index)); }
+    // The text a page variable shows on its page.
+    QString variableText(const PageVariable& variable) const;
+    const FormatSymbols& symbols() const { return m_symbols; }
+
+private:
+    QString m_documentName;
+    double m_pageWidthMm;
+    double m_pageHeightMm;
+    double m_paperWidthMm;
+    double m_paperHeightMm;
+    Orientation m_orientation;
+    FormatSymbols m_symbols;
+    std::vector<std::unique_ptr<Page>> m_pages;
+    std::vector<TextStyle> m_styles;
+    std::vector<QImage> m_images;
+    std::vector<ValueFormat> m_formats;
+    bool m_complete = false;
+};
+
+}  // namespace platform::report

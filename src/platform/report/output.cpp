@@ -1,0 +1,119 @@
+#include "platform/report/output.h"
+
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <stdexcept>
+
+namespace platform::report {
+
+namespace {
+
+void requireComplete(const Document& document) {
+    if (!document.isComplete())
+        throw std::runtime_error("O relatório ainda não terminou de ser gerado.");
+}
+
+// The paper as a page size; a paper within half a millimetre of a standard one
+// is that standard size, so printers pick the right tray.
+QPageSize pageSizeOf(const Document& document) {
+    const QSizeF paper(document.paperWidthMm(), document.paperHeightMm());
+    const QPageSize::PageSizeId id = QPageSize::id(paper, QPageSize::Millimeter, QPageSize::FuzzyMatch);
+    if (id != QPageSize::Custom) {
+        const QSizeF standard = QPageSize::size(id, QPageSize::Millimeter);
+        if (std::abs(standard.width() - paper.width()) < 0.5 && std::abs(standard.height() - paper.height()) < 0.5)
+            return QPageSize(id);
+    }
+    return QPageSize(paper, QPageSize::Millimeter, QString(), QPageSize::ExactMatch);
+}
+
+QPageLayout::Orientation orientationOf(const Document& document) {
+    return document.orientation() == Orientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
+}
+
+// The whole paper in device pixels of a paged device.
+QRectF paperRect(const QPagedPaintDevice& device) {
+    const QRectF points = device.pageLayout().fullRect(QPageLayout::Point);
+    const double scaleX = device.logicalDpiX() / 72.0;
+    const double scaleY = device.logicalDpiY() / 72.0;
+    return QRectF(0, 0, points.width() * scaleX, points.height() * scaleY);
+}
+
+}  // namespace
+
+void writePdf(const Document& document, const QString& path) {
+    requireComplete(document);
+    QPdfWriter writer(path);
+    writer.setTitle(document.documentName());
+    writer.setCreator(QStringLiteral("platform::report"));
+    writer.setPageLayout(QPageLayout(pageSizeOf(document), orientationOf(document), QMarginsF(0, 0, 0, 0)));
+    QPainter painter;
+    if (!painter.begin(&writer))
+        throw std::runtime_error("Não foi possível gravar o arquivo PDF \"" + path.toStdString() + "\".");
+    const QRectF target = paperRect(writer);
+    for (int i = 0; i < document.pageCount(); ++i) {
+        if (i > 0) writer.newPage();
+        document.paintPage(i, painter, target);
+    }
+    if (!painter.end())
+        throw std::runtime_error("Não foi possível terminar o arquivo PDF \"" + path.toStdString() + "\".");
+}
+
+QImage renderPage(const Document& document, int pageIndex, double dpi) {
+    const int width = int(std::lround(document.pageWidthMm() / 25.4 * dpi));
+    const int height = int(std::lround(document.pageHeightMm() / 25.4 * dpi));
+    QImage image(width, height, QImage::Format_RGB32);
+    image.setDotsPerMeterX(int(std::lround(dpi / 0.0254)));
+    image.setDotsPerMeterY(int(std::lround(dpi / 0.0254)));
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    document.paintPage(pageIndex, painter, QRectF(0, 0, width, height));
+    return image;
+}
+
+void writePng(const Document& document, int pageIndex, const QString& path, double dpi) {
+    const QImage image = renderPage(document, pageIndex, dpi);
+    if (!image.save(path, "PNG"))
+        throw std::runtime_error("Não foi possível gravar a imagem \"" + path.toStdString() + "\".");
+}
+
+void print(const Document& document, QPrinter& printer, int currentPageIndex) {
+    requireComplete(document);
+    printer.setFullPage(true);
+    printer.setDocName(document.documentName());
+    printer.setPageLayout(QPageLayout(pageSizeOf(document), orientationOf(document), QMarginsF(0, 0, 0, 0)));
+
+    std::vector<int> pages;
+    const int count = document.pageCount();
+    if (printer.printRange() == QPrinter::CurrentPage) {
+        if (currentPageIndex >= 0 && currentPageIndex < count) pages.push_back(currentPageIndex);
+    } else if (printer.printRange() == QPrinter::PageRange && !printer.pageRanges().isEmpty()) {
+        for (int i = 0; i < count; ++i)
+            if (printer.pageRanges().contains(i + 1)) pages.push_back(i);
+    } else {
+        for (int i = 0; i < count; ++i) pages.push_back(i);
+    }
+    if (pages.empty()) return;
+    const int copies = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
+
+    QPainter painter;
+    if (!painter.begin(&printer))
+        throw std::runtime_error("Não foi possível iniciar a impressão em \"" +
+                                 printer.printerName().toStdString() + "\".");
+    const QRectF target = paperRect(printer);
+    bool first = true;
+    for (int copy = 0; copy < copies; ++copy) {
+        for (int index : pages) {
+            if (!first && !printer.newPage())
+                throw std::runtime_error("A impressora recusou uma nova página.");
+            first = false;
+            document.paintPage(index, painter, target);
+        }
+    }
+    painter.end();
+}
+
+}  // namespace platform::report

@@ -1,0 +1,28 @@
+#pragma once
+#include <QImage>
+#include <QString>
+
+#include "platform/report/document.h"
+
+class QPrinter;
+
+namespace platform::report {
+
+// Writes every page to a PDF file with the fonts embedded (subsets). The
+// document must be complete. Throws std::runtime_error when the file cannot
+// be written.
+void writePdf(const Document& document, const QString& path);
+
+// One page as an image at the given resolution, on a white background.
+QImage renderPage(const Document& document, int pageIndex, double dpi);
+// The same, written as a PNG file; throws std::runtime_error on failure.
+void writePng(const Document& document, int pageIndex, const QString& path, double dpi = 150);
+
+// Prints on a printer already chosen (the print dialog belongs to the window
+// layer): the printer's page ranges when it has some, or the current page
+// (pageIndex from 0) when the printer asks for it, otherwise every page; the
+// copies the printer cannot make itself are printed here. The document must be
+// complete. Throws std::runtime_error when printing cannot start.
+void print(const Document& document, QPrinter& printer, int currentPageIndex = 0);
+
+}  // namespace platform::report

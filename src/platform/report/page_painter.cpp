@@ -1,0 +1,143 @@
+// Drawing a page's display list with a QPainter: one code path for the screen,
+// images, PDF and printers. Text is drawn as glyph runs placed with the
+// engine's own advances, one run per text style, so every device puts each
+// glyph at the same place and PDF output stays compact.
+#include <QGlyphRun>
+#include <QPen>
+#include <QRawFont>
+
+#include "platform/report/document.h"
+#include "platform/report/font_face.h"
+
+namespace platform::report {
+
+namespace {
+
+struct StyleBatch {
+    int style = -1;
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+};
+
+class PagePainter {
+public:
+    PagePainter(const Document& document, QPainter& painter) : m_document(document), m_painter(painter) {}
+
+    void paint(const Page& page) {
+        for (const Shape& shape : page.shapes) paintShape(shape);
+        for (const TextRun& run : page.texts) addRun(run.style, page.text(run), run.x, run.baseline);
+        for (const PageVariable& variable : page.variables) addVariable(variable);
+        flush();
+    }
+
+private:
+    static double pt(double micrometres) { return micrometresToPoints(micrometres); }
+
+    void paintShape(const Shape& shape) {
+        const QRectF box(pt(shape.x), pt(shape.y), pt(shape.width), pt(shape.height));
+        switch (shape.kind) {
+        case Shape::Kind::Rect:
+            m_painter.fillRect(box, QColor::fromRgba(shape.color));
+            break;
+        case Shape::Kind::Line: {
+            const bool horizontal = shape.width >= shape.height;
+            const double weight = horizontal ? box.height() : box.width();
+            QPen pen(QColor::fromRgba(shape.color));
+            pen.setCapStyle(Qt::FlatCap);
+            // A stroke thinner than a device pixel is drawn one pixel wide, so
+            // thin rules do not vanish on screen.
+            const double deviceWeight = weight * m_painter.deviceTransform().m22();
+            pen.setWidthF(deviceWeight < 1.0 ? 0.0 : weight);
+            m_painter.setPen(pen);
+            if (horizontal) {
+                const double y = box.top() + weight / 2;
+                m_painter.drawLine(QPointF(box.left(), y), QPointF(box.right(), y));
+            } else {
+                const double x = box.left() + weight / 2;
+                m_painter.drawLine(QPointF(x, box.top()), QPointF(x, box.bottom()));
+            }
+            break;
+        }
+        case Shape::Kind::Image:
+            m_painter.drawImage(box, m_document.image(shape.image));
+            break;
+        }
+    }
+
+    StyleBatch& batchFor(int style) {
+        for (StyleBatch& batch : m_batches)
+            if (batch.style == style) return batch;
+        m_batches.push_back(StyleBatch{style, {}, {}});
+        return m_batches.back();
+    }
+
+    void addRun(int styleIndex, QStringView text, Micrometres x, Micrometres baseline) {
+        const TextStyle& style = m_document.style(styleIndex);
+        FontFace& face = FontRegistry::instance().face(style.face);
+        StyleBatch& batch = batchFor(styleIndex);
+        const double scale = style.pointSize / face.unitsPerEm();
+        double position = pt(x);
+        const double y = pt(baseline);
+        forEachCodePoint(text, [&](char32_t c, qsizetype, int) {
+            batch.glyphs.append(face.glyph(c));
+            batch.positions.append(QPointF(position, y));
+            position += face.advance(c) * scale;
+        });
+    }
+
+    void addVariable(const PageVariable& variable) {
+        const QString text = m_document.variableText(variable);
+        if (text.isEmpty()) return;
+        const TextStyle& style = m_document.style(variable.style);
+        FontFace& face = FontRegistry::instance().face(style.face);
+        const double textWidth = face.toMicrometres(face.widthUnits(text), style.pointSize);
+        Micrometres x = variable.left;
+        if (variable.alignment == Alignment::Right)
+            x = variable.left + variable.width - Micrometres(textWidth);
+        else if (variable.alignment == Alignment::Center)
+            x = variable.left + (variable.width - Micrometres(textWidth)) / 2;
+        addRun(variable.style, text, x, variable.baseline);
+    }
+
+    void flush() {
+        for (StyleBatch& batch : m_batches) {
+            const TextStyle& style = m_document.style(batch.style);
+            QGlyphRun run;
+            run.setRawFont(FontRegistry::instance().face(style.face).rawFont(style.pointSize));
+            run.setGlyphIndexes(batch.glyphs);
+            run.setPositions(batch.positions);
+            m_painter.setPen(QColor::fromRgba(style.color));
+            m_painter.drawGlyphRun(QPointF(0, 0), run);
+        }
+        m_batches.clear();
+    }
+
+    const Document& m_document;
+    QPainter& m_painter;
+    std::vector<StyleBatch> m_batches;
+};
+
+}  // namespace
+
+void Document::paintPage(int index, QPainter& painter, const QRectF& target) const {
+    const Page& p = page(index);
+    const double widthPt = m_pageWidthMm * kPointsPerMillimetre;
+    const double heightPt = m_pageHeightMm * kPointsPerMillimetre;
+    painter.save();
+    painter.translate(target.topLeft());
+    painter.scale(target.width() / widthPt, target.height() / heightPt);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.setRenderHint(QPainter::TextAntialiasing, true);
+    PagePainter(*this, painter).paint(p);
+    painter.restore();
+}
+
+void Document::paintPage(int index, QPainter& painter) const {
+    const QPaintDevice* device = painter.device();
+    const double dpiX = device != nullptr ? device->logicalDpiX() : 72.0;
+    const double dpiY = device != nullptr ? device->logicalDpiY() : 72.0;
+    paintPage(index, painter,
+              QRectF(0, 0, m_pageWidthMm / 25.4 * dpiX, m_pageHeightMm / 25.4 * dpiY));
+}
+
+}  // namespace platform::report
