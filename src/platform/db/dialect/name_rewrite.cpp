@@ -23,19 +23,19 @@ bool isNamePart(const Node& n) { return n.kind == TokenKind::Identifier; }
 // order; a literal that is exactly a valid dd/mm/yyyy date is therefore
 // written as the ISO literal '2026-12-31'. Every other literal stays as
 // written, character for character.
-void rewriteDateLiteral(Node& n)
+void rewriteDateLiteral(Node& n, TextArena& arena)
 {
-    const std::string& t = n.text;
+    const std::string_view t = n.text;
     if (t.size() != 12 || t.front() != '\'' || t.back() != '\'') return;
-    if (auto iso = isoFromNlsDate(std::string_view(t).substr(1, 10))) n.text = "'" + *iso + "'";
+    if (auto iso = isoFromNlsDate(t.substr(1, 10))) n.text = arena.keep("'" + *iso + "'");
 }
 
 // Replaces the name at nodes[i] by a call of function: "function()" unless
 // parentheses follow already.
-void makeCall(Nodes& nodes, std::size_t i, std::string function)
+void makeCall(Nodes& nodes, std::size_t i, std::string_view function)
 {
     nodes[i].kind = TokenKind::Identifier;
-    nodes[i].text = std::move(function);
+    nodes[i].text = function;
     const std::size_t next = nextSignificant(nodes, i + 1);
     if (next == npos || !nodes[next].isGroup()) nodes.insert(nodes.begin() + std::ptrdiff_t(i + 1), Node::group({}));
 }
@@ -51,7 +51,7 @@ void rewriteNames(Nodes& nodes, const NameRewriteConfig& config)
             continue;
         }
         if (n.kind == TokenKind::String) {
-            rewriteDateLiteral(n);
+            rewriteDateLiteral(n, config.arena);
             continue;
         }
         if (n.kind != TokenKind::Identifier) continue;
@@ -85,7 +85,7 @@ void rewriteNames(Nodes& nodes, const NameRewriteConfig& config)
         }
         if (!followedByDot && parts <= 3 && config.routines.count(dotted)) {
             nodes.erase(nodes.begin() + std::ptrdiff_t(i + 1), nodes.begin() + std::ptrdiff_t(last + 1));
-            makeCall(nodes, i, routineFunctionName(dotted));
+            makeCall(nodes, i, config.arena.keep(routineFunctionName(dotted)));
             continue;
         }
         const std::string table = dotted.substr(0, dotted.find('.', dotted.find('.') + 1));

@@ -9,6 +9,7 @@ namespace platform::db::dialect {
 struct NameRewriteConfig {
     const std::set<std::string>& routines;       // lower-case dotted names
     const std::set<std::string>& sessionTables;  // lower-case schema.table
+    TextArena& arena;                            // keeps the texts written in
 };
 
 // The rewrites of single names and literals, at every nesting level:

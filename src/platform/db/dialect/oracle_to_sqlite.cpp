@@ -78,10 +78,11 @@ void addMissingFrom(Nodes& nodes)
 
 std::string translateTokens(const Tokens& tokens, const OracleToSqlite::Config& config)
 {
+    TextArena arena;
     Nodes nodes = buildTree(tokens);
     addMissingFrom(nodes);
     rewriteOuterJoins(nodes);
-    rewriteNames(nodes, {config.routines, config.sessionTables});
+    rewriteNames(nodes, {config.routines, config.sessionTables, arena});
     rewriteConcatenation(nodes);
     return write(nodes);
 }

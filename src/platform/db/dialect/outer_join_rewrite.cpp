@@ -19,7 +19,7 @@ bool isNameNode(const Node& n) { return n.kind == TokenKind::Identifier || n.kin
 // A quoted name compares without its quotes, an unquoted one in lower case.
 std::string nameKey(const Node& n)
 {
-    if (n.kind == TokenKind::QuotedIdentifier && n.text.size() >= 2) return n.text.substr(1, n.text.size() - 2);
+    if (n.kind == TokenKind::QuotedIdentifier && n.text.size() >= 2) return std::string(n.text.substr(1, n.text.size() - 2));
     return toLowerAscii(n.text);
 }
 
@@ -150,7 +150,7 @@ std::string markedQualifier(const Nodes& nodes, std::size_t mark, std::size_t co
     std::size_t p = previousSignificant(nodes, mark);
     if (p == npos || p < conditionBegin || !isNameNode(nodes[p]))
         throw DialectError("The outer-join mark (+) must follow a column, as in alias.column(+).");
-    std::string column = nodes[p].text;
+    const std::string column(nodes[p].text);
     std::vector<std::string> parts;
     while (p >= 2 && nodes[p - 1].kind == TokenKind::Dot && isNameNode(nodes[p - 2])) {
         p -= 2;

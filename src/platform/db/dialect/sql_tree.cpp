@@ -13,11 +13,11 @@ bool Node::isWord(std::string_view word) const
     return true;
 }
 
-Node Node::leaf(TokenKind kind, std::string text)
+Node Node::leaf(TokenKind kind, std::string_view text)
 {
     Node n;
     n.kind = kind;
-    n.text = std::move(text);
+    n.text = text;
     return n;
 }
 
@@ -25,54 +25,79 @@ Node Node::group(std::vector<Node> children)
 {
     Node n;
     n.kind = TokenKind::OpenParen;
-    n.text = "(";
-    n.close = ")";
     n.children = std::move(children);
     return n;
 }
 
 namespace {
 
-// Reads tokens from i up to the ")" that closes the current level (which it
-// consumes) or the end of the list.
-Nodes buildLevel(const std::vector<Token>& tokens, std::size_t& i, bool nested, std::string& close)
+// How many nodes each level holds: [0] for the top level, then one entry
+// per "(" in text order. Building with these sizes reserved allocates each
+// level once.
+std::vector<std::size_t> levelSizes(const std::vector<Token>& tokens)
 {
-    Nodes out;
-    while (i < tokens.size()) {
-        const Token& t = tokens[i++];
-        if (t.kind == TokenKind::CloseParen && nested) {
-            close = std::string(t.text);
-            return out;
-        }
-        if (t.kind == TokenKind::OpenParen) {
-            Node g;
-            g.kind = TokenKind::OpenParen;
-            g.text = std::string(t.text);
-            g.children = buildLevel(tokens, i, true, g.close);
-            out.push_back(std::move(g));
+    std::vector<std::size_t> sizes{0};
+    std::vector<std::size_t> open{0};
+    for (const Token& t : tokens) {
+        if (t.kind == TokenKind::CloseParen && open.size() > 1) {
+            open.pop_back();
             continue;
         }
-        out.push_back(Node::leaf(t.kind, std::string(t.text)));
+        ++sizes[open.back()];
+        if (t.kind == TokenKind::OpenParen) {
+            open.push_back(sizes.size());
+            sizes.push_back(0);
+        }
     }
-    return out;
+    return sizes;
 }
+
+struct Builder {
+    const std::vector<Token>& tokens;
+    const std::vector<std::size_t>& sizes;
+    std::size_t next = 0;   // next token
+    std::size_t level = 0;  // next entry of sizes
+
+    // Reads tokens up to the ")" that closes the current level (which it
+    // consumes) or the end of the list; false when the text ended first.
+    bool readLevel(Nodes& out, bool nested)
+    {
+        out.reserve(sizes[level++]);
+        while (next < tokens.size()) {
+            const Token& t = tokens[next++];
+            if (t.kind == TokenKind::CloseParen && nested) return true;
+            if (t.kind == TokenKind::OpenParen) {
+                Node& g = out.emplace_back();
+                g.kind = TokenKind::OpenParen;
+                g.closed = readLevel(g.children, true);
+                continue;
+            }
+            out.push_back(Node::leaf(t.kind, t.text));
+        }
+        return false;
+    }
+};
 
 }  // namespace
 
 Nodes buildTree(const std::vector<Token>& tokens)
 {
-    std::size_t i = 0;
-    std::string unused;
-    return buildLevel(tokens, i, false, unused);
+    const std::vector<std::size_t> sizes = levelSizes(tokens);
+    Builder builder{tokens, sizes};
+    Nodes root;
+    builder.readLevel(root, false);
+    return root;
 }
 
 void write(const Nodes& nodes, std::string& out)
 {
     for (const Node& n : nodes) {
-        out += n.text;
         if (n.isGroup()) {
+            out += '(';
             write(n.children, out);
-            out += n.close;
+            if (n.closed) out += ')';
+        } else {
+            out += n.text;
         }
     }
 }
