@@ -1,0 +1,192 @@
+#include "forms/numedit/num_edit.h"
+
+#include "forms/numedit/num_edit_keys.h"
+#include "platform/i18n/format_settings.h"
+#include "platform/ui/beep.h"
+#include "platform/ui/guard.h"
+
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
+
+using platform::i18n::formatSettings;
+namespace numedit = forms::numedit;
+
+namespace {
+Qt::Alignment qtAlignment(TNumEdit::TAlignment alignment) {
+    switch (alignment) {
+        case TNumEdit::taLeftJustify: return Qt::AlignLeft | Qt::AlignVCenter;
+        case TNumEdit::taCenter: return Qt::AlignHCenter | Qt::AlignVCenter;
+        case TNumEdit::taRightJustify: break;
+    }
+    return Qt::AlignRight | Qt::AlignVCenter;
+}
+
+// Focus changes that are not a move between controls of the window.
+bool windowLevelReason(Qt::FocusReason reason) {
+    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+}
+}  // namespace
+
+TNumEdit::TNumEdit(QWidget* parent) : QLineEdit(parent) {
+    QLineEdit::setAlignment(qtAlignment(FAlignment));
+}
+
+void TNumEdit::setAlignment(TAlignment alignment) {
+    if (alignment == FAlignment) return;
+    FAlignment = alignment;
+    QLineEdit::setAlignment(qtAlignment(alignment));
+    if (hasFocus()) selectAll();
+}
+
+void TNumEdit::setDecimals(int decimals) {
+    FDecimals = std::clamp(decimals, 0, 255);
+    setValue(Value());
+}
+
+void TNumEdit::setShowSeparator(bool show) {
+    if (show == FShowSeparator) return;
+    FShowSeparator = show;
+    update();
+}
+
+double TNumEdit::Value() const {
+    if (!objectName().isEmpty() && text() == objectName()) return 0;
+    return numedit::ParseValue(text(), formatSettings().decimalSeparator);
+}
+
+void TNumEdit::setValue(double value) {
+    setText(platform::i18n::formatFixed(value, FDecimals));
+    if (hasFocus()) selectAll();
+    update();
+}
+
+QString TNumEdit::displayText() const {
+    const double value = Value();
+    return FShowSeparator ? platform::i18n::formatGrouped(value, FDecimals)
+                          : platform::i18n::formatFixed(value, FDecimals);
+}
+
+QChar TNumEdit::characterOf(const QKeyEvent& event) {
+    switch (event.key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Escape:
+        case Qt::Key_Tab:
+        case Qt::Key_Backtab: return QChar();  // they belong to the window
+        case Qt::Key_Backspace: return QChar(numedit::kBackspace);
+        default: break;
+    }
+    if (event.modifiers() & Qt::ControlModifier) {
+        if (event.key() == Qt::Key_C) return QChar(numedit::kCtrlC);
+        if (event.key() == Qt::Key_V) return QChar(numedit::kCtrlV);
+        if (event.key() == Qt::Key_X) return QChar(numedit::kCtrlX);
+    }
+    const QString text = event.text();
+    return text.isEmpty() ? QChar() : text.at(0);
+}
+
+void TNumEdit::keyPressEvent(QKeyEvent* event) {
+    int code = event->key();
+    if (OnKeyDown) {
+        platform::ui::guarded(this, [&] { OnKeyDown(this, code, event->modifiers()); });
+        if (code == 0) return;
+    }
+    QChar key = characterOf(*event);
+    if (key.isNull()) {  // arrows, Delete, Home, End, Enter...: the edit's own handling
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    if (OnKeyPress && (!platform::ui::guarded(this, [&] { OnKeyPress(this, key); }) || key.isNull())) return;
+    typeKey(key);
+}
+
+void TNumEdit::typeKey(QChar key) {
+    numedit::EditorState state;
+    state.text = text();
+    state.selStart = hasSelectedText() ? selectionStart() : cursorPosition();
+    state.selLength = hasSelectedText() ? int(selectedText().length()) : 0;
+    const numedit::EditorState before = state;
+    const numedit::KeyOutcome outcome =
+        numedit::processKey(state, key, {FDecimals, formatSettings().decimalSeparator});
+    if (outcome.refused) platform::ui::beep();
+    if (state.text != before.text) setText(state.text);
+    if (state.text != before.text || state.selStart != before.selStart || state.selLength != before.selLength) {
+        if (state.selLength > 0)
+            setSelection(state.selStart, state.selLength);
+        else
+            setCursorPosition(state.selStart);
+    }
+    if (outcome.key.isNull()) return;
+    switch (outcome.key.unicode()) {
+        case numedit::kBackspace: backspace(); break;
+        case numedit::kCtrlC: copy(); break;
+        case numedit::kCtrlV: paste(); break;
+        case numedit::kCtrlX: cut(); break;
+        default: insert(QString(outcome.key)); break;
+    }
+}
+
+void TNumEdit::focusInEvent(QFocusEvent* event) {
+    // Coming back to the window where this edit is still the active control
+    // is not an entry; being focused when the window first opens is.
+    const bool entering = !entered_;
+    if (entering) setText(platform::i18n::formatFixed(Value(), FDecimals));
+    QLineEdit::focusInEvent(event);
+    if (!entering) return;
+    entered_ = true;
+    if (OnEnter) platform::ui::guarded(this, [&] { OnEnter(this); });
+    selectAll();
+    focusedByMouse_ = event->reason() == Qt::MouseFocusReason;
+}
+
+void TNumEdit::focusOutEvent(QFocusEvent* event) {
+    QLineEdit::focusOutEvent(event);
+    if (windowLevelReason(event->reason())) return;
+    entered_ = false;
+    focusedByMouse_ = false;
+    if (!CheckRange()) return;
+    update();
+    if (OnExit) platform::ui::guarded(this, [&] { OnExit(this); });
+}
+
+void TNumEdit::mousePressEvent(QMouseEvent* event) {
+    QLineEdit::mousePressEvent(event);
+    if (focusedByMouse_) {
+        focusedByMouse_ = false;
+        selectAll();
+    }
+}
+
+bool TNumEdit::CheckRange() {
+    if (FMinValue == 0 && FMaxValue == 0) return true;
+    const double value = Value();
+    if (FMinValue <= value && value <= FMaxValue) return true;
+    if (OnOutOfRange)
+        platform::ui::guarded(this, [&] { OnOutOfRange(this); });
+    else
+        platform::ui::beep();
+    selectAll();
+    setFocus(Qt::OtherFocusReason);
+    return false;
+}
+
+void TNumEdit::paintEvent(QPaintEvent* event) {
+    if (hasFocus()) {
+        QLineEdit::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
+    QRect area = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this);
+    const QMargins margins = textMargins();
+    area = area.marginsRemoved(margins).adjusted(2, 0, -2, 0);  // QLineEdit's own horizontal margin
+    painter.setClipRect(area);
+    painter.setFont(font());
+    painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));
+    painter.drawText(area, int(qtAlignment(FAlignment)), displayText());
+}

@@ -1,0 +1,71 @@
+#pragma once
+#include <QLineEdit>
+#include <functional>
+
+class QKeyEvent;
+
+// A single-line edit for numbers. Focused, it shows the number as plain
+// editable text and lets only such text be typed (digits, one decimal
+// separator, a leading minus; a refused key beeps). Not focused, it draws
+// the value with a fixed number of decimals, with thousands separators when
+// ShowSeparator is on. It keeps the focus while its value is outside
+// [MinValue, MaxValue] (no range when both are 0). The value lives in the
+// text; separators follow the process-wide format settings.
+class TNumEdit : public QLineEdit {
+    Q_OBJECT
+public:
+    enum TAlignment { taLeftJustify, taRightJustify, taCenter };
+
+    explicit TNumEdit(QWidget* parent = nullptr);
+
+    TAlignment Alignment() const { return FAlignment; }
+    void setAlignment(TAlignment alignment);
+    using QLineEdit::setAlignment;
+
+    int Decimals() const { return FDecimals; }
+    void setDecimals(int decimals);  // 0..255; rewrites the text from the value
+
+    double MinValue() const { return FMinValue; }
+    void setMinValue(double value) { FMinValue = value; }
+    double MaxValue() const { return FMaxValue; }
+    void setMaxValue(double value) { FMaxValue = value; }
+
+    bool ShowSeparator() const { return FShowSeparator; }
+    void setShowSeparator(bool show);
+
+    double Value() const;
+    void setValue(double value);
+
+    // The text drawn while the control does not have the focus.
+    QString displayText() const;
+
+    // Events, each run guarded. OnOutOfRange replaces the beep of a failed
+    // range check; OnExit runs only when the range check passes; OnKeyPress
+    // runs before the edit's own key rules and may change or clear the key;
+    // OnKeyDown sees every key first (key code and modifiers).
+    std::function<void(QObject* sender)> OnOutOfRange;
+    std::function<void(QObject* sender)> OnEnter;
+    std::function<void(QObject* sender)> OnExit;
+    std::function<void(QObject* sender, QChar& key)> OnKeyPress;
+    std::function<void(QObject* sender, int& key, Qt::KeyboardModifiers modifiers)> OnKeyDown;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    static QChar characterOf(const QKeyEvent& event);
+    void typeKey(QChar key);
+    bool CheckRange();
+
+    TAlignment FAlignment = taRightJustify;
+    int FDecimals = 2;
+    double FMaxValue = 0;
+    double FMinValue = 0;
+    bool FShowSeparator = true;
+    bool focusedByMouse_ = false;
+    bool entered_ = false;  // the window's active control (focus entry ran, no exit since)
+};
