@@ -89,16 +89,16 @@ int main(int argc, char** argv)
                               "group by 1, 2 order by 3 desc limit 1");
         const std::int64_t manifest = busiest.step() ? busiest.integer(1) : 0;
 
-        const auto period = timeQuery(db, testing::r203Query(testing::kPeriodFilter), [](Statement& q) {
+        const auto period = timeQuery(db, r203_sql::r203Query(r203_sql::kPeriodFilter), [](Statement& q) {
             q.bind(parameter(q, ":data_inicial"), "2026-03-01").bind(parameter(q, ":data_final"), "2026-03-31")
                 .bind(parameter(q, ":codigo_empresa"), 1.0);
         });
         std::printf("R203 company 1, March 2026: %d rows in %.3f s\n", period.rows, period.seconds);
-        const auto one = timeQuery(db, testing::r203Query(testing::kManifestFilter), [&](Statement& q) {
+        const auto one = timeQuery(db, r203_sql::r203Query(r203_sql::kManifestFilter), [&](Statement& q) {
             q.bind(parameter(q, ":romaneio"), static_cast<double>(manifest)).bind(parameter(q, ":codigo_empresa"), 1.0);
         });
         std::printf("R203 manifest %lld: %d rows in %.3f s\n", static_cast<long long>(manifest), one.rows, one.seconds);
-        const auto search = timeQuery(db, testing::kManifestSearch, [](Statement& q) {
+        const auto search = timeQuery(db, r203_sql::kManifestSearch, [](Statement& q) {
             q.bind(parameter(q, ":codigo_empresa"), 1.0).bind(parameter(q, ":d1"), "2026-06-01")
                 .bind(parameter(q, ":d2"), "2026-06-30");
         });

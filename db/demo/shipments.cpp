@@ -76,7 +76,7 @@ void DemoWriter::writeManifest(int day, std::int64_t boxes)
               calendar_.dateTime(day, minutes + static_cast<int>(random_.between(180, 600))),
               open ? "A" : "F", seal, plate(random_), random_.pick(drivers()));
 
-    const auto orders = split(random_, boxes, random_.between(1, 6));
+    const auto orders = split(random_, boxes, random_.between(2, 6));
     for (const std::int64_t orderBoxes : orders) writeOrder(company, day, manifest, orderBoxes);
     // Now and then an order waits for billing and loading.
     if (random_.chance(15)) writeOrder(company, day, std::nullopt, random_.between(10, 80));
@@ -91,7 +91,7 @@ void DemoWriter::writeOrder(const Company& company, int day, std::optional<std::
               manifest ? std::optional<std::string>(calendar_.date(day)) : std::nullopt, manifest);
 
     std::vector<const Product*> line = productsOf(company);
-    const auto items = split(random_, boxes, std::min<std::int64_t>(random_.between(1, 5), static_cast<std::int64_t>(line.size())));
+    const auto items = split(random_, boxes, std::min<std::int64_t>(random_.between(2, 6), static_cast<std::int64_t>(line.size())));
     for (const std::int64_t itemBoxes : items) {
         // distinct products per order: take one out of the remaining line
         const auto at = static_cast<std::size_t>(random_.between(0, static_cast<std::int64_t>(line.size()) - 1));
@@ -101,7 +101,7 @@ void DemoWriter::writeOrder(const Company& company, int day, std::optional<std::
         const std::int64_t item = nextOrderItem_++;
         double shippedKg = 0;
         if (manifest) {
-            for (const std::int64_t batchBoxes : split(random_, itemBoxes, random_.between(1, 3))) {
+            for (const std::int64_t batchBoxes : split(random_, itemBoxes, random_.between(1, 4))) {
                 const int age = static_cast<int>(chilled(product) ? random_.between(1, 10) : random_.between(5, 45));
                 shippedKg += writeLots(newBatch(company, product, day - age), batchBoxes, item);
             }

@@ -41,7 +41,9 @@ CREATE TABLE IF NOT EXISTS lote_entrada (
 )SQL",
                                           R"SQL(
 CREATE INDEX IF NOT EXISTS lote_entrada_item_pedido_lote ON lote_entrada (id_item_pedido_lote);
-CREATE INDEX IF NOT EXISTS lote_entrada_rastreio_origem ON lote_entrada (id_rastreio_origem);
+-- Partial: the report's "id_rastreio_origem is null" must not look selective to the planner.
+CREATE INDEX IF NOT EXISTS lote_entrada_rastreio_origem ON lote_entrada (id_rastreio_origem)
+    WHERE id_rastreio_origem IS NOT NULL;
 CREATE INDEX IF NOT EXISTS recepcao_item_rastreado_recepcao
     ON recepcao_item_rastreado (id_recepcao_produto, sequencial_produto);
 CREATE INDEX IF NOT EXISTS item_tabela_pcp_empresa_produto

@@ -31,7 +31,8 @@ std::optional<std::string> applicationErrorText(const std::string& technical)
 
 std::optional<std::string> translateErrorMessage(sqlite3* db, const std::string& technical)
 {
-    Statement match(db, "SELECT mensagem FROM dorvel.mensagem_erro WHERE ?1 LIKE padrao "
+    // Letter case is ignored whatever the connection's case_sensitive_like says.
+    Statement match(db, "SELECT mensagem FROM dorvel.mensagem_erro WHERE lower(?1) LIKE lower(padrao) "
                         "ORDER BY prioridade, chave LIMIT 1");
     match.bind(1, technical);
     if (match.step()) return match.text(0);

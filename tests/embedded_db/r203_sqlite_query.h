@@ -7,7 +7,7 @@
 
 #include <string>
 
-namespace dorvel::embedded::testing {
+namespace dorvel::embedded::r203_sql {
 
 inline constexpr const char* kManifestFilter = "ro.sequencial_romaneio = :romaneio";
 inline constexpr const char* kPeriodFilter = "p.data_faturamento between :data_inicial and :data_final";
@@ -95,4 +95,4 @@ inline constexpr const char* kManifestSearch =
     "where r.codigo_empresa = :codigo_empresa and r.data_saida between :d1 and :d2 and r.situacao = 'A' "
     "order by r.data desc";
 
-}  // namespace dorvel::embedded::testing
+}  // namespace dorvel::embedded::r203_sql

@@ -1,0 +1,125 @@
+// Database users and the application role: salted PBKDF2 hashes, logins,
+// company grants and SET ROLE through a session.
+#include "embdb_fixture.h"
+
+#include "db/accounts.h"
+#include "db/server/password_hash.h"
+#include "db/server_session.h"
+
+using namespace dorvel::embedded;
+using namespace embdb_test;
+
+TEST(PasswordHash, Pbkdf2MatchesTheReferenceVectors)
+{
+    // PBKDF2-HMAC-SHA256 vectors of RFC 7914, section 11.
+    struct Vector {
+        const char* password;
+        const char* salt;
+        int iterations;
+        const char* hex;
+    };
+    const Vector vectors[] = {
+        {"passwd", "salt", 1,
+         "55ac046e56e3089fec1691c22544b605f94185216dde0465e68b9d57c20dacbc"
+         "49ca9cccf179b645991664b39d77ef317c71b845b1e30bd509112041d3a19783"},
+        {"Password", "NaCl", 80000,
+         "4ddcd8f60b98be21830cee5ef22701f9641a4418d04c0414aeff08876b34ab56"
+         "a1d425a1225833549adb841b51c9b3176a272bdebba1d078478f62b397f33c8d"},
+    };
+    for (const auto& v : vectors)
+        EXPECT_EQ(pbkdf2Sha256(v.password, QByteArray(v.salt), v.iterations, 64).toHex().toStdString(), v.hex)
+            << v.password;
+}
+
+TEST(PasswordHash, EachHashHasItsOwnSaltAndOnlyItsPasswordMatches)
+{
+    const PasswordHash first = hashPassword("Picanha#2026", 1000);
+    const PasswordHash second = hashPassword("Picanha#2026", 1000);
+    EXPECT_EQ(first.salt.size(), kPasswordSaltBytes);
+    EXPECT_EQ(first.hash.size(), kPasswordHashBytes);
+    EXPECT_NE(first.salt, second.salt);
+    EXPECT_NE(first.hash, second.hash);
+    EXPECT_TRUE(verifyPassword("Picanha#2026", first));
+    EXPECT_TRUE(verifyPassword("Picanha#2026", second));
+    EXPECT_FALSE(verifyPassword("picanha#2026", first));
+    EXPECT_FALSE(verifyPassword("", first));
+    EXPECT_EQ(hashPassword("x").iterations, kPasswordIterations);
+}
+
+class Accounts : public ::testing::Test {
+protected:
+    SchemaFolder folder;
+    AttachedDatabase db{folder.path()};
+};
+
+TEST_F(Accounts, LoginChecksThePasswordAndIgnoresTheCaseOfTheUserName)
+{
+    addUser(db.handle(), "Demo", "Contrafilé-77");
+    struct Case {
+        const char* user;
+        const char* password;
+        bool accepted;
+    };
+    const Case cases[] = {
+        {"DEMO", "Contrafilé-77", true},  {"demo", "Contrafilé-77", true},  {"dEmO", "Contrafilé-77", true},
+        {"DEMO", "contrafilé-77", false}, {"DEMO", "Contrafile-77", false}, {"DEMO", "", false},
+        {"OUTRO", "Contrafilé-77", false}, {"", "Contrafilé-77", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(verifyLogin(db.handle(), c.user, c.password), c.accepted) << c.user << " / " << c.password;
+    EXPECT_EQ(value(db.handle(), "SELECT usuario FROM dorvel.usuario_banco"), "DEMO");
+}
+
+TEST_F(Accounts, AddingAUserAgainChangesItsPassword)
+{
+    addUser(db.handle(), "faturamento", "primeira");
+    addUser(db.handle(), "FATURAMENTO", "segunda");
+    EXPECT_FALSE(verifyLogin(db.handle(), "faturamento", "primeira"));
+    EXPECT_TRUE(verifyLogin(db.handle(), "faturamento", "segunda"));
+    EXPECT_EQ(number(db.handle(), "SELECT count(*) FROM dorvel.usuario_banco"), 1);
+}
+
+TEST_F(Accounts, NoSecretReachesTheFiles)
+{
+    addUser(db.handle(), "DEMO", "SenhaDoUsuario-123");
+    setRolePassword(db.handle(), "DORVEL_USER", "SENHADAFUNCAO00000000000000X1");
+    const std::string bytes = folderBytes(folder.path());
+    EXPECT_EQ(bytes.find("SenhaDoUsuario-123"), std::string::npos);
+    EXPECT_EQ(bytes.find("SENHADAFUNCAO00000000000000X1"), std::string::npos);
+    EXPECT_NE(bytes.find("DORVEL_USER"), std::string::npos);  // the names are there, only the secrets are not
+}
+
+TEST_F(Accounts, RefusesEmptyPasswordsAndGrantsToUnknownUsers)
+{
+    EXPECT_THROW(addUser(db.handle(), "DEMO", ""), std::invalid_argument);
+    EXPECT_THROW(setRolePassword(db.handle(), "DORVEL_USER", ""), std::invalid_argument);
+    EXPECT_THROW(addUser(db.handle(), "", "senha"), std::invalid_argument);
+    EXPECT_THROW(grantCompany(db.handle(), "NINGUEM", 1), std::invalid_argument);
+    addUser(db.handle(), "demo", "senha");
+    grantCompany(db.handle(), "Demo", 4);
+    grantCompany(db.handle(), "DEMO", 4);
+    EXPECT_EQ(value(db.handle(), "SELECT group_concat(usuario || ':' || codigo_empresa) FROM dorvel.permissao_empresa"),
+              "DEMO:4");
+}
+
+TEST_F(Accounts, SetRoleChecksTheStoredRolePassword)
+{
+    setRolePassword(db.handle(), "dorvel_user", "ABCDEFGHIJKLMNOPQRSTUVWXYZ012");
+    ServerSession session(db.handle(), "demo");
+    EXPECT_FALSE(session.enabledRole());
+
+    const Outcome wrong = run(db.handle(), "SELECT ora_set_role('DORVEL_USER', 'ABCDEFGHIJKLMNOPQRSTUVWXYZ013')");
+    ASSERT_TRUE(wrong.failed());
+    EXPECT_NE(wrong.error.find("ORA-01979"), std::string::npos) << wrong.error;
+    EXPECT_NE(wrong.error.find("DORVEL_USER"), std::string::npos) << wrong.error;
+    EXPECT_EQ(wrong.error.find("ABCDEFGHIJ"), std::string::npos) << "the message shows the password";
+    EXPECT_FALSE(session.enabledRole());
+
+    const Outcome unknown = run(db.handle(), "SELECT ora_set_role('OUTRA_FUNCAO', 'ABCDEFGHIJKLMNOPQRSTUVWXYZ012')");
+    ASSERT_TRUE(unknown.failed());
+    EXPECT_NE(unknown.error.find("ORA-01919"), std::string::npos) << unknown.error;
+
+    const Outcome right = run(db.handle(), "SELECT ora_set_role('dorvel_user', 'ABCDEFGHIJKLMNOPQRSTUVWXYZ012')");
+    EXPECT_FALSE(right.failed()) << right.error;
+    EXPECT_EQ(session.enabledRole(), "DORVEL_USER");
+}
