@@ -70,6 +70,10 @@ CREATE TABLE IF NOT EXISTS item_pedido_lote (
                                           R"SQL(
 CREATE INDEX IF NOT EXISTS pedido_empresa_faturamento
     ON pedido (codigo_empresa, data_faturamento, sequencial_romaneio);
+-- The same range written over day numbers, julianday(data_faturamento), as
+-- tools that compare dates with and without a time part write it.
+CREATE INDEX IF NOT EXISTS pedido_empresa_faturamento_dia
+    ON pedido (codigo_empresa, julianday(data_faturamento));
 CREATE INDEX IF NOT EXISTS pedido_romaneio ON pedido (sequencial_romaneio);
 CREATE INDEX IF NOT EXISTS item_pedido_pedido ON item_pedido (sequencial_pedido);
 CREATE INDEX IF NOT EXISTS item_pedido_lote_item ON item_pedido_lote (sequencial_item_pedido);

@@ -87,6 +87,9 @@ TEST(EmbeddedSchema, ReportLookupsUseTheirIndexes)
         {"SELECT sequencial_pedido, sequencial_romaneio FROM dorvel_ven.pedido "
          "WHERE codigo_empresa = 1 AND data_faturamento BETWEEN '2026-03-01' AND '2026-03-31'",
          "pedido_empresa_faturamento"},
+        {"SELECT sequencial_pedido FROM dorvel_ven.pedido WHERE codigo_empresa = 1 AND julianday(data_faturamento) "
+         "BETWEEN julianday('2026-03-01') AND julianday('2026-03-31')",
+         "pedido_empresa_faturamento_dia"},
         {"SELECT * FROM dorvel_ven.pedido WHERE sequencial_romaneio = 5", "pedido_romaneio"},
         {"SELECT * FROM dorvel_ven.item_pedido WHERE sequencial_pedido = 5", "item_pedido_pedido"},
         {"SELECT * FROM dorvel_ven.item_pedido_lote WHERE sequencial_item_pedido = 5", "item_pedido_lote_item"},
