@@ -22,6 +22,9 @@ public:
     TestDatabase();
     const std::filesystem::path& folder() const { return dir_.path(); }
 
+    // Adds a database user (or changes its password).
+    void addUser(const std::string& user, const std::string& password);
+
     // Runs SQL (SQLite's own dialect) straight on the files, outside any session.
     void sql(const std::string& statements);
 

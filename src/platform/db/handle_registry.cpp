@@ -16,6 +16,9 @@ struct HandleRegistry::Impl {
     std::mt19937_64 numbers{std::random_device{}()};
 };
 
+HandleRegistry::HandleRegistry() : impl_(std::make_unique<Impl>()) {}
+HandleRegistry::~HandleRegistry() = default;
+
 HandleRegistry& HandleRegistry::instance() {
     static HandleRegistry registry;
     return registry;

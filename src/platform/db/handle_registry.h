@@ -22,10 +22,10 @@ public:
     std::shared_ptr<Session> find(std::uintptr_t handle, const std::string& platformSession) const;
 
 private:
-    HandleRegistry() = default;
+    HandleRegistry();
+    ~HandleRegistry();
     struct Impl;
-    std::shared_ptr<Impl> impl_ = std::make_shared<Impl>();
-    friend struct Impl;
+    std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace platform::db

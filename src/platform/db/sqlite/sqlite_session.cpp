@@ -3,6 +3,7 @@
 #include "db/server_session.h"
 #include "platform/core/clock.h"
 #include "platform/core/day_count.h"
+#include "platform/db/dialect/oracle_functions.h"
 #include "platform/db/dialect/oracle_to_sqlite.h"
 #include "platform/db/errors.h"
 #include "platform/db/sqlite/sqlite_statement.h"
@@ -114,7 +115,13 @@ SqliteSession::~SqliteSession() {
     sqlite3_close_v2(db_);
 }
 
-std::string SqliteSession::translate(const std::string& sql) const { return translator().translate(sql); }
+std::string SqliteSession::translate(const std::string& sql) const {
+    try {
+        return translator().translate(sql);
+    } catch (const dialect::DialectError& e) {
+        throw DatabaseError(e.what());
+    }
+}
 
 std::unique_ptr<Cursor> SqliteSession::open(const std::string& sql, const std::vector<Value>& values) {
     const std::string text = translate(sql);
