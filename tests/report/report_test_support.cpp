@@ -114,7 +114,12 @@ int pdfPageCount(const QString& pdfPath) {
     return m.hasMatch() ? m.captured(1).toInt() : -1;
 }
 
-QString tempPath(const QString& fileName) { return folder().filePath(fileName); }
+// REPORT_TEST_KEEP=DIR keeps the files a test writes there, to look at them.
+QString tempPath(const QString& fileName) {
+    const QString keep = qEnvironmentVariable("REPORT_TEST_KEEP");
+    if (!keep.isEmpty()) return keep + QLatin1Char('/') + fileName;
+    return folder().filePath(fileName);
+}
 
 QString writeTestPdf(const platform::report::Document& document, const QString& fileName) {
     const QString path = tempPath(fileName);

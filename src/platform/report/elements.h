@@ -53,8 +53,9 @@ private:
 };
 
 // Common to every element that prints one line of text. A text wider than a
-// fixed box loses the characters that fall outside it; with autoSize the box
-// takes the text's width (a right-aligned box keeps its right edge).
+// fixed box loses the characters that lie mostly outside it; with autoSize, or
+// a width of 0, the box takes the text's width (a right-aligned box keeps its
+// right edge, a centred one its centre).
 class TextElement : public Element {
 public:
     FontSpec font;
@@ -66,10 +67,12 @@ protected:
     using Element::Element;
 };
 
+// A fixed text. Labels size themselves to their text unless autoSize is
+// switched off.
 class Label : public TextElement {
 public:
     static constexpr Kind kKind = Kind::Label;
-    Label() : TextElement(kKind) {}
+    Label() : TextElement(kKind) { autoSize = true; }
     QString text;
 };
 

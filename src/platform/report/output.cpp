@@ -33,12 +33,11 @@ QPageLayout::Orientation orientationOf(const Document& document) {
     return document.orientation() == Orientation::Landscape ? QPageLayout::Landscape : QPageLayout::Portrait;
 }
 
-// The whole paper in device pixels of a paged device.
-QRectF paperRect(const QPagedPaintDevice& device) {
-    const QRectF points = device.pageLayout().fullRect(QPageLayout::Point);
-    const double scaleX = device.logicalDpiX() / 72.0;
-    const double scaleY = device.logicalDpiY() / 72.0;
-    return QRectF(0, 0, points.width() * scaleX, points.height() * scaleY);
+// The report's page at its own size in device pixels, from the paper's corner:
+// drawn one to one even when the paper is the nearest standard size.
+QRectF pageRect(const Document& document, const QPaintDevice& device) {
+    return QRectF(0, 0, document.pageWidthMm() / 25.4 * device.logicalDpiX(),
+                  document.pageHeightMm() / 25.4 * device.logicalDpiY());
 }
 
 }  // namespace
@@ -52,7 +51,7 @@ void writePdf(const Document& document, const QString& path) {
     QPainter painter;
     if (!painter.begin(&writer))
         throw std::runtime_error("Não foi possível gravar o arquivo PDF \"" + path.toStdString() + "\".");
-    const QRectF target = paperRect(writer);
+    const QRectF target = pageRect(document, writer);
     for (int i = 0; i < document.pageCount(); ++i) {
         if (i > 0) writer.newPage();
         document.paintPage(i, painter, target);
@@ -103,7 +102,7 @@ void print(const Document& document, QPrinter& printer, int currentPageIndex) {
     if (!painter.begin(&printer))
         throw std::runtime_error("Não foi possível iniciar a impressão em \"" +
                                  printer.printerName().toStdString() + "\".");
-    const QRectF target = paperRect(printer);
+    const QRectF target = pageRect(document, printer);
     bool first = true;
     for (int copy = 0; copy < copies; ++copy) {
         for (int index : pages) {

@@ -3,7 +3,7 @@
 namespace platform::report {
 
 namespace {
-constexpr double kToleranceUnits = 0.5;
+constexpr double kToleranceUnits = 0.5;  // rounding slack when a line just fits
 }
 
 QString normalizeMemoText(const QString& text) {
@@ -79,7 +79,8 @@ ClippedText clipToBox(QStringView text, FontFace& face, double startUnits, doubl
     double position = startUnits;
     forEachCodePoint(text, [&](char32_t c, qsizetype index, int length) {
         const double advance = face.advance(c);
-        const bool inside = position >= -kToleranceUnits && position + advance <= boxWidthUnits + kToleranceUnits;
+        const double middle = position + advance / 2;
+        const bool inside = middle >= 0 && middle <= boxWidthUnits;
         if (inside) {
             if (first < 0) {
                 first = index;

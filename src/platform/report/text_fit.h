@@ -24,8 +24,9 @@ QString normalizeLineText(const QString& text);
 std::vector<TextSpan> wrapText(QStringView text, FontFace& face, double maxWidthUnits);
 
 // The characters of a text starting at startUnits (from the box's left edge)
-// that lie wholly inside a box boxWidthUnits wide, and where the first of them
-// starts.
+// whose middle lies inside a box boxWidthUnits wide (a character mostly inside
+// is printed whole, one mostly outside is left out), and where the first of
+// them starts.
 struct ClippedText {
     TextSpan span;
     double startUnits = 0;
