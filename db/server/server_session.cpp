@@ -20,8 +20,8 @@ void trampoline(sqlite3_context* context, int, sqlite3_value** argv)
 std::set<std::string> routineNames()
 {
     std::set<std::string> names;
-    for (const auto& spec : routineSpecs())
-        if (*spec.dottedName) names.insert(spec.dottedName);
+    for (const auto& entry : routineSpecs())
+        if (*entry.dottedName) names.insert(entry.dottedName);
     return names;
 }
 
@@ -47,8 +47,8 @@ ServerSession::~ServerSession() { unregisterRoutines(); }
 
 void ServerSession::unregisterRoutines()
 {
-    for (const auto& spec : routineSpecs())
-        sqlite3_create_function_v2(state_->db, spec.sqlName, spec.arguments, SQLITE_UTF8, nullptr, nullptr,
+    for (const auto& entry : routineSpecs())
+        sqlite3_create_function_v2(state_->db, entry.sqlName, entry.arguments, SQLITE_UTF8, nullptr, nullptr,
                                    nullptr, nullptr, nullptr);
 }
 
@@ -66,15 +66,15 @@ void ServerSession::installTables()
 
 void ServerSession::registerRoutines()
 {
-    const auto& specs = routineSpecs();
-    bindings_.reserve(specs.size());  // the addresses handed to SQLite must stay put
-    for (const auto& spec : specs) {
-        bindings_.push_back({state_.get(), spec.routine});
-        const int flags = SQLITE_UTF8 | (spec.sideEffects ? SQLITE_DIRECTONLY : 0);
-        if (sqlite3_create_function_v2(state_->db, spec.sqlName, spec.arguments, flags, &bindings_.back(),
+    const auto& entries = routineSpecs();
+    bindings_.reserve(entries.size());  // the addresses handed to SQLite must stay put
+    for (const auto& entry : entries) {
+        bindings_.push_back({state_.get(), entry.routine});
+        const int flags = SQLITE_UTF8 | (entry.sideEffects ? SQLITE_DIRECTONLY : 0);
+        if (sqlite3_create_function_v2(state_->db, entry.sqlName, entry.arguments, flags, &bindings_.back(),
                                        trampoline, nullptr, nullptr, nullptr)
             != SQLITE_OK)
-            throw DatabaseError(std::string("Cannot register the server routine ") + spec.sqlName + ": "
+            throw DatabaseError(std::string("Cannot register the server routine ") + entry.sqlName + ": "
                                 + sqlite3_errmsg(state_->db));
     }
 }
