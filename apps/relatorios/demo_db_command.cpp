@@ -43,6 +43,7 @@ int runDemoDbCommand(const std::vector<std::string>& args) {
             if (a == "--lots") options.lots = std::int64_t(positiveNumber(a, value()));
             else if (a == "--seed") options.seed = positiveNumber(a, value());
             else if (a == "--password") options.password = value();
+            else if (a == "--replace") options.replaceExisting = true;
             else if (!a.empty() && a[0] == '-') throw std::invalid_argument("unknown option '" + a + "'");
             else if (dir.empty()) dir = a;
             else throw std::invalid_argument("only one folder may be given");
@@ -51,7 +52,7 @@ int runDemoDbCommand(const std::vector<std::string>& args) {
         if (options.lots < 1) throw std::invalid_argument("--lots must be at least 1");
     } catch (const std::invalid_argument& e) {
         std::cerr << "relatorios demo-db: " << e.what() << "\n"
-                  << "usage: relatorios demo-db DIR [--lots N] [--seed S] [--password P]\n";
+                  << "usage: relatorios demo-db DIR [--lots N] [--seed S] [--password P] [--replace]\n";
         return 2;
     }
 
@@ -59,13 +60,12 @@ int runDemoDbCommand(const std::vector<std::string>& args) {
     std::string lastStatus;
     dorvel::embedded::buildDemoDatabase(dir, options, [&](const std::string& status, double fraction) {
         if (status != lastStatus) {
-            std::fprintf(stderr, "\r%-60s %3.0f%%", status.c_str(), fraction * 100.0);
+            std::fprintf(stderr, "[%3.0f%%] %s\n", fraction * 100.0, status.c_str());
             lastStatus = status;
         }
     });
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::fprintf(stderr, "\n");
     std::printf("demo database written to %s: %lld lots, %.1f s, %.1f MB\n", dir.c_str(),
                 static_cast<long long>(options.lots), seconds, double(folderSize(dir)) / 1e6);
     std::printf("user: demo, password: %s\n", options.password == "demo" ? "demo" : "(as given)");

@@ -8,7 +8,7 @@
 
 namespace {
 const char* kUsage =
-    "usage: relatorios demo-db DIR [--lots N] [--seed S] [--password P]\n";
+    "usage: relatorios demo-db DIR [--lots N] [--seed S] [--password P] [--replace]\n";
 }
 
 int main(int argc, char** argv) {

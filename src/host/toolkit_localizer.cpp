@@ -25,7 +25,7 @@ void ToolkitLocalizer::loadFile(const std::filesystem::path& path) {
         if (line.isEmpty() || line.startsWith(';') || line.startsWith('#')) continue;
         if (line.startsWith('[') && line.endsWith(']')) {
             languages_ << line.mid(1, line.size() - 2).trimmed();
-            tables_.append({});
+            tables_.append(QHash<QString, QString>());
             continue;
         }
         const qsizetype eq = line.indexOf('=');

@@ -1,0 +1,128 @@
+#include "host/module_lifecycle.h"
+
+#include "host/data_module.h"
+#include "host/deferred_units.h"
+#include "host/session_handoff.h"
+#include "platform/core/module_error.h"
+#include "platform/db/parameter_list.h"
+#include "platform/i18n/format_settings.h"
+#include "platform/ui/application.h"
+
+#include <QPointer>
+#include <QWidget>
+#include <cctype>
+#include <functional>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace module_lifecycle {
+namespace {
+
+State& currentState() {
+    static State state = State::NotLoaded;
+    return state;
+}
+
+// One module-wide instance: how to create it and how to clear its reference.
+struct SharedInstance {
+    const char* name;
+    std::function<QObject*(QWidget* owner)> create;
+    std::function<void()> clearReference;
+    QPointer<QObject> object;
+};
+
+std::vector<SharedInstance>& sharedInstances() {
+    static std::vector<SharedInstance> instances = {
+        {"DataModule_Library",
+         [](QWidget* owner) { return DataModule_Library = new TDataModule_Library(owner); },
+         [] { DataModule_Library = nullptr; },
+         nullptr},
+    };
+    return instances;
+}
+
+void requireAlive(const char* call) {
+    switch (currentState()) {
+    case State::Released:
+        throw platform::ModuleError(std::string(call) + " was called after LibExit: the report module has "
+                                                        "released everything and must be unloaded");
+    case State::NotLoaded:
+        throw platform::ModuleError(std::string(call) + " was called but the module did not start; see the "
+                                                        "message printed when it was loaded");
+    default: break;
+    }
+}
+
+// LANGUAGE as an integer; 1 when missing or not a whole number.
+int languageNumber(const platform::db::ParameterList& params) {
+    const auto text = params.value("LANGUAGE");
+    if (!text || text->empty()) return 1;
+    std::size_t i = (*text)[0] == '-' || (*text)[0] == '+' ? 1 : 0;
+    if (i == text->size()) return 1;
+    for (std::size_t j = i; j < text->size(); ++j)
+        if (!std::isdigit(static_cast<unsigned char>((*text)[j]))) return 1;
+    try {
+        return std::stoi(*text);
+    } catch (const std::exception&) {
+        return 1;
+    }
+}
+
+}  // namespace
+
+State state() { return currentState(); }
+
+void startBlock() {
+    auto& app = platform::ui::Application::instance();
+    deferred_units::addInitializer([&app] { app.ensureQApplication(); });
+    deferred_units::addFinalizer([&app] { app.shutdown(); });
+    deferred_units::initialize();
+
+    QWidget* owner = app.ownerWindow();
+    for (auto& instance : sharedInstances()) instance.object = instance.create(owner);
+
+    auto formats = platform::i18n::formatSettings();
+    formats.shortDateFormat = QStringLiteral("dd/mm/yyyy");
+    platform::i18n::setFormatSettings(formats);
+    currentState() = State::Loaded;
+}
+
+void dbSync(std::uintptr_t databaseHandle) {
+    requireAlive("DBSync");
+    platform::ui::Application::instance().ownerWindow();
+    auto& db = DataModule_Library->Database1;
+    db.closeDatasets();
+    db.close();
+    db.attach(databaseHandle);
+    const std::string handedOver = LeParametrosSessao();
+    db.close();
+    db.setParams(platform::db::ParameterList::fromText(handedOver));
+    db.attach(databaseHandle);
+    DataModule_Library->setActiveLanguage(languageNumber(db.params()));
+    currentState() = State::Synchronised;
+}
+
+void showR203(bool modal) {
+    requireAlive("Ex_F_RRelatorioCarregamentoRastreabilidade");
+    (void)modal;
+    throw platform::ModuleError("The R203 report window is not part of this build");
+}
+
+void libExit() {
+    requireAlive("LibExit");
+    for (auto& instance : sharedInstances()) {
+        instance.clearReference();
+        delete instance.object.data();
+        instance.object = nullptr;
+    }
+    deferred_units::finalize();
+    currentState() = State::Released;
+}
+
+void unload() {
+    if (deferred_units::finalizationPending())
+        std::cerr << "Need call dxFinalize before free library!" << std::endl;
+}
+
+}  // namespace module_lifecycle

@@ -1,0 +1,35 @@
+#include "host/mostra_relatorio.h"
+
+#include "dbhelpers/query_helpers.h"
+#include "platform/core/clock.h"
+#include "platform/core/day_count.h"
+#include "platform/ui/message_box.h"
+#include "platform/ui/modal.h"
+
+#include <QDialog>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+
+bool RelogioServidorAceitavel(double servidor, double local) {
+    // Compared in whole seconds: day fractions are not exact in binary, and a
+    // difference of exactly three hours must pass.
+    const long long seconds = std::llround((servidor - local) * 86400.0);
+    return std::llabs(seconds) <= 3 * 3600;
+}
+
+void MostraRelatorio(QDialog* window, bool modal) {
+    if (!modal) {
+        window->show();
+        return;
+    }
+    std::unique_ptr<QDialog> owned(window);
+    const double servidor = GetDataServidor();
+    const double local = platform::toDayCount(platform::localNow());
+    if (!RelogioServidorAceitavel(servidor, local)) {
+        platform::ui::showMessage(platform::ui::MessageKind::Warning,
+                                  QStringLiteral("Data/hora do servidor é muito diferente do computador local."));
+        return;
+    }
+    platform::ui::execModal(*window);
+}
