@@ -66,6 +66,64 @@ TEST(ReportOutput, PngPageShowsShapesAndTextWhereTheLayoutPutsThem) {
     EXPECT_EQ(pixelAt(image, dpi, 100, 200), QColor(Qt::white));  // below the last band
 }
 
+TEST(ReportOutput, ScreenImagesAndPdfPlaceTextAlike) {
+    auto report = buildLoadingReport();
+    auto data = loadingPipeline(manyRows(3));
+    const auto document = generate(*report, *data);
+    const auto words = pdfWords(writeTestPdf(*document, QStringLiteral("alike.pdf")));
+    const PdfWord* title = findWord(words, QStringLiteral("Rastreabilidade"));
+    const PdfWord* code = findWord(words, QStringLiteral("R203"));
+    ASSERT_TRUE(title && code);
+    const double dpi = 300;
+    const QImage image = renderPage(*document, 0, dpi);
+    // Ink of a word lies within the PDF's box for it, and reaches close to both ends.
+    auto inkSpan = [&](const QImage& image, const PdfWord& word) {
+        double first = 1e9, last = -1e9;
+        const int top = int(word.top / 25.4 * dpi), bottom = int(word.bottom / 25.4 * dpi);
+        for (int x = int((word.left - 1) / 25.4 * dpi); x <= int((word.right + 1) / 25.4 * dpi); ++x)
+            for (int y = top; y <= bottom; ++y)
+                if (image.pixelColor(x, y).lightness() < 100) {
+                    first = std::min(first, x * 25.4 / dpi);
+                    last = std::max(last, x * 25.4 / dpi);
+                }
+        return std::make_pair(first, last);
+    };
+    // The same page rasterised from the PDF by poppler shows the same ink.
+    const QString pdfPath = tempPath(QStringLiteral("alike.pdf"));
+    runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(int(dpi)), QStringLiteral("-f"),
+                                         QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
+                                         QStringLiteral("-png"), QStringLiteral("-singlefile"), pdfPath,
+                                         tempPath(QStringLiteral("alike-poppler"))});
+    const QImage poppler(tempPath(QStringLiteral("alike-poppler.png")));
+    ASSERT_FALSE(poppler.isNull());
+    for (const PdfWord* word : {title, code}) {
+        const auto ours = inkSpan(image, *word);
+        const auto theirs = inkSpan(poppler, *word);
+        EXPECT_NEAR(ours.first, theirs.first, 0.1) << word->text.toStdString();
+        EXPECT_NEAR(ours.second, theirs.second, 0.1) << word->text.toStdString();
+        EXPECT_GT(ours.first, word->left - 0.1);  // inside the box pdftotext gives the word
+        EXPECT_LT(ours.second, word->right + 0.1);
+    }
+}
+
+TEST(ReportOutput, LandscapePagesTurnThePaper) {
+    Report report;
+    report.page.orientation = Orientation::Landscape;
+    report.detail.heightMm = 5;
+    Label& far = report.detail.add<Label>();
+    far.text = QStringLiteral("DIREITA");
+    far.box = {250, 0, 0};
+    MemoryPipeline data({QStringLiteral("X")}, {{1}, {2}});
+    const auto document = generate(report, data);
+    EXPECT_NEAR(document->pageWidthMm(), 297.127, 1e-9);
+    const QString pdf = writeTestPdf(*document, QStringLiteral("landscape.pdf"));
+    EXPECT_TRUE(runTool(QStringLiteral("pdfinfo"), {pdf}).contains(QStringLiteral("842 x 595")));
+    const auto words = pdfWords(pdf);
+    ASSERT_EQ(countWords(words, QStringLiteral("DIREITA")), 2);
+    EXPECT_NEAR(findWord(words, QStringLiteral("DIREITA"))->left, 6.35 + 250, 0.12);
+    EXPECT_EQ(renderPage(*document, 0, 100).width(), int(std::lround(297.127 / 25.4 * 100)));
+}
+
 TEST(ReportOutput, PrintingHonoursThePrintersPageRange) {
     auto report = buildLoadingReport();
     auto data = loadingPipeline(manyRows(300));
