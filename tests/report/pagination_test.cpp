@@ -204,6 +204,23 @@ TEST(ReportPagination, AWrappedMemoStretchesItsBand) {
     EXPECT_NEAR(fourth.top - third.top, 3 * kMemoLine, kTolerance);
 }
 
+TEST(ReportPagination, InABandOfFixedHeightAMemoStopsAtTheBandsBottom) {
+    auto report = simpleReport(false);
+    report->element<DataField>(QStringLiteral("CODE")).visible = false;
+    report->detail.heightMm = 10;  // room for three memo lines
+    report->detail.growsWithContent = false;
+    Memo& memo = report->detail.add<Memo>();
+    memo.column = QStringLiteral("CODE");
+    memo.box = {120, 0, 60, 5};
+    memo.font = FontSpec(QStringLiteral("Arial"), 8);
+    auto data = simplePipeline({{1, "primeira", "m1\nm2\nm3\nm4\nm5", 1}, {1, "segunda", "x", 1}});
+    const auto words = generateWords(*report, *data, QStringLiteral("fixed-memo.pdf"));
+    for (const char* shown : {"m1", "m2", "m3"}) EXPECT_NE(findWord(words, shown), nullptr) << shown;
+    EXPECT_EQ(findWord(words, QStringLiteral("m4")), nullptr);
+    EXPECT_NEAR(requireWord(words, QStringLiteral("segunda")).top - requireWord(words, QStringLiteral("primeira")).top,
+                10, kTolerance);
+}
+
 TEST(ReportPagination, AGroupThatKeepsTogetherMovesWholeToTheNextPage) {
     // Four groups of 10 lines take 4 x 60 mm of the 262 mm body; the fifth needs 60 mm more.
     std::vector<SimpleRow> rows;

@@ -1,6 +1,7 @@
 #include "platform/report/band_layout.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "platform/report/date_time_format.h"
 #include "platform/report/text_fit.h"
@@ -130,7 +131,9 @@ void BandLayouter::layout(const PlannedBand& band, const Row& row, RunState& sta
             addShape(element, out);
             break;
         case Element::Kind::Memo:
-            addMemo(element, memoText(element, row), out);
+            // In a band of fixed height a memo stops at the band's bottom.
+            addMemo(element, memoText(element, row),
+                    band.grows ? std::numeric_limits<Micrometres>::max() : band.height, out);
             break;
         case Element::Kind::SystemVariable:
             if (element.variable == SystemVariable::Variable::PageCount) {
@@ -178,15 +181,15 @@ void BandLayouter::addText(const PlannedElement& element, const QString& rawText
                                 std::uint16_t(element.style)});
 }
 
-void BandLayouter::addMemo(const PlannedElement& element, const QString& rawText, BandContent& out) {
+void BandLayouter::addMemo(const PlannedElement& element, const QString& rawText, Micrometres bandBottom,
+                           BandContent& out) {
     const QString text = normalizeMemoText(rawText);
     if (text.isEmpty()) return;
     FontFace& face = FontRegistry::instance().face(element.face);
     const double unitsPerMicrometre = face.unitsPerMicrometre(element.pointSize);
     const double widthUnits = element.width > 0 ? element.width * unitsPerMicrometre : 1e12;
     const std::vector<TextSpan> lines = wrapText(text, face, widthUnits);
-    Micrometres bottomLimit = element.top + element.height;
-    if (element.stretch) bottomLimit = std::numeric_limits<Micrometres>::max();
+    const Micrometres bottomLimit = element.stretch ? bandBottom : std::min(bandBottom, element.top + element.height);
     Micrometres top = element.top;
     for (const TextSpan& line : lines) {
         if (top + element.lineHeight > bottomLimit && top > element.top) break;

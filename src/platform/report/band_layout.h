@@ -45,7 +45,7 @@ private:
     QString memoText(const PlannedElement& element, const Row& row) const;
     QString elementText(const PlannedElement& element, const Row& row, RunState& state, bool& print);
     void addText(const PlannedElement& element, const QString& text, BandContent& out);
-    void addMemo(const PlannedElement& element, const QString& text, BandContent& out);
+    void addMemo(const PlannedElement& element, const QString& text, Micrometres bandBottom, BandContent& out);
     void addShape(const PlannedElement& element, BandContent& out);
     void addVariable(const PlannedElement& element, BandContent& out);
 
