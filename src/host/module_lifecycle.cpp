@@ -69,6 +69,16 @@ int languageNumber(const platform::db::ParameterList& params) {
     }
 }
 
+void releaseEverything() {
+    for (auto& instance : sharedInstances()) {
+        instance.clearReference();
+        delete instance.object.data();
+        instance.object = nullptr;
+    }
+    deferred_units::finalize();
+    currentState() = State::Released;
+}
+
 }  // namespace
 
 State state() { return currentState(); }
@@ -111,18 +121,18 @@ void showR203(bool modal) {
 
 void libExit() {
     requireAlive("LibExit");
-    for (auto& instance : sharedInstances()) {
-        instance.clearReference();
-        delete instance.object.data();
-        instance.object = nullptr;
-    }
-    deferred_units::finalize();
-    currentState() = State::Released;
+    releaseEverything();
 }
 
 void unload() {
-    if (deferred_units::finalizationPending())
-        std::cerr << "Need call dxFinalize before free library!" << std::endl;
+    if (!deferred_units::finalizationPending()) return;
+    std::cerr << "Need call dxFinalize before free library!" << std::endl;
+    // Windows and objects whose code is about to be unmapped must not outlive
+    // the library: the host would crash later when Qt touched them.
+    try {
+        releaseEverything();
+    } catch (...) {
+    }
 }
 
 }  // namespace module_lifecycle

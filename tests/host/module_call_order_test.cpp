@@ -1,0 +1,140 @@
+// Drives librelatorios.so as a host does: dlopen, handoff rows, DBSync,
+// LibExit, unload.
+#include "test_database.h"
+
+#include "host/relatorios_exports.h"
+#include "platform/core/module_error.h"
+#include "platform/db/connection.h"
+#include "platform/db/errors.h"
+#include "platform/db/query.h"
+#include "platform/i18n/language_dispatcher.h"
+
+#include <dlfcn.h>
+#include <gtest/gtest.h>
+
+using platform::db::Connection;
+using platform::db::Query;
+using testsupport::HostConnection;
+using testsupport::TestDatabase;
+
+namespace {
+struct Module {
+    void* handle = dlopen(RELATORIOS_MODULE_PATH, RTLD_NOW | RTLD_LOCAL);
+    DBSyncFunction DBSync = handle ? reinterpret_cast<DBSyncFunction>(dlsym(handle, kDBSyncSymbol)) : nullptr;
+    ShowReportFunction ShowR203 =
+        handle ? reinterpret_cast<ShowReportFunction>(dlsym(handle, kShowR203Symbol)) : nullptr;
+    LibExitFunction LibExit = handle ? reinterpret_cast<LibExitFunction>(dlsym(handle, kLibExitSymbol)) : nullptr;
+    void unload() {
+        if (handle) dlclose(handle);
+        handle = nullptr;
+    }
+};
+
+void writeHandoff(HostConnection& host, const std::vector<std::pair<std::string, std::string>>& rows) {
+    Query q(host.alias());
+    q.setText("insert into dorvel.dorvel_session (name, c_value, n_value) values (:n, :v, :p)");
+    int position = 1;
+    for (const auto& [name, value] : rows) {
+        q.bind("n", "*BDE*" + name);
+        q.bind("v", value);
+        q.bind("p", position++);
+        q.execute();
+    }
+}
+
+long long handoffRows(HostConnection& host) {
+    Query q(host.alias());
+    q.setText("select count(*) n from dorvel.dorvel_session where name like '*BDE*%'");
+    q.open();
+    return q.field("n").toInt();
+}
+}  // namespace
+
+TEST(ModuleCallOrder, LoadSyncAgainExitAndRefuseLateCalls) {
+    TestDatabase db;
+    HostConnection host(db);
+    Module module;
+    ASSERT_NE(module.handle, nullptr) << dlerror();
+    ASSERT_TRUE(module.DBSync && module.ShowR203 && module.LibExit);
+
+    // The start block created the data module: its connection is reachable by alias.
+    Connection& database1 = Connection::byAlias("Data_Base");
+    EXPECT_EQ(database1.state(), Connection::State::Closed);
+
+    writeHandoff(host, {{"SERVER NAME", db.folder().string()}, {"LANGUAGE", "2"}, {"DEFAULT COMPANY", "2"}});
+    module.DBSync(0, host.handle(), 0);
+    EXPECT_EQ(database1.state(), Connection::State::Attached);
+    EXPECT_EQ(handoffRows(host), 0);
+    EXPECT_EQ(database1.params().text(),
+              "SERVER NAME=" + db.folder().string() + "\r\nLANGUAGE=2\r\nDEFAULT COMPANY=2\r\n");
+    EXPECT_EQ(platform::i18n::LanguageDispatcher::main().activeLanguage(), 2);
+
+    // A second DBSync closes what the first left open and reads the new rows.
+    Query open("Data_Base");
+    open.setText("select codigo_empresa from dorvel_fis.empresa");
+    open.open();
+    writeHandoff(host, {{"LANGUAGE", "abc"}});
+    module.DBSync(0, host.handle(), 0);
+    EXPECT_FALSE(open.isOpen());
+    EXPECT_EQ(database1.params().text(), "LANGUAGE=abc\r\n");
+    EXPECT_EQ(platform::i18n::LanguageDispatcher::main().activeLanguage(), 1);
+
+    // No handoff rows: an empty parameter list and Portuguese.
+    module.DBSync(0, host.handle(), 0);
+    EXPECT_TRUE(database1.params().empty());
+    EXPECT_EQ(platform::i18n::LanguageDispatcher::main().activeLanguage(), 1);
+
+    // Handles that are not the host's are refused with a clear error.
+    try {
+        module.DBSync(0, 424242, 0);
+        ADD_FAILURE() << "an unknown handle was accepted";
+    } catch (const platform::db::DatabaseError& e) {
+        EXPECT_NE(std::string(e.what()).find("Invalid database handle"), std::string::npos);
+    }
+    Connection otherSession("OTHER_SESSION_HOST", "Session2");
+    otherSession.setParams(db.loginParameters());
+    otherSession.openOwn();
+    try {
+        module.DBSync(0, otherSession.handle(), 0);
+        ADD_FAILURE() << "a handle of another platform session was accepted";
+    } catch (const platform::db::DatabaseError& e) {
+        EXPECT_STREQ(e.what(), "Database handle owned by a different session");
+    }
+
+    module.LibExit();
+    EXPECT_THROW(Connection::byAlias("Data_Base"), platform::db::DatabaseError);  // data module released
+    EXPECT_THROW(module.DBSync(0, host.handle(), 0), platform::ModuleError);
+    EXPECT_THROW(module.LibExit(), platform::ModuleError);
+    module.unload();
+}
+
+// Each case runs in a child process of its own: unloading is for good.
+// The child exits with 0 when stderr said what it should, else with 1.
+TEST(ModuleUnload, WithoutLibExitComplainsOnStandardErrorAndDoesNotCrash) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            Module module;
+            if (!module.handle) std::exit(3);
+            ::testing::internal::CaptureStderr();
+            module.unload();
+            const std::string said = ::testing::internal::GetCapturedStderr();
+            std::exit(said.find("Need call dxFinalize before free library!") != std::string::npos ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
+
+TEST(ModuleUnload, AfterLibExitIsSilent) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            Module module;
+            if (!module.handle) std::exit(3);
+            module.LibExit();
+            ::testing::internal::CaptureStderr();
+            module.unload();
+            const std::string said = ::testing::internal::GetCapturedStderr();
+            std::exit(said.find("dxFinalize") == std::string::npos ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
+}
