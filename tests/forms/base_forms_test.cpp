@@ -14,13 +14,6 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
-RecordedErrors::RecordedErrors() {
-    platform::ui::setErrorHandler([this](QObject*, const std::exception& e) {
-        messages.push_back(e.what());
-        waitCursorDepth.push_back(platform::ui::WaitCursor::depth());
-    });
-}
-
 namespace {
 
 // A consultation window as descendants build one: two fields with an exit

@@ -46,6 +46,11 @@ void DBGrid::refresh() {
     if (model_.rowCount() > 0) goToRow(0);
 }
 
+void DBGrid::mouseDoubleClickEvent(QMouseEvent* event) {
+    QTableView::mouseDoubleClickEvent(event);
+    emit gridDoubleClicked();
+}
+
 int DBGrid::currentRow() const {
     if (model_.rowCount() == 0) return -1;
     const QModelIndex current = currentIndex();

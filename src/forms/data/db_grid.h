@@ -37,6 +37,11 @@ public:
 
 signals:
     void titleClicked(int column);
+    // A double click anywhere in the grid (also below the last row).
+    void gridDoubleClicked();
+
+protected:
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
 
 private:
     QueryModel model_;
