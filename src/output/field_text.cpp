@@ -1,0 +1,57 @@
+#include "output/field_text.h"
+
+#include "platform/core/day_count.h"
+#include "platform/i18n/format_settings.h"
+
+#include <cmath>
+
+namespace output {
+
+using platform::db::ValueKind;
+
+namespace {
+bool isWholeDay(double days) { return days == std::floor(days); }
+}  // namespace
+
+QString fieldText(const platform::db::Value& value) {
+    switch (value.kind()) {
+        case ValueKind::Null: return {};
+        case ValueKind::Integer: return QString::number(value.toInt());
+        case ValueKind::Float: {
+            QString text = QString::fromStdString(platform::db::numberText(value.toDouble()));
+            text.replace(QLatin1Char('.'), platform::i18n::formatSettings().decimalSeparator);
+            return text;
+        }
+        case ValueKind::Text: return QString::fromStdString(value.toString());
+        case ValueKind::DateTime: {
+            const double days = value.toDateTime().days;
+            const QDateTime moment = platform::dateTimeFromDayCount(days);
+            QString text = platform::i18n::formatDate(moment.date());
+            if (!isWholeDay(days)) text += moment.time().toString(QStringLiteral(" HH:mm:ss"));
+            return text;
+        }
+        case ValueKind::Blob: return QStringLiteral("(BLOB)");
+    }
+    return {};
+}
+
+QVariant toVariant(const platform::db::Value& value) {
+    switch (value.kind()) {
+        case ValueKind::Null: return {};
+        case ValueKind::Integer: return QVariant(qint64(value.toInt()));
+        case ValueKind::Float: return QVariant(value.toDouble());
+        case ValueKind::Text: return QVariant(QString::fromStdString(value.toString()));
+        case ValueKind::DateTime: {
+            const double days = value.toDateTime().days;
+            if (isWholeDay(days)) return QVariant(platform::dateFromDayCount(days));
+            return QVariant(platform::dateTimeFromDayCount(days));
+        }
+        case ValueKind::Blob: {
+            const platform::db::Blob& blob = value.toBlob();
+            return QVariant(QByteArray(reinterpret_cast<const char*>(blob.data()), qsizetype(blob.size())));
+        }
+    }
+    return {};
+}
+
+}  // namespace output

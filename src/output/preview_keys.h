@@ -1,0 +1,37 @@
+#pragma once
+#include <Qt>
+
+namespace output {
+
+// What a key pressed in the preview's page-number box does to the viewer.
+struct PreviewKeyAction {
+    enum class Page { Stay, First, Prior, Next, Last, Typed };
+    enum class Vertical { Keep, Top, Bottom, Scroll };
+    Page page = Page::Stay;
+    Vertical vertical = Vertical::Keep;
+    // Vertical::Scroll: how many increments to move (negative: up).
+    int verticalIncrements = 0;
+    // Horizontal increments to move (negative: left).
+    int horizontalIncrements = 0;
+    // The vertical move happens only when the page actually turned (Page Up
+    // at the top of the first page stays where it is).
+    bool verticalOnlyAfterTurn = false;
+
+    bool doesNothing() const {
+        return page == Page::Stay && vertical == Vertical::Keep && horizontalIncrements == 0;
+    }
+};
+
+// The keyboard navigation of the preview. `verticalPosition` and
+// `verticalBottom` are the vertical scroll bar's position and its largest
+// position (the page's bottom shows there).
+//  Enter: go to the typed page.     Page Up/Down: scroll 10 increments, or at
+//  the top/bottom turn to the previous/next page and show its bottom/top.
+//  Ctrl+Home/End: first/last page.  Home/End: top/bottom of the page.
+//  Arrows: one increment.           Other keys: nothing.
+PreviewKeyAction previewKeyAction(int key, Qt::KeyboardModifiers modifiers, int verticalPosition, int verticalBottom);
+
+// Increments a Page Up or Page Down moves within a page.
+constexpr int kPageKeyIncrements = 10;
+
+}  // namespace output

@@ -1,0 +1,40 @@
+#include "output/query_pipeline.h"
+
+#include "output/field_text.h"
+#include "platform/db/query.h"
+
+#include <stdexcept>
+
+namespace output {
+
+namespace {
+void requireOpen(const platform::db::Query& query) {
+    if (!query.isOpen()) throw std::runtime_error("A consulta do relatório não está aberta.");
+}
+}  // namespace
+
+int QueryPipeline::columnCount() const {
+    requireOpen(query_);
+    return query_.fieldCount();
+}
+
+QString QueryPipeline::columnName(int column) const {
+    return QString::fromStdString(query_.fieldName(column));
+}
+
+bool QueryPipeline::first() {
+    requireOpen(query_);
+    if (walked_ || query_.rowNumber() != 0) query_.first();
+    walked_ = false;
+    return !query_.eof();
+}
+
+bool QueryPipeline::next() {
+    query_.next();
+    walked_ = true;
+    return !query_.eof();
+}
+
+QVariant QueryPipeline::value(int column) const { return toVariant(query_.field(column)); }
+
+}  // namespace output

@@ -1,0 +1,257 @@
+#include "output/report_viewer.h"
+
+#include "output/printable_report.h"
+#include "platform/report/document.h"
+#include "platform/report/generator.h"
+#include "platform/ui/guard.h"
+
+#include <QElapsedTimer>
+#include <QPainter>
+#include <QScrollBar>
+
+namespace output {
+
+namespace report = platform::report;
+
+namespace {
+// Time given to laying out pages between two rounds of events.
+constexpr qint64 kSliceMilliseconds = 40;
+
+const QColor kBackground(160, 160, 160);  // around the page
+}  // namespace
+
+ReportViewer::ReportViewer(QWidget* parent) : QAbstractScrollArea(parent) {
+    setObjectName(QStringLiteral("ppViewer1"));
+    setFocusPolicy(Qt::NoFocus);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    verticalScrollBar()->setSingleStep(kScrollIncrement);
+    horizontalScrollBar()->setSingleStep(kScrollIncrement);
+    QPalette palette = viewport()->palette();
+    palette.setColor(QPalette::Window, kBackground);
+    viewport()->setPalette(palette);
+    viewport()->setAutoFillBackground(true);
+    slices_.setInterval(0);
+    connect(&slices_, &QTimer::timeout, this, [this] { platform::ui::guarded(this, [this] { generateSlice(); }); });
+}
+
+ReportViewer::~ReportViewer() = default;
+
+void ReportViewer::setReport(PrintableReport* report) {
+    stopGeneration();
+    report_ = report;
+    document_.reset();
+    current_ = -1;
+    cachedPage_ = -1;
+    setStatus(QString());
+    relayout();
+}
+
+int ReportViewer::pageCount() const { return document_ ? document_->pageCount() : 0; }
+
+bool ReportViewer::isComplete() const { return document_ && document_->isComplete(); }
+
+void ReportViewer::generate() {
+    if (!report_) throw std::logic_error("Nenhum relatório foi entregue à visualização.");
+    stopGeneration();
+    document_.reset();
+    current_ = -1;
+    cachedPage_ = -1;
+    report::GenerationOptions options;
+    options.status = [this](const QString& status) { setStatus(status); };
+    generator_ = report_->startGeneration(std::move(options));
+    document_ = generator_->document();
+    try {
+        if (!generator_->advance(1)) generationEnded();
+    } catch (...) {
+        generator_.reset();
+        throw;
+    }
+    if (generator_) slices_.start();
+    showPage(0, true);
+}
+
+void ReportViewer::generateSlice() {
+    if (!generator_) {
+        slices_.stop();
+        return;
+    }
+    QElapsedTimer clock;
+    clock.start();
+    try {
+        bool more = true;
+        while (more && clock.elapsed() < kSliceMilliseconds) more = generator_->advance(1);
+        if (!more) generationEnded();
+    } catch (...) {
+        stopGeneration();
+        refreshStatus();
+        throw;
+    }
+}
+
+void ReportViewer::finishGeneration() {
+    if (!generator_) return;
+    try {
+        generator_->run();
+    } catch (...) {
+        stopGeneration();
+        refreshStatus();
+        throw;
+    }
+    generationEnded();
+}
+
+void ReportViewer::stopGeneration() {
+    slices_.stop();
+    generator_.reset();
+}
+
+void ReportViewer::generationEnded() {
+    slices_.stop();
+    generator_.reset();
+    cachedPage_ = -1;  // the total page count prints now
+    refreshStatus();
+    viewport()->update();
+}
+
+bool ReportViewer::ensurePage(int index) {
+    while (index >= pageCount() && generator_) {
+        bool more = false;
+        try {
+            more = generator_->advance(1);
+        } catch (...) {
+            stopGeneration();
+            refreshStatus();
+            throw;
+        }
+        if (!more) generationEnded();
+    }
+    return index < pageCount();
+}
+
+void ReportViewer::showPage(int index, bool announce) {
+    if (pageCount() == 0) {
+        current_ = -1;
+        relayout();
+        if (announce) emit pageChanged();
+        return;
+    }
+    index = std::clamp(index, 0, pageCount() - 1);
+    const bool turned = index != current_;
+    current_ = index;
+    relayout();
+    verticalScrollBar()->setValue(0);
+    refreshStatus();
+    viewport()->update();
+    if (turned || announce) emit pageChanged();
+}
+
+void ReportViewer::firstPage() { showPage(0, false); }
+
+void ReportViewer::priorPage() { showPage(std::max(0, current_ - 1), false); }
+
+void ReportViewer::nextPage() {
+    ensurePage(current_ + 1);
+    showPage(current_ + 1, false);
+}
+
+void ReportViewer::lastPage() {
+    finishGeneration();
+    showPage(pageCount() - 1, false);
+}
+
+void ReportViewer::gotoPage(int pageNo) {
+    const int wanted = std::max(pageNo, 1) - 1;
+    ensurePage(wanted);
+    // Announced also when the page stays, so a page box showing another
+    // number is put right.
+    showPage(wanted, true);
+}
+
+void ReportViewer::setZoom(const Zoom& zoom) {
+    zoom_ = zoom;
+    relayout();
+    viewport()->update();
+}
+
+bool ReportViewer::print() {
+    if (!report_) throw std::logic_error("Nenhum relatório foi entregue à visualização.");
+    finishGeneration();
+    const bool printed = report_->printOnPrinter(window(), std::max(current_, 0), pageCount());
+    viewport()->update();
+    return printed;
+}
+
+int ReportViewer::clientHeight() const { return viewport()->height(); }
+
+void ReportViewer::setStatus(const QString& status) {
+    if (status == status_) return;
+    status_ = status;
+    emit statusChanged();
+}
+
+void ReportViewer::refreshStatus() {
+    if (generator_ || !document_) return;  // the engine reports while it lays out
+    if (pageCount() == 0) {
+        setStatus(QString());
+        return;
+    }
+    setStatus(QStringLiteral("Página %1 de %2").arg(absolutePageNo()).arg(pageCount()));
+}
+
+void ReportViewer::relayout() {
+    if (document_ && current_ >= 0) {
+        pageSize_ = pageSizeOnScreen(zoom_, document_->pageWidthMm(), document_->pageHeightMm(), viewport()->size(),
+                                     kPageSpace, viewport()->logicalDpiX(), viewport()->logicalDpiY());
+    } else {
+        pageSize_ = QSize(1, 1);
+    }
+    const QSize content = current_ >= 0 ? pageSize_ + QSize(2 * kPageSpace, 2 * kPageSpace) : QSize(0, 0);
+    horizontalScrollBar()->setRange(0, std::max(0, content.width() - viewport()->width()));
+    horizontalScrollBar()->setPageStep(viewport()->width());
+    verticalScrollBar()->setRange(0, std::max(0, content.height() - viewport()->height()));
+    verticalScrollBar()->setPageStep(viewport()->height());
+}
+
+QRect ReportViewer::pageRect() const {
+    const int freeWidth = viewport()->width() - pageSize_.width();
+    const int left = std::max(kPageSpace, freeWidth / 2) - horizontalScrollBar()->value();
+    const int top = kPageSpace - verticalScrollBar()->value();
+    return QRect(QPoint(left, top), pageSize_);
+}
+
+const QPixmap& ReportViewer::pagePixmap() {
+    const qreal ratio = viewport()->devicePixelRatioF();
+    const QSize pixels = (QSizeF(pageSize_) * ratio).toSize();
+    if (cachedPage_ != current_ || cache_.size() != pixels || cachedComplete_ != isComplete()) {
+        cache_ = QPixmap(pixels);
+        cache_.setDevicePixelRatio(ratio);
+        cache_.fill(Qt::white);
+        QPainter painter(&cache_);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setRenderHint(QPainter::TextAntialiasing, true);
+        document_->paintPage(current_, painter, QRectF(QPointF(0, 0), QSizeF(pageSize_)));
+        cachedPage_ = current_;
+        cachedComplete_ = isComplete();
+    }
+    return cache_;
+}
+
+void ReportViewer::paintEvent(QPaintEvent*) {
+    QPainter painter(viewport());
+    if (!document_ || current_ < 0) return;
+    const QRect page = pageRect();
+    painter.fillRect(page.translated(3, 3), QColor(96, 96, 96));  // shadow
+    painter.drawPixmap(page.topLeft(), pagePixmap());
+    painter.setPen(QColor(64, 64, 64));
+    painter.drawRect(page.adjusted(-1, -1, 0, 0));
+}
+
+void ReportViewer::resizeEvent(QResizeEvent* event) {
+    QAbstractScrollArea::resizeEvent(event);
+    relayout();
+}
+
+void ReportViewer::scrollContentsBy(int, int) { viewport()->update(); }
+
+}  // namespace output

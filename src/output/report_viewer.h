@@ -1,0 +1,111 @@
+#pragma once
+#include "output/zoom.h"
+
+#include <QAbstractScrollArea>
+#include <QPixmap>
+#include <QTimer>
+#include <memory>
+
+namespace platform::report {
+class Document;
+class Generator;
+}  // namespace platform::report
+
+namespace output {
+
+class PrintableReport;
+
+// The preview's page viewer: shows one page of a report at a time over a
+// grey background with space around it, sized by the zoom, painted by the
+// report engine at the screen's own resolution (sharp at every zoom).
+//
+// generate() lays out the first page at once and shows it; the rest of the
+// report is laid out between events, so a long report can be read while it
+// is still being generated. Moving to a page that is not laid out yet lays
+// out the pages up to it first.
+class ReportViewer : public QAbstractScrollArea {
+    Q_OBJECT
+public:
+    explicit ReportViewer(QWidget* parent = nullptr);
+    ~ReportViewer() override;
+
+    // Attaches a report (or none); pages already shown are dropped.
+    void setReport(PrintableReport* report);
+    PrintableReport* report() const { return report_; }
+
+    // Generates the attached report's pages for the screen and shows the
+    // first one. An error laying out the first page reaches the caller; one
+    // on a later page goes to the application's error handler, and the
+    // pages laid out until then stay.
+    void generate();
+    void finishGeneration();  // lays out the remaining pages now
+    void stopGeneration();    // lays out no more pages
+    bool isGenerating() const { return generator_ != nullptr; }
+
+    const platform::report::Document* document() const { return document_.get(); }
+    int pageCount() const;  // pages laid out so far
+    bool isComplete() const;
+
+    // The page shown, from 1; 0 when there is none.
+    int absolutePageNo() const { return current_ + 1; }
+    void firstPage();
+    void priorPage();
+    void nextPage();
+    void lastPage();
+    // Goes to a page, from 1; a number past the end shows the last page and
+    // one below 1 the first.
+    void gotoPage(int pageNo);
+
+    Zoom zoom() const { return zoom_; }
+    void setZoom(const Zoom& zoom);
+    // The page's size on the screen, in pixels.
+    QSize pageSize() const { return pageSize_; }
+
+    // "Gerando página 3...", then "Página 2 de 12".
+    QString status() const { return status_; }
+
+    // Prints the report on the printer: its print dialog first (offering the
+    // page shown as the current page), then the printer. The pages shown
+    // stay. False when the dialog was cancelled.
+    bool print();
+
+    int clientHeight() const;
+
+    static constexpr int kPageSpace = 30;        // pixels around the page
+    static constexpr int kScrollIncrement = 16;  // pixels of one scroll-bar increment
+
+signals:
+    void pageChanged();
+    void statusChanged();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void scrollContentsBy(int dx, int dy) override;
+
+private:
+    bool ensurePage(int index);
+    void showPage(int index, bool announce);
+    void generateSlice();
+    void generationEnded();
+    void setStatus(const QString& status);
+    void refreshStatus();
+    void relayout();
+    QRect pageRect() const;
+    const QPixmap& pagePixmap();
+
+    PrintableReport* report_ = nullptr;
+    std::unique_ptr<platform::report::Generator> generator_;
+    std::shared_ptr<const platform::report::Document> document_;
+    int current_ = -1;
+    Zoom zoom_;
+    QSize pageSize_{1, 1};
+    QString status_;
+    QTimer slices_;
+
+    QPixmap cache_;
+    int cachedPage_ = -1;
+    bool cachedComplete_ = false;
+};
+
+}  // namespace output
