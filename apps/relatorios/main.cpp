@@ -1,5 +1,6 @@
 // relatorios: command-line front end to the report module's code.
 #include "demo_db_command.h"
+#include "r203_command.h"
 
 #include <exception>
 #include <iostream>
@@ -8,7 +9,10 @@
 
 namespace {
 const char* kUsage =
-    "usage: relatorios demo-db DIR [--lots N] [--seed S] [--password P] [--replace]\n";
+    "usage: relatorios demo-db DIR [--lots N] [--seed S] [--password P] [--replace]\n"
+    "       relatorios r203 --db DIR --user U --password P --company N\n"
+    "                       (--from dd/mm/yyyy --to dd/mm/yyyy | --manifest N)\n"
+    "                       (--pdf FILE | --png DIR) [--language N]\n";
 }
 
 int main(int argc, char** argv) {
@@ -20,6 +24,7 @@ int main(int argc, char** argv) {
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     try {
         if (args[0] == "demo-db") return runDemoDbCommand(rest);
+        if (args[0] == "r203") return runR203Command(argc, argv, rest);
     } catch (const std::exception& e) {
         std::cerr << "relatorios " << args[0] << ": " << e.what() << "\n";
         return 1;

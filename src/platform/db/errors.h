@@ -9,6 +9,7 @@ namespace platform::db {
 class DatabaseError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+    ~DatabaseError() override;  // defined in the library: one type identity for host and module
 };
 
 }  // namespace platform::db

@@ -8,6 +8,9 @@
 #include <cstdio>
 
 namespace platform::db {
+
+DatabaseError::~DatabaseError() = default;
+
 namespace {
 template <class... Ts>
 struct overloaded : Ts... {

@@ -1,0 +1,136 @@
+#include "r203_command.h"
+
+#include "r203_options.h"
+
+#include "dbhelpers/query_helpers.h"
+#include "host/data_module.h"
+#include "platform/core/day_count.h"
+#include "platform/i18n/format_settings.h"
+#include "platform/i18n/language_dispatcher.h"
+#include "platform/report/output.h"
+#include "reports/r203/r203_report.h"
+#include "reports/r203/r203_run.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <unistd.h>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+
+namespace {
+
+// A date typed as the window's date fields take it; empty stays empty.
+double dayCount(const std::optional<std::string>& text, const char* option) {
+    if (!text || text->empty()) return platform::kNoDate;
+    const auto date = platform::i18n::parseDate(QString::fromStdString(*text));
+    if (!date || !date->isValid())
+        throw std::invalid_argument(std::string(option) + " needs a date written dd/mm/yyyy, not '" + *text + "'");
+    return platform::toDayCount(*date);
+}
+
+QString dateText(double days) {
+    return days > 0 ? platform::i18n::formatDate(platform::dateFromDayCount(days)) : QString();
+}
+
+// The company as the window's company list offers it, or nothing when the
+// user may not see it.
+std::optional<QString> permittedCompany(int code) {
+    platform::db::Query q;
+    q.setLines({"select /*PRG# 351*/ codigo_empresa,",
+                "       '('||to_char(codigo_empresa,'09')||') '||razao_social razao_social",
+                "from dorvel_fis.empresa", "where DORVEL.PERMISSAO_EMPRESA(EMPRESA.CODIGO_EMPRESA)=1",
+                "order by empresa.razao_social"});
+    for (q.open(); !q.eof(); q.next())
+        if (q.field("codigo_empresa").toInt() == code) return QString::fromStdString(q.field("razao_social").toString());
+    return std::nullopt;
+}
+
+int refuse(const QString& message) {
+    std::cerr << "relatorios r203: " << message.toStdString() << "\n";
+    return 1;
+}
+
+}  // namespace
+
+int runR203Command(int argc, char** argv, const std::vector<std::string>& args) {
+    R203Options o;
+    R203Escolha escolha;
+    try {
+        o = R203Options::parse(args);
+        escolha.dataInicial = dayCount(o.from, "--from");
+        escolha.dataFinal = dayCount(o.to, "--to");
+    } catch (const std::invalid_argument& e) {
+        std::cerr << "relatorios r203: " << e.what() << "\n" << R203Options::usage();
+        return 2;
+    }
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("XDG_RUNTIME_DIR")) {
+        // Qt wants a private runtime folder; a batch run may have none.
+        const QString runtime = QDir::tempPath() + QString("/relatorios-runtime-%1").arg(getuid());
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
+    }
+    QApplication app(argc, argv);
+    if (!std::filesystem::is_directory(o.database))
+        return refuse(QString("the database folder '%1' does not exist").arg(QString::fromStdString(o.database)));
+
+    // The module's own connection: logged in, role enabled, company set.
+    TDataModule_Library dataModule(nullptr);
+    platform::db::ParameterList params;
+    params.set("SERVER NAME", std::filesystem::absolute(o.database).string());
+    params.set("USER NAME", o.user);
+    params.set("PASSWORD", o.password);
+    params.set("DEFAULT COMPANY", std::to_string(o.company));
+    dataModule.Database1.setParams(params);
+    dataModule.setActiveLanguage(o.language);
+    const auto started = std::chrono::steady_clock::now();
+
+    const auto company = permittedCompany(o.company);
+    if (!company) return refuse(QString("the company %1 is not one the user may see").arg(o.company));
+    escolha.codigoEmpresa = o.company;
+    if (o.manifest) {
+        escolha.romaneio = double(*o.manifest);
+        escolha.textoRomaneio = QString::number(*o.manifest);
+        const auto found = GetValorTabela("dorvel_ven.romaneio r", "r.sequencial_romaneio||' '||r.data",
+                                          "sequencial_romaneio", "", platform::db::Value(std::int64_t(*o.manifest)));
+        if (found.toString().empty()) return refuse("Romaneio Inválido");
+    } else {
+        escolha.textoRomaneio = QStringLiteral("0");
+    }
+
+    R203Relatorio r203;
+    R203Filtros filtros;
+    try {
+        PreparaRelatorioR203(r203.Q_RelatorioCarregamento, escolha, filtros);
+    } catch (const R203Aviso& aviso) {
+        return refuse(aviso.texto);
+    }
+    const double queryDone = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+
+    R203Cabecalho cabecalho{QString::fromStdString(GetUsuarioBanco()), *company, escolha.textoRomaneio,
+                            dateText(escolha.dataInicial), dateText(escolha.dataFinal), filtros};
+    const auto logo = GetLogoEmpresa();
+    r203.RB_Relatorio->beforePrint = [&](platform::report::Report& report) {
+        PreencheCabecalhoR203(report, cabecalho);
+        PoeLogoR203(report, logo);
+    };
+    const auto document = r203.Relatorio.generate();
+    if (!o.pdf.empty()) {
+        platform::report::writePdf(*document, QString::fromStdString(o.pdf));
+        std::cout << "R203 written to " << o.pdf << " (" << document->pageCount() << " pages)\n";
+    } else {
+        QDir().mkpath(QString::fromStdString(o.pngDir));
+        for (int page = 0; page < document->pageCount(); ++page) {
+            const QString file = QString("%1/r203-%2.png").arg(QString::fromStdString(o.pngDir)).arg(page + 1, 3, 10, QChar('0'));
+            platform::report::writePng(*document, page, file);
+        }
+        std::cout << "R203 written to " << o.pngDir << " (" << document->pageCount() << " PNG pages)\n";
+    }
+    const double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::fprintf(stderr, "query %.3f s, whole run %.3f s\n", queryDone, total);
+    return 0;
+}
