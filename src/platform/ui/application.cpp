@@ -14,8 +14,10 @@ bool isSet(const char* name) { return !qEnvironmentVariableIsEmpty(name); }
 }  // namespace
 
 Application& Application::instance() {
-    static Application application;
-    return application;
+    // Never destroyed with the process's statics: a QApplication created here
+    // may only go through shutdown(), while Qt is still whole.
+    static Application* application = new Application;
+    return *application;
 }
 
 QString Application::chooseQpaPlatform() {

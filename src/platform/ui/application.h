@@ -33,7 +33,8 @@ public:
     void processMessages();
 
     // Destroys the owner window with every window it still owns, then the
-    // QApplication if this object created it.
+    // QApplication if this object created it. Without a call the
+    // QApplication lives until the process ends.
     void shutdown();
 
     // The platform chosen for a new QApplication, from the environment.
