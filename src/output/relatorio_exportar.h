@@ -1,5 +1,6 @@
 #pragma once
 #include "forms/base/consult_form5.h"
+#include "output/print_form5.h"
 
 #include <QPointer>
 #include <QString>

@@ -14,12 +14,13 @@ const QStringList& zoomEntries() {
 }
 
 std::optional<Zoom> zoomForEntry(const QString& entry) {
-    if (entry == QLatin1String("Largura da Página")) return Zoom{ZoomMode::PageWidth, 100};
-    if (entry == QLatin1String("Página Inteira")) return Zoom{ZoomMode::WholePage, 100};
-    if (entry == QLatin1String("Tamanho Normal")) return Zoom{ZoomMode::Percentage, 100};
-    for (int percentage : {10, 25, 50, 75, 100, 150})
-        if (entry == QStringLiteral("%1%").arg(percentage)) return Zoom{ZoomMode::Percentage, percentage};
-    return std::nullopt;
+    static const Zoom zooms[] = {
+        {ZoomMode::PageWidth, 100},  {ZoomMode::WholePage, 100},  {ZoomMode::Percentage, 100},
+        {ZoomMode::Percentage, 10},  {ZoomMode::Percentage, 25},  {ZoomMode::Percentage, 50},
+        {ZoomMode::Percentage, 75},  {ZoomMode::Percentage, 100}, {ZoomMode::Percentage, 150}};
+    const qsizetype index = zoomEntries().indexOf(entry);
+    if (index < 0) return std::nullopt;
+    return zooms[index];
 }
 
 QSize pageSizeOnScreen(const Zoom& zoom, double widthMm, double heightMm, QSize area, int space, double dpiX,

@@ -1,0 +1,29 @@
+#include "export_fixture.h"
+
+namespace output_test {
+
+ExportDatabase::ExportDatabase() {
+    db_.sql(
+        "CREATE TABLE dorvel_ven.produto_exportacao ("
+        "  codigo VARCHAR2(10), descricao VARCHAR2(60), caixas INTEGER, peso NUMBER, producao DATE, nota VARCHAR2(40));"
+        "INSERT INTO dorvel_ven.produto_exportacao VALUES"
+        "  ('00123', 'Picanha Maturada', 12, 1234.5, '2024-02-01', NULL),"
+        "  ('00456', 'Fraldinha', NULL, NULL, NULL, '01/03/2024'),"
+        "  ('A-77', 'Costela Especial com Osso', 3, 7.25, '2024-02-10', 'lote 9');");
+    host_ = std::make_unique<testsupport::HostConnection>(db_, "Data_Base");
+}
+
+std::unique_ptr<platform::db::Query> ExportDatabase::openProducts(const std::string& where) {
+    auto query = std::make_unique<platform::db::Query>();
+    query->setText("select codigo, descricao, caixas, peso, producao, nota\n"
+                   "  from dorvel_ven.produto_exportacao\n" +
+                   (where.empty() ? std::string() : " where " + where + "\n") + " order by codigo");
+    query->open();
+    return query;
+}
+
+QString ExportDatabase::file(const QString& name) const {
+    return QString::fromStdString((files_.path() / name.toStdString()).string());
+}
+
+}  // namespace output_test

@@ -1,0 +1,289 @@
+// The export operations of the report-form base and the export dialog, with
+// scripted message boxes and dialogs; files read back with openpyxl and
+// pdftotext.
+#include "export_fixture.h"
+#include "output/print_form5.h"
+#include "output/relatorio_exportar.h"
+#include "output/spreadsheet_opener.h"
+#include "output_fixture.h"
+#include "platform/i18n/format_settings.h"
+#include "platform/ui/error_handler.h"
+#include "platform/ui/testing/scripted_messages.h"
+#include "platform/ui/testing/scripted_modal.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QProcess>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+
+using namespace output_test;
+using platform::ui::MessageButton;
+using platform::ui::MessageKind;
+using platform::ui::ScriptedMessages;
+using platform::ui::ScriptedModal;
+
+namespace {
+
+const QString kErrorText =
+    QStringLiteral("Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: Office ou OpenOffice.");
+const QString kReplaceText = QStringLiteral("O Arquivo informado já existe. \r\nDeseja sobrescrever o arquivo existente?");
+const QString kDoneText = QStringLiteral("Relatório exportado com sucesso");
+
+// An opener whose steps record what they were asked and answer as told.
+struct OpenerScript {
+    bool desktopHandles = false;
+    QString suite;
+    bool suiteStarts = true;
+    QStringList desktopUrls;
+    QStringList started;  // program, then its arguments, one per entry
+
+    std::unique_ptr<output::SpreadsheetOpener> make() {
+        return std::make_unique<output::SpreadsheetOpener>(output::SpreadsheetOpener::Steps{
+            [this](const QUrl& url) {
+                desktopUrls << url.toString();
+                return desktopHandles;
+            },
+            [this] { return suite; },
+            [this](const QString& program, const QStringList& arguments) {
+                started << program << arguments;
+                return suiteStarts;
+            }});
+    }
+};
+
+QByteArray contents(const QString& path) {
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+class ExportFormTest : public ::testing::Test {
+protected:
+    void SetUp() override { app(); }
+    ExportDatabase db;
+    platform::i18n::ScopedFormatSettings formats{platform::i18n::FormatSettings{}};
+};
+
+}  // namespace
+
+TEST_F(ExportFormTest, SpreadsheetExportOffersToOpenTheFile) {
+    struct Case {
+        MessageButton answer;
+        bool desktopHandles;
+        QString suite;
+        int desktopCalls;
+        int started;
+        bool warned;
+    };
+    const Case cases[] = {
+        {MessageButton::No, true, {}, 0, 0, false},
+        {MessageButton::Yes, true, QStringLiteral("/usr/bin/libreoffice"), 1, 0, false},
+        {MessageButton::Yes, false, QStringLiteral("/usr/bin/libreoffice"), 1, 1, false},
+        {MessageButton::Yes, false, {}, 1, 0, true},
+    };
+    for (const Case& c : cases) {
+        TF_Print_Form5 form;
+        OpenerScript opener;
+        opener.desktopHandles = c.desktopHandles;
+        opener.suite = c.suite;
+        form.setSpreadsheetOpener(opener.make());
+        ScriptedMessages messages;
+        messages.answerNext(c.answer);
+        auto query = db.openProducts();
+        const QString path = db.file(QStringLiteral("relatório com espaço; $(rm).xlsx"));
+        form.exportar_excel2(*query, path);
+
+        ASSERT_GE(messages.count(), 1);
+        const auto& question = messages.shown().front();
+        EXPECT_EQ(question.kind, MessageKind::Confirmation);
+        EXPECT_EQ(question.text, QStringLiteral("Exportação concluída! \r\nDeseja visualizar a planilha?"));
+        EXPECT_EQ(question.title, QStringLiteral(".:: Processo Concluído ::."));
+        EXPECT_EQ(question.buttons, MessageButton::Yes | MessageButton::No);
+        EXPECT_EQ(readWorkbook(path).at(0).rows.size(), 4u);
+        EXPECT_EQ(opener.desktopUrls.size(), c.desktopCalls);
+        if (c.desktopCalls) EXPECT_EQ(opener.desktopUrls.first(), QUrl::fromLocalFile(path).toString());
+        if (c.started) {
+            // The suite gets the file as its one argument, spaces and all.
+            EXPECT_EQ(opener.started, (QStringList{c.suite, path}));
+        } else {
+            EXPECT_TRUE(opener.started.isEmpty());
+        }
+        EXPECT_EQ(messages.count(), c.warned ? 2 : 1);
+        if (c.warned) {
+            EXPECT_EQ(messages.last().kind, MessageKind::Warning);
+            EXPECT_EQ(messages.last().title, QStringLiteral(".:: Advertência ::."));
+            EXPECT_EQ(messages.last().text,
+                      QStringLiteral("Não foi possível iniciar o Microsoft Excel ou o OpenOffice.\r\nVerifique se algum "
+                                     "destes softwares estão instalado!"));
+        }
+        QFile::remove(path);
+    }
+}
+
+TEST_F(ExportFormTest, TheOfficeSuiteIsStartedWithoutAShell) {
+    // A stand-in suite on the PATH writes down the arguments it was given.
+    const QString bin = db.file(QStringLiteral("bin"));
+    ASSERT_TRUE(QDir().mkpath(bin));
+    const QString record = db.file(QStringLiteral("argumentos.txt"));
+    const QString suite = bin + QStringLiteral("/libreoffice");
+    {
+        QFile script(suite);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        script.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '%1'; done\n").arg(record).toUtf8());
+    }
+    QFile::setPermissions(suite, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QByteArray oldPath = qgetenv("PATH");
+    qputenv("PATH", bin.toUtf8() + ":" + oldPath);
+    EXPECT_EQ(output::SpreadsheetOpener::findOfficeSuiteOnPath(), suite);
+
+    const output::SpreadsheetOpener::Steps steps{
+        [](const QUrl&) { return false; },  // no desktop program for the file
+        [] { return output::SpreadsheetOpener::findOfficeSuiteOnPath(); },
+        [](const QString& program, const QStringList& arguments) { return QProcess::startDetached(program, arguments); }};
+    const QString tricky = db.file(QStringLiteral("a b;$(touch hacked)'x'.xlsx"));
+    EXPECT_EQ(output::SpreadsheetOpener(steps).open(tricky), output::SpreadsheetOpener::OpenedWith::OfficeSuite);
+    for (int i = 0; i < 100 && !QFile::exists(record); ++i) QTest::qWait(50);
+    qputenv("PATH", oldPath);
+    EXPECT_EQ(QString::fromUtf8(contents(record)), tricky + QStringLiteral("\n"));
+    EXPECT_FALSE(QFile::exists(db.file(QStringLiteral("hacked"))));
+}
+
+TEST_F(ExportFormTest, ASpreadsheetFailureShowsOnlyTheGenerationMessage) {
+    TF_Print_Form5 form;
+    ScriptedMessages messages;
+    auto query = db.openProducts();
+    form.exportar_excel2(*query, db.file(QStringLiteral("pasta/que/nao/existe.xlsx")));
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().kind, MessageKind::Information);
+    EXPECT_EQ(messages.last().text, kErrorText);
+}
+
+TEST_F(ExportFormTest, PdfExportAsksBeforeReplacingAFile) {
+    SampleReport sample(30);
+    TF_Print_Form5 form;
+    const QString path = db.file(QStringLiteral("relatorio.pdf"));
+
+    {
+        ScriptedMessages messages;
+        form.exportar_pdf(sample.report, path);
+        ASSERT_EQ(messages.count(), 1) << "no question for a new file";
+        EXPECT_EQ(messages.last().text, kDoneText);
+        EXPECT_EQ(messages.last().kind, MessageKind::Information);
+    }
+    EXPECT_TRUE(pdfText(path).contains(weightText(sample.totalWeight)));
+    EXPECT_EQ(sample.report.deviceType, output::OutputDevice::PdfFile);
+    EXPECT_EQ(sample.report.textFileName, path);
+    EXPECT_FALSE(sample.report.showPrintDialog);
+
+    QFile::remove(path);
+    QFile(path).open(QIODevice::WriteOnly);  // an empty file stands there now
+    {
+        ScriptedMessages messages;
+        messages.answerNext(MessageButton::No);
+        form.exportar_pdf(sample.report, path);
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_EQ(messages.last().kind, MessageKind::Warning);
+        EXPECT_EQ(messages.last().text, kReplaceText);
+        EXPECT_EQ(messages.last().buttons, MessageButton::Yes | MessageButton::No);
+        EXPECT_TRUE(contents(path).isEmpty()) << "nothing written after No";
+    }
+    {
+        ScriptedMessages messages;
+        messages.answerNext(MessageButton::Yes);
+        form.exportar_pdf(sample.report, path);
+        EXPECT_EQ(messages.count(), 2);
+        EXPECT_TRUE(pdfText(path).contains(QStringLiteral("TOTAL")));
+    }
+}
+
+TEST_F(ExportFormTest, ReadableSpreadsheetExportAsksBeforeReplacingAndReportsSuccess) {
+    TF_Print_Form5 form;
+    const QString path = db.file(QStringLiteral("automacao.xlsx"));
+    {
+        ScriptedMessages messages;
+        auto query = db.openProducts();
+        form.exportar_excel(*query, path, 3);
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_EQ(messages.last().text, kDoneText);
+    }
+    EXPECT_EQ(readWorkbook(path).at(0).rows.at(1), (QStringList{"int:123", "str:Picanha Maturada", "int:12"}));
+    const QByteArray before = contents(path);
+    {
+        ScriptedMessages messages;
+        messages.answerNext(MessageButton::No);
+        auto query = db.openProducts("codigo = 'A-77'");
+        form.exportar_excel(*query, path, 0);
+        EXPECT_EQ(messages.count(), 1);
+        EXPECT_EQ(messages.last().text, kReplaceText);
+    }
+    EXPECT_EQ(contents(path), before);
+}
+
+TEST_F(ExportFormTest, TheExportDialogWritesTheChosenFormat) {
+    SampleReport sample(12);
+    auto query = db.openProducts();
+    ScriptedModal modal;
+    ScriptedMessages messages(MessageButton::No);  // "open the spreadsheet?" No
+    const QString typedPdf = db.file(QStringLiteral("digitado"));
+    const QString endsInPdf = db.file(QStringLiteral("relatorio.pdf"));
+    const QString sheet = db.file(QStringLiteral("planilha_sem_extensao"));
+    QString chosenInDialog;
+    QStringList shownFormats;
+    modal.then([&](QDialog& dialog) {
+        auto& window = static_cast<TF_RelatorioExportar&>(dialog);
+        EXPECT_EQ(window.windowTitle(), QStringLiteral("Exportar"));
+        EXPECT_EQ(window.B_Localiza->text(), QStringLiteral("&Salvar"));
+        EXPECT_FALSE(window.b_detalhe->isVisible());
+        EXPECT_FALSE(window.b_imprime->isVisible());
+        EXPECT_EQ(window.NumeroTotalColunas, 4);
+        EXPECT_EQ(window.cxComboFormaExportar->currentText(), QStringLiteral("Excel"));
+        ASSERT_NE(window.printForm(), nullptr);
+        EXPECT_EQ(F_Print_Form5.data(), window.printForm());
+        EXPECT_FALSE(window.printForm()->isVisible());
+        for (int i = 0; i < window.cxComboFormaExportar->count(); ++i) shownFormats << window.cxComboFormaExportar->itemText(i);
+
+        // No path: the message, and the focus goes to the path.
+        QTest::mouseClick(window.B_Localiza, Qt::LeftButton);
+        EXPECT_EQ(messages.last().text,
+                  QStringLiteral("Não foi informado o caminho para salvar o arquivo. Por favor, verifique!"));
+        EXPECT_TRUE(window.caminho->hasFocus());
+
+        // Excel: the path as typed.
+        window.caminho->setText(sheet);
+        QTest::mouseClick(window.B_Localiza, Qt::LeftButton);
+
+        // PDF: ".pdf" appended, once.
+        window.cxComboFormaExportar->setCurrentIndex(1);
+        window.caminho->setText(typedPdf);
+        QTest::mouseClick(window.B_Localiza, Qt::LeftButton);
+        window.caminho->setText(endsInPdf);
+        QTest::mouseClick(window.B_Localiza, Qt::LeftButton);
+
+        // The file button fills the path from the save dialog.
+        modal.then([&](QDialog& save) {
+            auto& files = static_cast<QFileDialog&>(save);
+            EXPECT_EQ(files.defaultSuffix(), QStringLiteral("xlsx"));
+            files.selectFile(db.file(QStringLiteral("escolhido")));
+            files.accept();
+        });
+        QTest::mouseClick(window.b_arquivo, Qt::LeftButton);
+        chosenInDialog = window.caminho->text();
+        EXPECT_TRUE(window.isVisible()) << "the dialog stays open after an export";
+    });
+    TF_Print_Form5 opener;
+    opener.exportar_relatorio(query.get(), &sample.report, 4);
+
+    EXPECT_EQ(modal.shown(), (std::vector<QString>{"F_RelatorioExportar", "SaveDialog1"}));
+    EXPECT_EQ(shownFormats, (QStringList{"Excel", "PDF"}));
+    EXPECT_EQ(readWorkbook(sheet).at(0).name, QStringLiteral("Relatório"));
+    EXPECT_TRUE(pdfText(typedPdf + QStringLiteral(".pdf")).contains(QStringLiteral("TOTAL")));
+    EXPECT_TRUE(pdfText(endsInPdf).contains(QStringLiteral("TOTAL")));
+    EXPECT_FALSE(QFile::exists(endsInPdf + QStringLiteral(".pdf")));
+    EXPECT_EQ(chosenInDialog, db.file(QStringLiteral("escolhido.xlsx")));
+    EXPECT_TRUE(F_RelatorioExportar.isNull()) << "the dialog is released when it closes";
+    EXPECT_TRUE(F_Print_Form5.isNull()) << "its report form goes with it";
+}

@@ -1,0 +1,319 @@
+// The preview window driven by keys under the offscreen platform.
+#include "output/preview.h"
+#include "output/print_form5.h"
+#include "output/printable_report.h"
+#include "output/report_viewer.h"
+#include "output_fixture.h"
+#include "forms/numedit/num_edit.h"
+#include "platform/report/document.h"
+#include "platform/ui/error_handler.h"
+#include "platform/ui/testing/scripted_modal.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+#include <stdexcept>
+
+using namespace output_test;
+using platform::ui::ScriptedModal;
+
+namespace {
+
+QWidget* focused() { return QApplication::focusWidget(); }
+
+void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) {
+    ASSERT_NE(focused(), nullptr);
+    QTest::keyClick(focused(), Qt::Key(key), modifiers);
+}
+
+void typePage(TF_Preview& preview, int page) {
+    preview.NumEdit1->selectAll();
+    QTest::keyClicks(preview.NumEdit1, QString::number(page));
+    QTest::keyClick(preview.NumEdit1, Qt::Key_Return);
+}
+
+// Runs the preview of a report, with `script` driving the window.
+int showPreview(output::PrintableReport& report, std::function<void(TF_Preview&)> script) {
+    ScriptedModal modal;
+    modal.then([&](QDialog& dialog) { script(static_cast<TF_Preview&>(dialog)); });
+    TF_Preview preview;
+    return preview.Execute(report);
+}
+
+// A pipeline whose rows run out in a failure after `goodRows` rows.
+class FailingPipeline : public platform::report::MemoryPipeline {
+public:
+    explicit FailingPipeline(int goodRows)
+        : MemoryPipeline({QStringLiteral("LOTE"), QStringLiteral("ITEM"), QStringLiteral("PESO")}), good_(goodRows) {
+        for (int i = 0; i < goodRows + 50; ++i)
+            addRow({QVariant(qint64(1 + i / 10)), QVariant(QStringLiteral("Caixa %1").arg(i + 1)), QVariant(1.0)});
+    }
+    bool first() override {
+        read_ = 0;
+        return MemoryPipeline::first();
+    }
+    bool next() override {
+        if (++read_ >= good_) throw std::runtime_error("conexão perdida durante o relatório");
+        return MemoryPipeline::next();
+    }
+
+private:
+    int good_;
+    int read_ = 0;
+};
+
+class PreviewTest : public ::testing::Test {
+protected:
+    void SetUp() override { app(); }
+};
+
+}  // namespace
+
+TEST_F(PreviewTest, OpensOnTheFirstPageAtPageWidthAndGeneratesOnce) {
+    SampleReport sample(200);
+    int generations = 0;
+    sample.layout.beforePrint = [&](platform::report::Report&) { ++generations; };
+    showPreview(sample.report, [&](TF_Preview& preview) {
+        EXPECT_EQ(preview.windowTitle(), QStringLiteral("Visualização"));
+        EXPECT_TRUE(preview.windowState() & Qt::WindowMaximized);
+        EXPECT_TRUE(preview.Executed);
+        EXPECT_EQ(focused(), preview.NumEdit1) << "the page box has the focus";
+        EXPECT_EQ(preview.ppViewer1->absolutePageNo(), 1);
+        EXPECT_EQ(preview.NumEdit1->Value(), 1);
+        EXPECT_EQ(preview.AdrockComboBox1->currentIndex(), 0);
+        EXPECT_EQ(preview.AdrockComboBox1->count(), 9);
+        EXPECT_EQ(preview.ppViewer1->zoom().mode, output::ZoomMode::PageWidth);
+        EXPECT_EQ(preview.ppViewer1->pageSize().width(),
+                  preview.ppViewer1->viewport()->width() - 2 * output::ReportViewer::kPageSpace);
+        EXPECT_NE(preview.L_Status->text(), QStringLiteral("..."));
+        // Leaving and entering the box again does not generate again.
+        preview.AdrockComboBox1->setFocus();
+        preview.NumEdit1->setFocus();
+        QCoreApplication::processEvents();
+        preview.ppViewer1->finishGeneration();
+        EXPECT_EQ(generations, 1);
+        EXPECT_EQ(preview.L_Status->text(),
+                  QStringLiteral("Página 1 de %1").arg(preview.ppViewer1->pageCount()));
+    });
+    EXPECT_EQ(generations, 1);
+}
+
+TEST_F(PreviewTest, TypedPageNumbersGoToThatPageAndKeepTheFocus) {
+    SampleReport sample(200);
+    showPreview(sample.report, [&](TF_Preview& preview) {
+        preview.ppViewer1->finishGeneration();
+        const int pages = preview.ppViewer1->pageCount();
+        ASSERT_GE(pages, 4);
+        typePage(preview, 3);
+        EXPECT_EQ(preview.ppViewer1->absolutePageNo(), 3);
+        EXPECT_EQ(focused(), preview.NumEdit1);
+        typePage(preview, 99);  // past the end: the last page, and the box says so
+        EXPECT_EQ(preview.ppViewer1->absolutePageNo(), pages);
+        EXPECT_EQ(int(preview.NumEdit1->Value()), pages);
+        typePage(preview, 2);
+        preview.AdrockComboBox1->setFocus();  // leaving the box also goes to the page
+        EXPECT_EQ(preview.ppViewer1->absolutePageNo(), 2);
+    });
+}
+
+TEST_F(PreviewTest, PageKeysScrollAndTurnPagesAtTheEdges) {
+    SampleReport sample(200);
+    showPreview(sample.report, [&](TF_Preview& preview) {
+        QScrollBar* v = preview.ppViewer1->verticalScrollBar();
+        ASSERT_GT(v->maximum(), 0) << "a page at page width is taller than the window";
+        const int step = v->singleStep();
+
+        press(Qt::Key_Down);
+        EXPECT_EQ(v->value(), step);
+        press(Qt::Key_PageDown);
+        EXPECT_EQ(v->value(), 11 * step);
+        press(Qt::Key_Up);
+        EXPECT_EQ(v->value(), 10 * step);
+
+        // Page Down at the bottom turns to the next page, at its top.
+        press(Qt::Key_End);
+        EXPECT_EQ(v->value(), v->maximum());
+        EXPECT_EQ(preview.ppViewer1->absolutePageNo(), 1);
+        press(Qt::Key_PageDown);
+        EXPECT_EQ(preview.ppViewer1->absolutePageNo(), 2);
+        EXPECT_EQ(v->value(), 0);
+        EXPECT_EQ(int(preview.NumEdit1->Value()), 2);
+
+        // Page Up at the top turns to the previous page, at its bottom.
+        press(Qt::Key_PageUp);
+        EXPECT_EQ(preview.ppViewer1->absolutePageNo(), 1);
+        EXPECT_EQ(v->value(), v->maximum());
+        press(Qt::Key_Home);
+        EXPECT_EQ(v->value(), 0);
+        press(Qt::Key_PageUp);  // the top of the first page: nothing to turn to
+        EXPECT_EQ(preview.ppViewer1->absolutePageNo(), 1);
+        EXPECT_EQ(v->value(), 0);
+
+        press(Qt::Key_End, Qt::ControlModifier);
+        EXPECT_TRUE(preview.ppViewer1->isComplete());
+        EXPECT_EQ(preview.ppViewer1->absolutePageNo(), preview.ppViewer1->pageCount());
+        press(Qt::Key_Home, Qt::ControlModifier);
+        EXPECT_EQ(preview.ppViewer1->absolutePageNo(), 1);
+
+        // The buttons of the pagination panel.
+        QTest::mouseClick(preview.SpeedButton6, Qt::LeftButton);
+        EXPECT_EQ(preview.ppViewer1->absolutePageNo(), preview.ppViewer1->pageCount());
+        QTest::mouseClick(preview.SpeedButton4, Qt::LeftButton);
+        EXPECT_EQ(preview.ppViewer1->absolutePageNo(), preview.ppViewer1->pageCount() - 1);
+        QTest::mouseClick(preview.SpeedButton3, Qt::LeftButton);
+        QTest::mouseClick(preview.SpeedButton5, Qt::LeftButton);
+        EXPECT_EQ(preview.ppViewer1->absolutePageNo(), 2);
+        EXPECT_EQ(focused(), preview.NumEdit1);
+    });
+}
+
+TEST_F(PreviewTest, ZoomEntriesAndShortcuts) {
+    SampleReport sample(30);
+    showPreview(sample.report, [&](TF_Preview& preview) {
+        auto choose = [&](const QString& entry) {
+            preview.AdrockComboBox1->setCurrentIndex(preview.AdrockComboBox1->findText(entry));
+            return preview.ppViewer1->pageSize();
+        };
+        press(Qt::Key_Z, Qt::ControlModifier);
+        EXPECT_EQ(focused(), preview.AdrockComboBox1);
+        const QSize normal = choose(QStringLiteral("Tamanho Normal"));
+        EXPECT_EQ(focused(), preview.NumEdit1) << "after a zoom the focus goes back to the page box";
+        EXPECT_EQ(choose(QStringLiteral("100%")), normal);
+        const double dpi = preview.ppViewer1->viewport()->logicalDpiX();
+        EXPECT_NEAR(normal.width(), 210.079 / 25.4 * dpi, 1.0);
+        EXPECT_NEAR(choose(QStringLiteral("50%")).width(), normal.width() / 2.0, 1.0);
+        EXPECT_NEAR(choose(QStringLiteral("150%")).width(), normal.width() * 1.5, 1.0);
+        const QSize whole = choose(QStringLiteral("Página Inteira"));
+        EXPECT_LE(whole.height(), preview.ppViewer1->viewport()->height());
+        EXPECT_EQ(preview.ppViewer1->verticalScrollBar()->maximum(), 0);
+        // A whole page: Page Down turns pages straight away.
+        press(Qt::Key_PageDown);
+        EXPECT_EQ(preview.ppViewer1->absolutePageNo(), std::min(2, preview.ppViewer1->pageCount()));
+
+        press(Qt::Key_Z, Qt::ControlModifier);
+        press(Qt::Key_G, Qt::ControlModifier);
+        EXPECT_EQ(focused(), preview.NumEdit1);
+    });
+}
+
+TEST_F(PreviewTest, EscClosesTheWindowFromAnyControl) {
+    SampleReport sample(10);
+    for (bool fromZoomList : {false, true}) {
+        bool closed = false;
+        showPreview(sample.report, [&](TF_Preview& preview) {
+            if (fromZoomList) press(Qt::Key_Z, Qt::ControlModifier);
+            press(Qt::Key_Escape);
+            closed = !preview.isVisible();
+        });
+        EXPECT_TRUE(closed) << "from the zoom list: " << fromZoomList;
+    }
+}
+
+TEST_F(PreviewTest, CtrlPPrintsThroughThePrintDialog) {
+    SampleReport sample(200);
+    QTemporaryDir dir;
+    const QString printed = dir.filePath(QStringLiteral("impresso.pdf"));
+    int generations = 0;
+    sample.layout.beforePrint = [&](platform::report::Report&) { ++generations; };
+    ScriptedModal modal;
+    int pagesShown = 0;
+    modal.then([&](QDialog& dialog) {
+        auto& preview = static_cast<TF_Preview&>(dialog);
+        typePage(preview, 2);
+        modal.then([&](QDialog& print) {
+            auto& printDialog = static_cast<QPrintDialog&>(print);
+            EXPECT_TRUE(printDialog.testOption(QAbstractPrintDialog::PrintCurrentPage));
+            printDialog.printer()->setOutputFormat(QPrinter::PdfFormat);
+            printDialog.printer()->setOutputFileName(printed);
+            printDialog.done(QDialog::Accepted);
+        });
+        press(Qt::Key_P, Qt::ControlModifier);
+        pagesShown = preview.ppViewer1->pageCount();
+        EXPECT_EQ(preview.ppViewer1->absolutePageNo(), 2) << "the viewer shows the same page afterwards";
+        EXPECT_TRUE(preview.isVisible());
+    });
+    TF_Preview preview;
+    preview.Execute(sample.report);
+    EXPECT_EQ(modal.shown(), (std::vector<QString>{"F_Preview", "PrintDialog"}));
+    EXPECT_EQ(generations, 2) << "printing generates the report again";
+    EXPECT_EQ(pdfPageCount(printed), pagesShown);
+    const QString last = pdfText(printed, pagesShown);
+    EXPECT_TRUE(last.contains(QStringLiteral("TOTAL")));
+    EXPECT_TRUE(last.contains(weightText(sample.totalWeight)));
+    EXPECT_TRUE(pdfText(printed, 1).contains(QStringLiteral("Página 1 de %1").arg(pagesShown)));
+}
+
+TEST_F(PreviewTest, ALongReportShowsItsFirstPageBeforeTheRestIsLaidOut) {
+    SampleReport sample(6000);
+    showPreview(sample.report, [&](TF_Preview& preview) {
+        EXPECT_GE(preview.ppViewer1->pageCount(), 1);
+        EXPECT_FALSE(preview.ppViewer1->isComplete()) << "the rest is laid out between events";
+        EXPECT_TRUE(preview.L_Status->text().startsWith(QStringLiteral("Gerando página")));
+        // The page count prints only once known; the first page shows now.
+        EXPECT_FALSE(preview.ppViewer1->document()->pageText(0).contains(QStringLiteral("de 1")));
+        const int before = preview.ppViewer1->pageCount();
+        for (int i = 0; i < 20 && !preview.ppViewer1->isComplete(); ++i) QTest::qWait(10);
+        EXPECT_GT(preview.ppViewer1->pageCount(), before);
+        press(Qt::Key_End, Qt::ControlModifier);
+        EXPECT_TRUE(preview.ppViewer1->isComplete());
+        const int pages = preview.ppViewer1->pageCount();
+        EXPECT_GT(pages, 100);
+        EXPECT_EQ(preview.L_Status->text(), QStringLiteral("Página %1 de %1").arg(pages));
+        EXPECT_TRUE(preview.ppViewer1->document()->pageText(0).contains(QString::number(pages)));
+    });
+}
+
+TEST_F(PreviewTest, AFailureWhileGeneratingReachesTheErrorHandlerAndTheWindowStaysOpen) {
+    SampleReport sample(1);
+    FailingPipeline failing(400);
+    output::PrintableReport report(sample.layout, failing);
+    QStringList errors;
+    platform::ui::setErrorHandler([&](QObject*, const std::exception& e) { errors << QString::fromUtf8(e.what()); });
+    showPreview(report, [&](TF_Preview& preview) {
+        for (int i = 0; i < 200 && errors.isEmpty(); ++i) QTest::qWait(10);
+        EXPECT_EQ(errors, QStringList{"conexão perdida durante o relatório"});
+        EXPECT_TRUE(preview.isVisible());
+        EXPECT_FALSE(preview.ppViewer1->isGenerating());
+        const int pages = preview.ppViewer1->pageCount();
+        EXPECT_GE(pages, 2);
+        press(Qt::Key_End, Qt::ControlModifier);
+        EXPECT_EQ(preview.ppViewer1->absolutePageNo(), pages) << "the pages laid out stay readable";
+    });
+    platform::ui::setErrorHandler({});
+}
+
+TEST_F(PreviewTest, ThePrintFormPreviewReleasesItsWindow) {
+    SampleReport sample(20);
+    TF_Print_Form5 form;
+    ScriptedModal modal;
+    bool seen = false;
+    modal.then([&](QDialog& dialog) {
+        seen = F_Preview.data() == &dialog && static_cast<TF_Preview&>(dialog).ppViewer1->pageCount() > 0;
+    });
+    form.Preview(&form, sample.report);
+    EXPECT_TRUE(seen);
+    EXPECT_TRUE(F_Preview.isNull());
+}
+
+TEST_F(PreviewTest, RendersAPicture) {
+    SampleReport sample(60);
+    const QString target = qEnvironmentVariable("PREVIEW_PNG", QStringLiteral("/tmp/preview.png"));
+    showPreview(sample.report, [&](TF_Preview& preview) {
+        preview.setWindowState(Qt::WindowNoState);
+        preview.resize(979, 692);
+        QCoreApplication::processEvents();
+        const QImage picture = preview.grab().toImage();
+        EXPECT_TRUE(picture.save(target));
+        // The page sits on the grey background, white where nothing is printed.
+        QWidget* viewport = preview.ppViewer1->viewport();
+        EXPECT_EQ(picture.pixelColor(viewport->mapTo(&preview, QPoint(8, 70))), QColor(160, 160, 160));
+        EXPECT_EQ(picture.pixelColor(viewport->mapTo(&preview, QPoint(40, 40))), QColor(Qt::white));
+    });
+}
