@@ -30,9 +30,11 @@ QToolButton* makeToolButton(QWidget* parent, const QString& objectName, const QS
     button->setFixedSize(65, 26);
     button->setFont(toolButtonFont());
     QPalette palette = button->palette();
-    palette.setColor(QPalette::ButtonText, navy());
-    palette.setColor(QPalette::WindowText, navy());
-    button->setPalette(palette);
+    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
+        palette.setColor(group, QPalette::ButtonText, navy());
+        palette.setColor(group, QPalette::WindowText, navy());
+    }
+    button->setPalette(palette);  // disabled buttons keep the style's grey
     return button;
 }
 
