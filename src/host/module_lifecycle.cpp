@@ -1,12 +1,20 @@
 #include "host/module_lifecycle.h"
 
+#include "errors/error_dialog.h"
+#include "forms/search/pesquisa_global.h"
+#include "forms/search/pesquisa_global2.h"
+#include "forms/search/pesquisa_global5.h"
+#include "forms/search/pesquisa_global5_report.h"
 #include "host/data_module.h"
+#include "host/mostra_relatorio.h"
+#include "reports/r203/r203_window.h"
 #include "host/deferred_units.h"
 #include "host/session_handoff.h"
 #include "platform/core/module_error.h"
 #include "platform/db/parameter_list.h"
 #include "platform/i18n/format_settings.h"
 #include "platform/ui/application.h"
+#include "platform/ui/error_handler.h"
 
 #include <QPointer>
 #include <QWidget>
@@ -32,8 +40,25 @@ struct SharedInstance {
     QPointer<QObject> object;
 };
 
+template <class T>
+SharedInstance window(const char* name, T*& reference) {
+    return {name,
+            [&reference](QWidget* owner) {
+                reference = new T(owner);
+                reference->hide();
+                return reference;
+            },
+            [&reference] { reference = nullptr; }, nullptr};
+}
+
+// Created in this order by the start block, released in this order by LibExit.
 std::vector<SharedInstance>& sharedInstances() {
     static std::vector<SharedInstance> instances = {
+        window("F_PesquisaGlobal", F_PesquisaGlobal),
+        window("F_PesquisaGlobal2", F_PesquisaGlobal2),
+        window("F_PesquisaGlobal5", F_PesquisaGlobal5),
+        window("F_PesquisaGlobal5Report", F_PesquisaGlobal5Report),
+        window("F_Erro", F_Erro),
         {"DataModule_Library",
          [](QWidget* owner) { return DataModule_Library = new TDataModule_Library(owner); },
          [] { DataModule_Library = nullptr; },
@@ -70,6 +95,7 @@ int languageNumber(const platform::db::ParameterList& params) {
 }
 
 void releaseEverything() {
+    platform::ui::setErrorHandler({});
     for (auto& instance : sharedInstances()) {
         instance.clearReference();
         delete instance.object.data();
@@ -101,6 +127,9 @@ void startBlock() {
 void dbSync(std::uintptr_t databaseHandle) {
     requireAlive("DBSync");
     platform::ui::Application::instance().ownerWindow();
+    platform::ui::setErrorHandler([](QObject* sender, const std::exception& error) {
+        if (F_Erro) F_Erro->Translate(sender, error);
+    });
     auto& db = DataModule_Library->Database1;
     db.closeDatasets();
     db.close();
@@ -115,8 +144,10 @@ void dbSync(std::uintptr_t databaseHandle) {
 
 void showR203(bool modal) {
     requireAlive("Ex_F_RRelatorioCarregamentoRastreabilidade");
-    (void)modal;
-    throw platform::ModuleError("The R203 report window is not part of this build");
+    auto* window = new TF_RRelatorioCarregamentoRastreabilidade(platform::ui::Application::instance().ownerWindow());
+    F_RRelatorioCarregamentoRastreabilidade = window;
+    if (!modal) window->setAttribute(Qt::WA_DeleteOnClose, false);
+    MostraRelatorio(window, modal);
 }
 
 void libExit() {
