@@ -221,3 +221,36 @@ TEST_F(NumEditTest, TheValueIsDrawnOnTheSideOfItsAlignment) {
         }
     }
 }
+
+TEST_F(NumEditTest, AClickThatEntersTheEditSelectsAllAClickInsideOnlyMovesTheCaret) {
+    edit->setValue(1234.5);
+    leave();
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(8, edit->height() / 2));
+    EXPECT_EQ(QApplication::focusWidget(), edit);
+    EXPECT_EQ(edit->selectedText(), "1234,50");
+    QTest::mouseClick(edit, Qt::LeftButton, {}, QPoint(edit->width() - 4, edit->height() / 2));
+    EXPECT_EQ(edit->selectedText(), "");
+}
+
+TEST_F(NumEditTest, OnKeyPressRunsFirstAndMayChangeOrClearTheKey) {
+    edit->OnKeyPress = [](QObject*, QChar& key) {
+        if (key == QLatin1Char('x')) key = QLatin1Char('7');  // a shortcut key typed as a digit
+        if (key == QLatin1Char('9')) key = QChar();
+    };
+    edit->setFocus();
+    type("1x9");
+    EXPECT_EQ(edit->text(), "17");
+    EXPECT_EQ(beeps, 0) << "a cleared key is not refused";
+}
+
+TEST_F(NumEditTest, TypingStopsAtTheVisibleWidth) {
+    edit->setDecimals(0);
+    edit->setFixedWidth(40);
+    edit->setFocus();
+    type("123456789012345678901234567890");
+    const QString typed = edit->text();
+    EXPECT_GT(typed.length(), 1);
+    EXPECT_LT(typed.length(), 30);
+    EXPECT_TRUE(QString("123456789012345678901234567890").startsWith(typed)) << typed.toStdString();
+    EXPECT_LE(edit->fontMetrics().horizontalAdvance(typed), edit->width());
+}

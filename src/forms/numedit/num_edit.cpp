@@ -125,8 +125,26 @@ void TNumEdit::typeKey(QChar key) {
         case numedit::kCtrlC: copy(); break;
         case numedit::kCtrlV: paste(); break;
         case numedit::kCtrlX: cut(); break;
-        default: insert(QString(outcome.key)); break;
+        default:
+            if (fitsAfterTyping(outcome.key)) insert(QString(outcome.key));
+            break;
     }
+}
+
+QRect TNumEdit::textArea() const {
+    QStyleOptionFrame panel;
+    initStyleOption(&panel);
+    const QRect contents = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this);
+    return contents.marginsRemoved(textMargins()).adjusted(2, 0, -2, 0);  // QLineEdit's own horizontal margin
+}
+
+bool TNumEdit::fitsAfterTyping(QChar key) const {
+    QString after = text();
+    if (hasSelectedText())
+        after.replace(selectionStart(), selectedText().length(), key);
+    else
+        after.insert(cursorPosition(), key);
+    return fontMetrics().horizontalAdvance(after) <= textArea().width();
 }
 
 void TNumEdit::focusInEvent(QFocusEvent* event) {
@@ -182,9 +200,7 @@ void TNumEdit::paintEvent(QPaintEvent* event) {
     QStyleOptionFrame panel;
     initStyleOption(&panel);
     style()->drawPrimitive(QStyle::PE_PanelLineEdit, &panel, &painter, this);
-    QRect area = style()->subElementRect(QStyle::SE_LineEditContents, &panel, this);
-    const QMargins margins = textMargins();
-    area = area.marginsRemoved(margins).adjusted(2, 0, -2, 0);  // QLineEdit's own horizontal margin
+    const QRect area = textArea();
     painter.setClipRect(area);
     painter.setFont(font());
     painter.setPen(palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::Text));

@@ -59,6 +59,10 @@ protected:
 private:
     static QChar characterOf(const QKeyEvent& event);
     void typeKey(QChar key);
+    // The edit does not scroll: a character is typed only while the text
+    // still fits the visible width.
+    bool fitsAfterTyping(QChar key) const;
+    QRect textArea() const;
     bool CheckRange();
 
     TAlignment FAlignment = taRightJustify;
