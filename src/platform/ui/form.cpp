@@ -5,6 +5,7 @@
 #include "platform/ui/modal.h"
 
 #include <QKeyEvent>
+#include <QScreen>
 #include <QShowEvent>
 
 namespace platform::ui {
@@ -37,6 +38,12 @@ void Form::setVisible(bool visible) {
 }
 
 void Form::showEvent(QShowEvent* event) {
+    if (centred_ && !placed_ && screen()) {
+        placed_ = true;
+        QRect frame = frameGeometry();
+        frame.moveCenter(screen()->availableGeometry().center());
+        move(frame.topLeft());
+    }
     QDialog::showEvent(event);
     if (!event->spontaneous()) guarded(this, [this] { FormShow(); });
 }

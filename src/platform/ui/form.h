@@ -19,6 +19,8 @@ public:
     explicit Form(QWidget* parent = nullptr);
 
     int showModal();  // execModal(*this)
+    // Centre the window on its screen when it is first shown.
+    void setScreenCentred(bool centred) { centred_ = centred; }
     void setModalResult(int result);
 
     void setVisible(bool visible) override;
@@ -30,6 +32,8 @@ protected:
 
 private:
     bool showing_ = false;
+    bool centred_ = false;
+    bool placed_ = false;
     std::optional<int> pendingResult_;
 };
 
