@@ -1,0 +1,51 @@
+#pragma once
+#include "platform/db/value.h"
+
+#include <QString>
+#include <QVariant>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform::db {
+class Query;
+}
+namespace platform::report {
+class MemoryPipeline;
+}
+
+// The accounting inconsistencies recorded in the session's table
+// DORVEL_FIS.INCONSISTENCIA_CONTABILIZACAO, as the inconsistency window reads
+// them (no widgets here).
+namespace errors {
+
+struct Inconsistency {
+    platform::db::Value codigoEmpresa;
+    platform::db::Value data;  // a date (DateTime) or null
+    platform::db::Value chave;
+    QString especie;
+    QString documento;
+    QString descricaoErro;  // the whole description
+    QString descricao;      // its first 250 characters, as the database cut them
+};
+
+// The text of Q_Inconsistencia: every column of the table and the first 250
+// characters of the description, by date and then kind of document.
+std::vector<std::string> inconsistencyQueryLines();
+
+// Every row of an open query, read to the end. A DATA the database hands over
+// as ISO text ("2026-03-02") is taken as the date it names.
+std::vector<Inconsistency> readInconsistencies(platform::db::Query& query);
+
+// A value as a report pipeline carries it (whole-day dates as QDate).
+QVariant toVariant(const platform::db::Value& value);
+
+// The pipeline the printed report walks: CODIGO_EMPRESA, DATA, CHAVE, ESPECIE,
+// DOCUMENTO, DESCRICAO_ERRO, DESCRICAO, one row per inconsistency.
+std::unique_ptr<platform::report::MemoryPipeline> inconsistencyPipeline(const std::vector<Inconsistency>& rows);
+
+// The grid's footer: "Total:" followed by the count with the thousands
+// separator of the module's number format ("Total:1.234").
+QString totalText(int count);
+
+}  // namespace errors
