@@ -1,0 +1,304 @@
+// The R203 window driven as a user drives it, offscreen, on a demo database.
+#include "temp_dir.h"
+#include "test_database.h"
+
+#include "db/attached_database.h"
+#include "db/demo_data.h"
+#include "forms/numedit/num_edit.h"
+#include "forms/search/pesquisa_global5.h"
+#include "output/preview.h"
+#include "output/report_viewer.h"
+#include "platform/core/clock.h"
+#include "platform/core/day_count.h"
+#include "platform/db/connection.h"
+#include "platform/db/query.h"
+#include "platform/report/report.h"
+#include "platform/ui/application.h"
+#include "platform/ui/testing/scripted_messages.h"
+#include "platform/ui/testing/scripted_modal.h"
+#include "reports/r203/date_field.h"
+#include "reports/r203/r203_window.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QTest>
+#include <QToolButton>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+
+using namespace platform::ui;
+using platform::report::Label;
+using testsupport::TempDir;
+
+namespace {
+
+const QDate kToday(2026, 3, 20);
+
+class R203Window : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        Application::instance().ensureQApplication();
+        platform::setLocalClock([] { return QDateTime(kToday, QTime(9, 0)); });
+        folder = new TempDir();
+        dorvel::embedded::DemoOptions options;
+        options.lots = 4000;
+        options.seed = 11;
+        dorvel::embedded::buildDemoDatabase(folder->path(), options);
+        connection = new platform::db::Connection("Data_Base");
+        platform::db::ParameterList params;
+        params.set("SERVER NAME", folder->path().string());
+        params.set("USER NAME", "demo");
+        params.set("PASSWORD", "demo");
+        connection->setParams(params);
+        connection->openOwn();
+        F_PesquisaGlobal5 = new TF_PesquisaGlobal5(nullptr);
+        // Two of company 1's manifests stay open for the manifest search.
+        dorvel::embedded::AttachedDatabase files(folder->path());
+        sqlite3_exec(files.handle(),
+                     "UPDATE dorvel_ven.romaneio SET situacao = 'A' WHERE sequencial_romaneio IN ("
+                     " SELECT sequencial_romaneio FROM dorvel_ven.romaneio WHERE codigo_empresa = 1"
+                     " AND data_saida IS NOT NULL ORDER BY sequencial_romaneio DESC LIMIT 2)",
+                     nullptr, nullptr, nullptr);
+    }
+    static void TearDownTestSuite() {
+        delete F_PesquisaGlobal5;
+        F_PesquisaGlobal5 = nullptr;
+        delete connection;
+        delete folder;
+        platform::setLocalClock({});
+    }
+
+    void SetUp() override {
+        setCompany(1);
+        window = std::make_unique<TF_RRelatorioCarregamentoRastreabilidade>();
+        showActive(*window);
+    }
+
+    static void setCompany(int company) {
+        platform::db::Query q;
+        q.setText("BEGIN DORVEL.PKG_DORVEL.SET_EMPRESA(:e); END;");
+        q.bind("e", double(company));
+        q.execute();
+    }
+
+    // A manifest of the company with lots, and its date as the window shows it.
+    static std::pair<long long, QString> manifestWithLots(int company) {
+        platform::db::Query q;
+        q.setText("select max(p.sequencial_romaneio) r from dorvel_ven.pedido p "
+                  "where p.codigo_empresa = :c and exists (select 1 from dorvel_ven.item_pedido i "
+                  "join dorvel_ven.item_pedido_lote ipl on ipl.sequencial_item_pedido = i.sequencial_item_pedido "
+                  "where i.sequencial_pedido = p.sequencial_pedido)");
+        q.bind("c", double(company));
+        q.open();
+        const long long manifest = q.field("r").toInt();
+        platform::db::Query d;
+        d.setText("select to_char(data, 'dd/mm/yyyy') d from dorvel_ven.romaneio where sequencial_romaneio = :r");
+        d.bind("r", double(manifest));
+        d.open();
+        return {manifest, QString::fromStdString(d.field("d").toString())};
+    }
+
+    void typeManifest(long long number) {
+        window->edtRomaneio->setFocus();
+        window->edtRomaneio->selectAll();
+        QTest::keyClicks(window->edtRomaneio, QString::number(number));
+        window->DBLookupComboBox1->setFocus();  // leaving the field runs its exit handler
+        QApplication::processEvents();
+    }
+
+    void click(QToolButton* button) {
+        QTest::mouseClick(button, Qt::LeftButton);
+        QApplication::processEvents();
+        showActive(*window);  // back from a modal window, as the user would be
+    }
+
+    QString headerText(const char* name) const {
+        return window->R203.RB_Relatorio->element<Label>(QLatin1String(name)).text;
+    }
+
+    static TempDir* folder;
+    static platform::db::Connection* connection;
+    std::unique_ptr<TF_RRelatorioCarregamentoRastreabilidade> window;
+};
+TempDir* R203Window::folder = nullptr;
+platform::db::Connection* R203Window::connection = nullptr;
+
+}  // namespace
+
+TEST_F(R203Window, OpensOnTheCurrentCompanyTodayAndAllManifests) {
+    EXPECT_EQ(window->windowTitle(), "R203 - Relatório de Carregamento");
+    EXPECT_TRUE(window->DBLookupComboBox1->currentText().startsWith("( 01) "));
+    EXPECT_EQ(window->codigoEmpresaSelecionada(), 1.0);
+    EXPECT_EQ(window->edtDataInicial->dateText(), "20/03/2026");
+    EXPECT_EQ(window->edtDataFinal->dateText(), "20/03/2026");
+    EXPECT_EQ(window->lblRomaneio->text(), "< Todos >");
+    EXPECT_EQ(window->edtRomaneio->text(), "0");
+    // only the companies the user may see are offered
+    for (int i = 0; i < window->DBLookupComboBox1->count(); ++i)
+        EXPECT_NE(window->DBLookupComboBox1->itemData(i).toInt(), 5);
+}
+
+TEST_F(R203Window, CurrentCompanyNotPermittedLeavesTheComboEmptyOnTheFirstRow) {
+    setCompany(5);
+    auto other = std::make_unique<TF_RRelatorioCarregamentoRastreabilidade>();
+    showActive(*other);
+    EXPECT_EQ(other->DBLookupComboBox1->currentText(), "");
+    EXPECT_EQ(other->codigoEmpresaSelecionada(), other->DBLookupComboBox1->itemData(0).toDouble());
+}
+
+TEST_F(R203Window, ManifestFieldSwitchesBetweenTheTwoModes) {
+    ScriptedMessages messages;
+    const auto [manifest, date] = manifestWithLots(1);
+    typeManifest(manifest);
+    EXPECT_EQ(window->lblRomaneio->text(), QString("%1 %2").arg(manifest).arg(date));
+    EXPECT_TRUE(window->edtDataInicial->isEmpty());
+    EXPECT_FALSE(window->edtDataInicial->isEnabled());
+    EXPECT_FALSE(window->edtDataFinal->isEnabled());
+    EXPECT_EQ(messages.count(), 0);
+
+    typeManifest(987654321);
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().kind, MessageKind::Error);
+    EXPECT_EQ(messages.last().text, "Romaneio Inválido");
+    EXPECT_EQ(window->lblRomaneio->text(), "");
+    EXPECT_TRUE(window->edtRomaneio->hasFocus());
+    EXPECT_FALSE(window->edtDataInicial->isEnabled());  // the mode stays as it was
+
+    window->edtDataInicial->setEnabled(true);
+    typeManifest(0);
+    EXPECT_EQ(window->lblRomaneio->text(), "< Todos >");
+    EXPECT_EQ(window->edtRomaneio->text(), "0");
+    EXPECT_TRUE(window->edtDataFinal->isEnabled());
+    EXPECT_EQ(window->edtDataInicial->dateText(), "20/03/2026");
+}
+
+TEST_F(R203Window, SearchPicksAManifestLikeTypingIt) {
+    ScriptedMessages messages;
+    ScriptedModal modal;
+    window->edtDataInicial->setDate(platform::toDayCount(QDate(2026, 1, 1)));
+    window->edtDataFinal->setDate(platform::toDayCount(QDate(2026, 12, 31)));
+    EXPECT_NE(window->sqlPesquisaRomaneio().find("between '01/01/2026' and '31/12/2026'"), std::string::npos);
+    modal.then([](QDialog& dialog) {
+        QTest::mouseClick(dialog.findChild<QToolButton*>("B_OK"), Qt::LeftButton);
+    });
+    click(window->b_romaneio);
+    EXPECT_EQ(modal.count(), 1);
+    EXPECT_EQ(messages.count(), 0);
+    const QString chosen = window->edtRomaneio->text();
+    EXPECT_NE(chosen, "0");
+    EXPECT_TRUE(window->lblRomaneio->text().startsWith(chosen + " "));
+    EXPECT_FALSE(window->edtDataInicial->isEnabled());
+
+    // With the dates now empty the search still runs, over every open manifest.
+    EXPECT_EQ(window->sqlPesquisaRomaneio().find("between"), std::string::npos);
+    modal.then([](QDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); });
+    click(window->b_romaneio);
+    EXPECT_EQ(modal.count(), 2);
+    EXPECT_EQ(messages.count(), 0);  // no database error
+    EXPECT_EQ(window->edtRomaneio->text(), chosen);  // cancelling changes nothing
+}
+
+TEST_F(R203Window, PreviewOfAPeriodFillsTheHeaderAndUsesOnlyThePeriodClause) {
+    ScriptedMessages messages;
+    ScriptedModal modal;
+    window->edtDataInicial->setDate(platform::toDayCount(QDate(2026, 3, 1)));
+    window->edtDataFinal->setDate(platform::toDayCount(QDate(2026, 3, 31)));
+    int pages = 0;
+    modal.then([&](QDialog&) {
+        ASSERT_TRUE(F_Preview);
+        pages = F_Preview->ppViewer1->pageCount();
+    });
+    click(window->B_Visualiza);
+    EXPECT_EQ(messages.count(), 0);
+    ASSERT_EQ(modal.count(), 1);
+    EXPECT_EQ(modal.shown().front(), "F_Preview");
+    EXPECT_GT(pages, 0);
+    EXPECT_EQ(window->vFiltroPeriodo, 1);
+    EXPECT_EQ(window->vFiltroRomaneio, 0);
+    EXPECT_EQ(headerText("ppLblRomaneio"), "< Todos >");
+    EXPECT_EQ(headerText("ppLblPeriodo"), "01/03/2026 a 31/03/2026");
+    EXPECT_EQ(headerText("ppNomeUsuario"), "Usuário: DEMO");
+    EXPECT_EQ(headerText("ppLblEmpresa"), window->DBLookupComboBox1->currentText());
+    const std::string sql = window->R203.Q_RelatorioCarregamento.text();
+    EXPECT_NE(sql.find("/*PERIODO(I)*/"), std::string::npos);
+    EXPECT_NE(sql.find("/*ROMANEIO(R)"), std::string::npos);
+    EXPECT_FALSE(window->BotaoClicado);
+}
+
+TEST_F(R203Window, RunsInTurnUseOnlyTheirOwnClause) {
+    ScriptedMessages messages;
+    ScriptedModal modal;
+    const auto [manifest, date] = manifestWithLots(1);
+    (void)date;
+    typeManifest(manifest);
+    click(window->B_Visualiza);
+    EXPECT_EQ(headerText("ppLblRomaneio"), QString::number(manifest));
+    EXPECT_EQ(headerText("ppLblPeriodo"), "");
+    std::string sql = window->R203.Q_RelatorioCarregamento.text();
+    EXPECT_NE(sql.find("/*ROMANEIO(I)*/"), std::string::npos);
+    EXPECT_NE(sql.find("/*PERIODO(R)"), std::string::npos);
+
+    typeManifest(0);
+    window->edtDataInicial->setDate(platform::toDayCount(QDate(2026, 1, 1)));
+    click(window->B_Visualiza);
+    sql = window->R203.Q_RelatorioCarregamento.text();
+    EXPECT_NE(sql.find("/*PERIODO(I)*/"), std::string::npos);
+    EXPECT_NE(sql.find("/*ROMANEIO(R)"), std::string::npos);
+    EXPECT_EQ(modal.count(), 2);
+    EXPECT_EQ(messages.count(), 0) << (messages.count() ? messages.last().text.toStdString() : "");
+}
+
+TEST_F(R203Window, RefusedRunsShowTheirMessageAndShowNoPreview) {
+    struct Case {
+        QDate from, to;
+        MessageKind kind;
+        const char* text;
+    };
+    const Case cases[] = {
+        {QDate(2026, 3, 10), QDate(2026, 3, 1), MessageKind::Warning,
+         "Atenção! A Data Inicial não pode ser maior que a Data Final"},
+        {QDate(), QDate(2026, 3, 1), MessageKind::Warning, "ATENÇÃO: É necessário informar a data inicial"},
+        {QDate(), QDate(), MessageKind::Warning, "ATENÇÃO: É necessário informar a data inicial"},
+        {QDate(2001, 1, 1), QDate(2001, 1, 31), MessageKind::Information,
+         "Não há dados para a Impressão do Relatório! "},
+    };
+    for (const auto& c : cases) {
+        ScriptedMessages messages;
+        ScriptedModal modal;
+        window->edtDataInicial->setDate(c.from.isValid() ? platform::toDayCount(c.from) : -1);
+        window->edtDataFinal->setDate(c.to.isValid() ? platform::toDayCount(c.to) : -1);
+        click(window->B_Visualiza);
+        EXPECT_EQ(modal.count(), 0) << c.text;
+        ASSERT_EQ(messages.count(), 1) << c.text;
+        EXPECT_EQ(messages.last().kind, c.kind);
+        EXPECT_EQ(messages.last().text.toStdString(), c.text);
+        EXPECT_FALSE(window->BotaoClicado);
+    }
+}
+
+TEST_F(R203Window, ClickingWhileTypingAManifestLooksItUpBeforeTheRun) {
+    ScriptedMessages messages;
+    ScriptedModal modal;
+    const auto [manifest, date] = manifestWithLots(1);
+    (void)date;
+    window->edtRomaneio->setFocus();
+    window->edtRomaneio->selectAll();
+    QTest::keyClicks(window->edtRomaneio, QString::number(manifest));
+    click(window->B_Visualiza);  // the focus is still in the field
+    EXPECT_TRUE(window->lblRomaneio->text().startsWith(QString::number(manifest)));
+    EXPECT_EQ(window->vFiltroRomaneio, 1);
+    EXPECT_EQ(modal.count(), 1);
+}
+
+TEST_F(R203Window, PrintingAsksThePrintDialogAndCancellingPrintsNothing) {
+    ScriptedMessages messages;
+    ScriptedModal modal;
+    window->edtDataInicial->setDate(platform::toDayCount(QDate(2026, 3, 1)));
+    window->edtDataFinal->setDate(platform::toDayCount(QDate(2026, 3, 31)));
+    modal.then([](QDialog& dialog) { dialog.reject(); });
+    click(window->B_Imprime);
+    EXPECT_EQ(modal.count(), 1);
+    EXPECT_EQ(messages.count(), 0);
+    EXPECT_EQ(window->R203.Relatorio.deviceType, output::OutputDevice::Printer);
+    EXPECT_TRUE(window->R203.Relatorio.allowPrintToFile);
+}
