@@ -1,15 +1,30 @@
 #!/usr/bin/env bash
-# The main job on the embedded database: builds the demo database when it
-# is missing, then drives the report module through the ERP host.
+# The main job on the embedded database. Builds the demo database when it is
+# missing; with a display, opens the ERP host, whose menu opens the R203
+# report through the module; without one, writes the R203 report of a demo
+# month as a PDF and a PNG of its first page.
 set -euo pipefail
 build=${1:-build}
 bin="$build/bin"
 db="$build/demo-db"
+out="$build/r203-demo"
 
 if [[ ! -f "$db/dorvel.db" ]]; then
   echo "Building the demo database in $db ..."
   "$bin/relatorios" demo-db "$db"
 fi
 
-echo "Loading the report module through the ERP host (user demo) ..."
+if [[ -n ${DISPLAY:-} || -n ${WAYLAND_DISPLAY:-} ]]; then
+  echo "Opening the ERP host as user demo; menu Relatórios > R203 - Relatório de Carregamento."
+  exec "$bin/erp-host" --db "$db" --user demo --password demo
+fi
+
+echo "No display: loading the module through the ERP host without windows ..."
 "$bin/erp-host" --db "$db" --user demo --password demo --check
+mkdir -p "$out"
+echo "Writing R203 for company 1, 01/03/2026 to 31/03/2026 ..."
+"$bin/relatorios" r203 --db "$db" --user demo --password demo --company 1 \
+  --from 01/03/2026 --to 31/03/2026 --pdf "$out/r203.pdf"
+pdftoppm -r 110 -f 1 -l 1 -png "$out/r203.pdf" "$out/r203-page"
+echo "PDF:  $out/r203.pdf"
+echo "PNG:  $(ls "$out"/r203-page*.png | head -n 1)"
