@@ -3,7 +3,6 @@
 #include "platform/core/day_count.h"
 #include "platform/db/query.h"
 #include "platform/i18n/format_settings.h"
-#include "platform/report/data_pipeline.h"
 
 #include <cmath>
 
@@ -70,13 +69,38 @@ QVariant toVariant(const Value& value) {
     return {};
 }
 
-std::unique_ptr<platform::report::MemoryPipeline> inconsistencyPipeline(const std::vector<Inconsistency>& rows) {
-    auto pipeline = std::make_unique<platform::report::MemoryPipeline>(
-        QStringList{"CODIGO_EMPRESA", "DATA", "CHAVE", "ESPECIE", "DOCUMENTO", "DESCRICAO_ERRO", "DESCRICAO"});
-    for (const Inconsistency& row : rows)
-        pipeline->addRow({toVariant(row.codigoEmpresa), toVariant(row.data), toVariant(row.chave), row.especie,
-                          row.documento, row.descricaoErro, row.descricao});
-    return pipeline;
+namespace {
+const QStringList kPipelineColumns{"CODIGO_EMPRESA", "DATA",           "CHAVE",    "ESPECIE",
+                                   "DOCUMENTO",      "DESCRICAO_ERRO", "DESCRICAO"};
+}  // namespace
+
+int InconsistencyPipeline::columnCount() const { return int(kPipelineColumns.size()); }
+
+QString InconsistencyPipeline::columnName(int column) const { return kPipelineColumns.value(column); }
+
+bool InconsistencyPipeline::first() {
+    current_ = 0;
+    return !rows_.empty();
+}
+
+bool InconsistencyPipeline::next() {
+    if (current_ < rows_.size()) ++current_;
+    return current_ < rows_.size();
+}
+
+QVariant InconsistencyPipeline::value(int column) const {
+    if (current_ >= rows_.size()) return {};
+    const Inconsistency& row = rows_[current_];
+    switch (column) {
+        case 0: return toVariant(row.codigoEmpresa);
+        case 1: return toVariant(row.data);
+        case 2: return toVariant(row.chave);
+        case 3: return row.especie;
+        case 4: return row.documento;
+        case 5: return row.descricaoErro;
+        case 6: return row.descricao;
+    }
+    return {};
 }
 
 QString totalText(int count) { return QStringLiteral("Total:") + platform::i18n::formatGrouped(count, 0); }

@@ -1,17 +1,14 @@
 #pragma once
 #include "platform/db/value.h"
+#include "platform/report/data_pipeline.h"
 
 #include <QString>
 #include <QVariant>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace platform::db {
 class Query;
-}
-namespace platform::report {
-class MemoryPipeline;
 }
 
 // The accounting inconsistencies recorded in the session's table
@@ -40,9 +37,23 @@ std::vector<Inconsistency> readInconsistencies(platform::db::Query& query);
 // A value as a report pipeline carries it (whole-day dates as QDate).
 QVariant toVariant(const platform::db::Value& value);
 
-// The pipeline the printed report walks: CODIGO_EMPRESA, DATA, CHAVE, ESPECIE,
-// DOCUMENTO, DESCRICAO_ERRO, DESCRICAO, one row per inconsistency.
-std::unique_ptr<platform::report::MemoryPipeline> inconsistencyPipeline(const std::vector<Inconsistency>& rows);
+// The rows the printed report walks, read where they are held (the grid's
+// rows), so the report always prints what the grid shows. Columns:
+// CODIGO_EMPRESA, DATA, CHAVE, ESPECIE, DOCUMENTO, DESCRICAO_ERRO, DESCRICAO.
+class InconsistencyPipeline : public platform::report::DataPipeline {
+public:
+    explicit InconsistencyPipeline(const std::vector<Inconsistency>& rows) : rows_(rows) {}
+
+    int columnCount() const override;
+    QString columnName(int column) const override;
+    bool first() override;
+    bool next() override;
+    QVariant value(int column) const override;
+
+private:
+    const std::vector<Inconsistency>& rows_;
+    std::size_t current_ = 0;
+};
 
 // The grid's footer: "Total:" followed by the count with the thousands
 // separator of the module's number format ("Total:1.234").

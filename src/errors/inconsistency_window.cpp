@@ -3,11 +3,10 @@
 #include "dbhelpers/query_helpers.h"
 #include "errors/inconsistency_grid.h"
 #include "errors/inconsistency_report.h"
-#include "errors/report_printing.h"
+#include "output/printable_report.h"
 #include "platform/core/day_count.h"
 #include "platform/db/query.h"
 #include "platform/i18n/format_settings.h"
-#include "platform/report/data_pipeline.h"
 #include "platform/report/generator.h"
 #include "platform/report/report.h"
 #include "platform/ui/guard.h"
@@ -24,7 +23,7 @@ QString serverDay() { return platform::i18n::formatDate(platform::dateFromDayCou
 TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistencia(QWidget* parent)
     : TF_Single_Form5(parent),
       query_(std::make_unique<platform::db::Query>("Data_Base")),
-      report_(errors::buildInconsistencyReport()) {
+      layout_(errors::buildInconsistencyReport()) {
     setObjectName(QStringLiteral("F_ProcessarContabilizacaoInconsistencia"));
     setWindowTitle(QStringLiteral("Inconsistências Contábeis"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
@@ -44,8 +43,10 @@ TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistenc
 
     Q_Inconsistencia = query_.get();
     Q_Inconsistencia->setLines(errors::inconsistencyQueryLines());
+    layout_->beforePrint = [this](platform::report::Report& report) { RelatorioBeforePrint(report); };
+    pipeline_ = std::make_unique<errors::InconsistencyPipeline>(cxGrid1->model().rows());
+    report_ = std::make_unique<output::PrintableReport>(*layout_, *pipeline_);
     Relatorio = report_.get();
-    Relatorio->beforePrint = [this](platform::report::Report& report) { RelatorioBeforePrint(report); };
 
     reopenInconsistencies();
     FormCreate();
@@ -88,10 +89,11 @@ void TF_ProcessarContabilizacaoInconsistencia::RelatorioBeforePrint(platform::re
 }
 
 std::shared_ptr<const platform::report::Document> TF_ProcessarContabilizacaoInconsistencia::generateReport() {
-    const auto pipeline = errors::inconsistencyPipeline(inconsistencies());
-    return platform::report::generate(*Relatorio, *pipeline);
+    return Relatorio->generate();
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::B_ImprimeClick(QObject*) {
-    errors::printWithDialog([this] { return generateReport(); }, this);
+    Relatorio->deviceType = output::OutputDevice::Printer;
+    Relatorio->allowPrintToFile = true;
+    Relatorio->print(this);
 }

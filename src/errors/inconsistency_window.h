@@ -17,6 +17,9 @@ class Report;
 namespace errors {
 class InconsistencyGrid;
 }
+namespace output {
+class PrintableReport;
+}
 
 // "Inconsistências Contábeis": the accounting inconsistencies recorded in the
 // session's table, in a grid with a count in its footer, and printable as a
@@ -33,9 +36,10 @@ public:
     QWidget* ToolButton1 = nullptr;
     QToolButton* B_Imprime = nullptr;
     errors::InconsistencyGrid* cxGrid1 = nullptr;
-    // The rows of the grid and of the report (DS_Inconsistencia, Q_Relatorio).
+    // The query behind the grid (DS_Inconsistencia) and the report, which
+    // walks the grid's rows (Q_Relatorio).
     platform::db::Query* Q_Inconsistencia = nullptr;
-    platform::report::Report* Relatorio = nullptr;
+    output::PrintableReport* Relatorio = nullptr;
 
     QString sEmpresaContabil;  // the current company's name, upper case
     QString sPeriodoContabil;  // "dd/mm/yyyy a dd/mm/yyyy", both the server's day
@@ -46,11 +50,12 @@ public:
     int inconsistencyCount() const;
     const std::vector<errors::Inconsistency>& inconsistencies() const;
 
-    // Prints the report through the print dialog.
+    // Prints the report on the printer the print dialog chooses (a PDF file
+    // may be chosen instead); cancelling the dialog prints nothing.
     void B_ImprimeClick(QObject* Sender);
     // Copies the header texts into the report.
     void RelatorioBeforePrint(platform::report::Report& report);
-    // Generates the report over the grid's rows.
+    // Generates the report over the grid's rows (for a preview or a test).
     std::shared_ptr<const platform::report::Document> generateReport();
 
 protected:
@@ -59,7 +64,9 @@ protected:
 
 private:
     std::unique_ptr<platform::db::Query> query_;
-    std::unique_ptr<platform::report::Report> report_;
+    std::unique_ptr<platform::report::Report> layout_;
+    std::unique_ptr<errors::InconsistencyPipeline> pipeline_;
+    std::unique_ptr<output::PrintableReport> report_;
 };
 
 // The window the error handler's accounting path created last; cleared when

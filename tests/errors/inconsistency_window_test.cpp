@@ -5,6 +5,7 @@
 #include "dbhelpers/query_helpers.h"
 #include "errors/inconsistency_grid.h"
 #include "errors/inconsistency_window.h"
+#include "output/printable_report.h"
 #include "platform/core/day_count.h"
 #include "platform/db/query.h"
 #include "platform/i18n/format_settings.h"
@@ -144,9 +145,9 @@ TEST_F(InconsistencyWindow, HeaderTextsComeFromTheCurrentCompanyAndTheServersDay
         EXPECT_EQ(window.sEmpresaContabil, c.name);
         EXPECT_EQ(window.sPeriodoContabil, today + " a " + today);
         const auto document = window.generateReport();
-        EXPECT_EQ(window.Relatorio->element<platform::report::Label>("pplbEmpresa").text, c.name)
+        EXPECT_EQ(window.Relatorio->layout().element<platform::report::Label>("pplbEmpresa").text, c.name)
             << "the header label takes the company, also when it is empty";
-        EXPECT_EQ(window.Relatorio->element<platform::report::Label>("pplbPeriodo").text, today + " a " + today);
+        EXPECT_EQ(window.Relatorio->layout().element<platform::report::Label>("pplbPeriodo").text, today + " a " + today);
         const QString page = document->pageText(0);
         EXPECT_TRUE(page.contains(today + " a " + today)) << page.toStdString();
         if (!c.name.isEmpty()) {
