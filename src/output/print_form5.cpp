@@ -22,6 +22,7 @@
 #include <QPrinter>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <typeinfo>
 
 QPointer<TF_Print_Form5> F_Print_Form5;
 
@@ -113,7 +114,7 @@ const platform::i18n::TranslationTable& TF_Print_Form5::translations() {
 }
 
 void TF_Print_Form5::applyWindowCaption(int language) {
-    if (metaObject() != &TF_Print_Form5::staticMetaObject) return;
+    if (typeid(*this) != typeid(TF_Print_Form5)) return;
     const QString caption =
         translations().text(QLatin1String(output::kPrintFormWindowKey), platform::i18n::TranslatedProperty::Caption,
                             language);

@@ -16,6 +16,7 @@
 #include <QProcess>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QTest>
 #include <QToolButton>
@@ -267,8 +268,12 @@ TEST_F(ExportFormTest, TheExportDialogWritesTheChosenFormat) {
         modal.then([&](QDialog& save) {
             auto& files = static_cast<QFileDialog&>(save);
             EXPECT_EQ(files.defaultSuffix(), QStringLiteral("xlsx"));
-            files.selectFile(db.file(QStringLiteral("escolhido")));
-            files.accept();
+            files.setDirectory(QFileInfo(db.file(QStringLiteral("escolhido"))).path());
+            auto* name = files.findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            ASSERT_NE(name, nullptr);
+            name->setText(QStringLiteral("escolhido"));  // typed by the user
+            static_cast<QDialog&>(files).accept();
+            EXPECT_EQ(files.result(), QDialog::Accepted);
         });
         QTest::mouseClick(window.b_arquivo, Qt::LeftButton);
         chosenInDialog = window.caminho->text();

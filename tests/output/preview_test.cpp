@@ -251,13 +251,13 @@ TEST_F(PreviewTest, CtrlPPrintsThroughThePrintDialog) {
 }
 
 TEST_F(PreviewTest, ALongReportShowsItsFirstPageBeforeTheRestIsLaidOut) {
-    SampleReport sample(6000);
+    SampleReport sample(20000);
     showPreview(sample.report, [&](TF_Preview& preview) {
         EXPECT_GE(preview.ppViewer1->pageCount(), 1);
         EXPECT_FALSE(preview.ppViewer1->isComplete()) << "the rest is laid out between events";
         EXPECT_TRUE(preview.L_Status->text().startsWith(QStringLiteral("Gerando página")));
-        // The page count prints only once known; the first page shows now.
-        EXPECT_FALSE(preview.ppViewer1->document()->pageText(0).contains(QStringLiteral("de 1")));
+        // The page count prints only once it is known.
+        EXPECT_EQ(preview.ppViewer1->document()->totalPages(), -1);
         const int before = preview.ppViewer1->pageCount();
         for (int i = 0; i < 20 && !preview.ppViewer1->isComplete(); ++i) QTest::qWait(10);
         EXPECT_GT(preview.ppViewer1->pageCount(), before);
@@ -276,6 +276,9 @@ TEST_F(PreviewTest, AFailureWhileGeneratingReachesTheErrorHandlerAndTheWindowSta
     output::PrintableReport report(sample.layout, failing);
     QStringList errors;
     platform::ui::setErrorHandler([&](QObject*, const std::exception& e) { errors << QString::fromUtf8(e.what()); });
+    struct Restore {
+        ~Restore() { platform::ui::setErrorHandler({}); }
+    } restore;
     showPreview(report, [&](TF_Preview& preview) {
         for (int i = 0; i < 200 && errors.isEmpty(); ++i) QTest::qWait(10);
         EXPECT_EQ(errors, QStringList{"conexão perdida durante o relatório"});
@@ -286,7 +289,6 @@ TEST_F(PreviewTest, AFailureWhileGeneratingReachesTheErrorHandlerAndTheWindowSta
         press(Qt::Key_End, Qt::ControlModifier);
         EXPECT_EQ(preview.ppViewer1->absolutePageNo(), pages) << "the pages laid out stay readable";
     });
-    platform::ui::setErrorHandler({});
 }
 
 TEST_F(PreviewTest, ThePrintFormPreviewReleasesItsWindow) {
