@@ -87,7 +87,7 @@ TEST(DialectTranslate, DeleteAndSessionTables)
          "delete FROM temp.dorvel_session where name like '*BDE*%'"},
         {"DELETE with FROM stays", "DELETE FROM dorvel_ven.romaneio WHERE 1=0", "DELETE FROM dorvel_ven.romaneio WHERE 1=0"},
         {"reading the session table", "select * from dorvel.dorvel_session where name like '*BDE*%' order by n_value",
-         "select * from temp.dorvel_session where name like '*BDE*%' order by n_value"},
+         "select * from temp.dorvel_session where name like '*BDE*%' order by n_value NULLS LAST"},
         {"upper case and a qualified column",
          "select DORVEL_FIS.INCONSISTENCIA_CONTABILIZACAO.chave from DORVEL_FIS.INCONSISTENCIA_CONTABILIZACAO",
          "select temp.INCONSISTENCIA_CONTABILIZACAO.chave from temp.INCONSISTENCIA_CONTABILIZACAO"},

@@ -1,6 +1,7 @@
 #include "platform/db/dialect/oracle_to_sqlite.h"
 
 #include "platform/db/dialect/concat_rewrite.h"
+#include "platform/db/dialect/order_nulls_rewrite.h"
 #include "platform/db/dialect/outer_join_rewrite.h"
 #include "platform/db/dialect/sql_tree.h"
 #include "platform/db/dialect/tokenizer.h"
@@ -84,6 +85,7 @@ std::string translateTokens(const Tokens& tokens, const OracleToSqlite::Config& 
     rewriteOuterJoins(nodes);
     rewriteNames(nodes, {config.routines, config.sessionTables, arena});
     rewriteConcatenation(nodes);
+    addServerNullOrdering(nodes);
     return write(nodes);
 }
 

@@ -30,6 +30,7 @@ namespace platform::db::dialect {
 // - session-private tables (Config::sessionTables) move to the temp schema;
 // - the (+) outer-join mark becomes LEFT JOIN ... ON (outer_join_rewrite.h);
 // - a || b becomes ora_concat(a, b) (concat_rewrite.h);
+// - ORDER BY terms sort nulls as the server does (order_nulls_rewrite.h);
 // - a literal that is exactly a dd/mm/yyyy date becomes the ISO literal.
 // Functions the result calls are registered by registerOracleFunctions()
 // (oracle_functions.h) and by the engine (ora_sysdate, ora_user,

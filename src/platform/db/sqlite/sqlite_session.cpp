@@ -84,6 +84,10 @@ std::shared_ptr<SqliteSession> SqliteSession::open(const std::filesystem::path& 
         throw DatabaseError("Cannot open the embedded database: " + message);
     }
     sqlite3_busy_timeout(db, 5000);
+    // "..." always names a column, as on the server: an unknown quoted name
+    // is an error, never a string literal.
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
+    sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     sqlite3_limit(db, SQLITE_LIMIT_ATTACHED, 10);
     // Session rows (the host's handoff carries a password) live in memory only.
     exec(db, "PRAGMA temp_store = MEMORY");
