@@ -29,6 +29,7 @@ ReportViewer::ReportViewer(QWidget* parent) : QAbstractScrollArea(parent) {
     horizontalScrollBar()->setSingleStep(kScrollIncrement);
     QPalette palette = viewport()->palette();
     palette.setColor(QPalette::Window, kBackground);
+    palette.setColor(QPalette::Base, kBackground);
     viewport()->setPalette(palette);
     viewport()->setAutoFillBackground(true);
     slices_.setInterval(0);

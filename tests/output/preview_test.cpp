@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -247,27 +248,36 @@ TEST_F(PreviewTest, CtrlPPrintsThroughThePrintDialog) {
     const QString last = pdfText(printed, pagesShown);
     EXPECT_TRUE(last.contains(QStringLiteral("TOTAL")));
     EXPECT_TRUE(last.contains(weightText(sample.totalWeight)));
-    EXPECT_TRUE(pdfText(printed, 1).contains(QStringLiteral("Página 1 de %1").arg(pagesShown)));
+    const QString first = pdfText(printed, 1);
+    EXPECT_TRUE(first.contains(QRegularExpression(QStringLiteral("Página\\s+1\\s+de\\s+%1\\b").arg(pagesShown))))
+        << first.toStdString();
 }
 
 TEST_F(PreviewTest, ALongReportShowsItsFirstPageBeforeTheRestIsLaidOut) {
     SampleReport sample(20000);
-    showPreview(sample.report, [&](TF_Preview& preview) {
-        EXPECT_GE(preview.ppViewer1->pageCount(), 1);
-        EXPECT_FALSE(preview.ppViewer1->isComplete()) << "the rest is laid out between events";
-        EXPECT_TRUE(preview.L_Status->text().startsWith(QStringLiteral("Gerando página")));
-        // The page count prints only once it is known.
-        EXPECT_EQ(preview.ppViewer1->document()->totalPages(), -1);
-        const int before = preview.ppViewer1->pageCount();
-        for (int i = 0; i < 20 && !preview.ppViewer1->isComplete(); ++i) QTest::qWait(10);
-        EXPECT_GT(preview.ppViewer1->pageCount(), before);
-        press(Qt::Key_End, Qt::ControlModifier);
-        EXPECT_TRUE(preview.ppViewer1->isComplete());
-        const int pages = preview.ppViewer1->pageCount();
-        EXPECT_GT(pages, 100);
-        EXPECT_EQ(preview.L_Status->text(), QStringLiteral("Página %1 de %1").arg(pages));
-        EXPECT_TRUE(preview.ppViewer1->document()->pageText(0).contains(QString::number(pages)));
-    });
+    output::ReportViewer viewer;
+    viewer.resize(979, 600);
+    viewer.setReport(&sample.report);
+    viewer.generate();
+    // Before any event runs: one page laid out and shown, the rest to come.
+    EXPECT_EQ(viewer.pageCount(), 1);
+    EXPECT_EQ(viewer.absolutePageNo(), 1);
+    EXPECT_TRUE(viewer.isGenerating());
+    EXPECT_FALSE(viewer.isComplete());
+    EXPECT_EQ(viewer.document()->totalPages(), -1) << "the page count prints only once it is known";
+    EXPECT_TRUE(viewer.status().startsWith(QStringLiteral("Gerando página")));
+    // Going ahead lays out the pages up to the one asked for.
+    viewer.gotoPage(5);
+    EXPECT_EQ(viewer.absolutePageNo(), 5);
+    EXPECT_FALSE(viewer.isComplete());
+    // The rest is laid out between events.
+    for (int round = 0; round < 100000 && viewer.isGenerating(); ++round) QCoreApplication::processEvents();
+    ASSERT_TRUE(viewer.isComplete());
+    const int pages = viewer.pageCount();
+    EXPECT_GT(pages, 100);
+    EXPECT_EQ(viewer.absolutePageNo(), 5) << "the page read meanwhile stays";
+    EXPECT_EQ(viewer.status(), QStringLiteral("Página 5 de %1").arg(pages));
+    EXPECT_TRUE(viewer.document()->pageText(0).contains(QString::number(pages)));
 }
 
 TEST_F(PreviewTest, AFailureWhileGeneratingReachesTheErrorHandlerAndTheWindowStaysOpen) {
