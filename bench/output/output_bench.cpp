@@ -12,6 +12,7 @@
 #include "platform/ui/application.h"
 #include "platform/xlsx/workbook.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QPainter>
 #include <QPixmap>
@@ -80,6 +81,8 @@ void benchPreview(int rows) {
     output::PrintableReport report(layout, data);
     output::ReportViewer viewer;
     viewer.resize(979, 600);
+    viewer.show();
+    QCoreApplication::processEvents();
     viewer.setReport(&report);
     QElapsedTimer clock;
     clock.start();

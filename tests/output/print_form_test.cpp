@@ -6,6 +6,7 @@
 #include "platform/i18n/language_dispatcher.h"
 #include "platform/ui/error_handler.h"
 #include "platform/ui/exit_handler.h"
+#include "platform/ui/message_box.h"
 #include "platform/ui/testing/scripted_modal.h"
 
 #include <QLineEdit>
@@ -214,8 +215,11 @@ TEST_F(PrintFormTest, CaptionsAndHintsFollowTheLanguage) {
         EXPECT_EQ(base.windowTitle(), QString::fromUtf8(c.title));
         EXPECT_EQ(descendant.windowTitle(), QStringLiteral("R999 - Janela de Teste")) << "a descendant keeps its caption";
     }
-    // A window created while Spanish is active starts in Spanish.
+    // A window created while Spanish is active starts in Spanish, and the
+    // standard message boxes speak it too.
     dispatcher.setActiveLanguage(2);
+    EXPECT_EQ(platform::ui::kindCaption(platform::ui::MessageKind::Warning), QStringLiteral("Advertencia"));
+    EXPECT_EQ(dispatcher.dialogTexts().yes, QStringLiteral("&Sí"));
     TF_Print_Form5 late;
     EXPECT_EQ(late.B_Sair->text(), QStringLiteral("&Salir"));
     EXPECT_EQ(late.windowTitle(), QStringLiteral("Reporte"));
