@@ -98,6 +98,20 @@ const ErrorMessage kMessages[] = {
     {"ORA_01979", "%ORA-01979%", 10,
      "A senha da função de acesso do módulo ao banco de dados está incorreta. "
      "Verifique a configuração do módulo."},
+    {"PASTA_NAO_INFORMADA", "%No database folder given%", 10,
+     "O endereço do banco de dados não foi informado na configuração da conexão. Informe o suporte do sistema."},
+    {"PASTA_NAO_E_BANCO", "%is not an embedded database folder%", 10,
+     "A pasta informada como banco de dados não contém um banco de dados do sistema. "
+     "Verifique a configuração da conexão."},
+    {"ARQUIVO_DE_ESQUEMA_AUSENTE", "%The embedded database in % has no file %", 10,
+     "Falta um dos arquivos do banco de dados. Informe o suporte do sistema."},
+    {"SENHA_DA_FUNCAO_ILEGIVEL", "%Cannot read the role password file%", 10,
+     "Não foi possível ler a senha da função de acesso do módulo. Verifique a configuração do módulo."},
+    {"SEM_SENHA_DA_FUNCAO", "%No password is configured for the role%", 10,
+     "A senha da função de acesso do módulo não foi configurada. Verifique a configuração do módulo."},
+    {"CONEXAO_ENCERRADA", "%was closed by its owner%", 10, kConnectionLost},
+    {"NUMERO_INVALIDO", "%is not a valid number%", 60, kBadNumber},
+    {"DATA_INVALIDA", "%is not a valid date%", 60, kBadDate},
     {"ORA_01919", "%ORA-01919%", 10,
      "A função de acesso configurada para o módulo não existe no banco de dados. "
      "Verifique a configuração do módulo."},

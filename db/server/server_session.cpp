@@ -61,7 +61,7 @@ void ServerSession::installTables()
     execute(state_->db,
             "CREATE TEMP TABLE IF NOT EXISTS dorvel_session (NAME TEXT, C_VALUE TEXT, N_VALUE NUMBER);"
             "CREATE TEMP TABLE IF NOT EXISTS inconsistencia_contabilizacao ("
-            " CODIGO_EMPRESA INTEGER, DATA TEXT, CHAVE INTEGER, ESPECIE TEXT, DOCUMENTO TEXT, DESCRICAO_ERRO TEXT)");
+            " CODIGO_EMPRESA INTEGER, DATA DATE, CHAVE INTEGER, ESPECIE TEXT, DOCUMENTO TEXT, DESCRICAO_ERRO TEXT)");
 }
 
 void ServerSession::registerRoutines()

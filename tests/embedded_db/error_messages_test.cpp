@@ -98,6 +98,12 @@ TEST_F(ErrorMessages, TranslatesOracleCodesAndTheModulesOwnRefusals)
     const Case cases[] = {
         {"Database handle owned by a different session (handle 0x55d1)", "pertence a outra sessão"},
         {"Unknown database handle 0x1234", "não é válida"},
+        {"Invalid database handle 424242: no open connection has this handle", "não é válida"},
+        {"'/srv/erp' is not an embedded database folder (dorvel.db is missing)", "não contém um banco de dados"},
+        {"The embedded database in '/srv/erp' has no file dorvel_ven.db", "Falta um dos arquivos"},
+        {"No password is configured for the role DORVEL_USER (set RELATORIOS_ROLE_PASSWORD ...)",
+         "não foi configurada"},
+        {"'12,5x' is not a valid number", "valor numérico inválido"},
         {"ORA-01979: senha ausente ou inválida para a função 'DORVEL_USER'", "senha da função de acesso"},
         {"ORA-01919: a função 'DORVEL_USER' não existe", "não existe no banco de dados"},
         {"ORA-01017: invalid username/password; logon denied", "Usuário ou senha inválidos"},
