@@ -1,22 +1,10 @@
 #include "host_options.h"
 
+#include "common/whole_number.h"
+
 #include <cstdlib>
 #include <stdexcept>
 
-namespace {
-int wholeNumber(const std::string& option, const std::string& text) {
-    std::size_t used = 0;
-    int value = 0;
-    try {
-        value = std::stoi(text, &used);
-    } catch (const std::exception&) {
-        used = 0;
-    }
-    if (used != text.size() || text.empty())
-        throw std::invalid_argument(option + " needs a whole number, not '" + text + "'");
-    return value;
-}
-}  // namespace
 
 const char* HostOptions::usage() {
     return "usage: erp-host --db DIR --user USER --password PASSWORD [--language 1|2|3] [--company N]\n"
@@ -34,8 +22,8 @@ HostOptions HostOptions::parse(const std::vector<std::string>& args) {
         if (a == "--db") o.database = value();
         else if (a == "--user") o.user = value();
         else if (a == "--password") o.password = value();
-        else if (a == "--language") o.language = wholeNumber(a, value());
-        else if (a == "--company") o.company = wholeNumber(a, value());
+        else if (a == "--language") o.language = int(wholeNumber(a, value()));
+        else if (a == "--company") o.company = int(wholeNumber(a, value()));
         else if (a == "--module") o.module = value();
         else if (a == "--check") o.check = true;
         else throw std::invalid_argument("unknown option '" + a + "'");

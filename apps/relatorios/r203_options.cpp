@@ -1,22 +1,10 @@
 #include "r203_options.h"
 
+#include "common/whole_number.h"
+
 #include <cstdlib>
 #include <stdexcept>
 
-namespace {
-long long wholeNumber(const std::string& option, const std::string& text) {
-    std::size_t used = 0;
-    long long value = 0;
-    try {
-        value = std::stoll(text, &used);
-    } catch (const std::exception&) {
-        used = 0;
-    }
-    if (used != text.size() || text.empty())
-        throw std::invalid_argument(option + " needs a whole number, not '" + text + "'");
-    return value;
-}
-}  // namespace
 
 const char* R203Options::usage() {
     return "usage: relatorios r203 --db DIR --user U --password P --company N\n"

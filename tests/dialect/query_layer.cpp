@@ -1,7 +1,6 @@
 #include "query_layer.h"
 
 #include <algorithm>
-#include <fstream>
 #include <stdexcept>
 
 namespace dialect_test {
@@ -67,15 +66,6 @@ EngineText replaceParameters(const std::string& sql)
         }
     }
     return out;
-}
-
-std::string readQueryLines(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in) throw std::runtime_error("cannot read " + path);
-    std::string text, line;
-    while (std::getline(in, line)) text += line + "\r\n";
-    return text;
 }
 
 }  // namespace dialect_test

@@ -19,8 +19,5 @@ struct EngineText {
 };
 EngineText replaceParameters(const std::string& sql);
 
-// The lines of a file, each followed by a carriage return and a line feed,
-// as a query holds its SQL lines.
-std::string readQueryLines(const std::string& path);
 
 }  // namespace dialect_test

@@ -1,6 +1,7 @@
 #include "module_config.h"
 #include "platform/db/dialect/oracle_to_sqlite.h"
 #include "query_layer.h"
+#include "reports/r203/r203_query.h"
 #include "report_fixture.h"
 #include "test_database.h"
 
@@ -14,13 +15,19 @@ using platform::db::dialect::OracleToSqlite;
 
 namespace {
 
-const std::string kQueryFile = std::string(DIALECT_TEST_DATA_DIR) + "/r203_report_query.sql";
+// The report's query exactly as the module holds it, lines ending in CR LF.
+std::string reportQueryText()
+{
+    std::string text;
+    for (const std::string& line : R203QueryLines()) text += line + "\r\n";
+    return text;
+}
 
 // The report query as the run sends it: the clauses not wanted switched off,
 // parameters replaced, then translated; values bound by name.
 Rows runReportQuery(TestDatabase& db, bool romaneio, bool periodo, const std::map<std::string, Param>& values)
 {
-    std::string sql = readQueryLines(kQueryFile);
+    std::string sql = reportQueryText();
     if (!romaneio) sql = switchClauseOff(sql, "ROMANEIO");
     if (!periodo) sql = switchClauseOff(sql, "PERIODO");
     const EngineText engine = replaceParameters(sql);
@@ -82,7 +89,7 @@ Cell null() { return {}; }
 
 TEST_F(ReportQuery, TheQueryTextHasTheExpectedShape)
 {
-    const std::string sql = readQueryLines(kQueryFile);
+    const std::string sql = reportQueryText();
     EXPECT_EQ(std::count(sql.begin(), sql.end(), '\n'), 139);
     const EngineText engine = replaceParameters(sql);
     EXPECT_EQ(engine.names, (std::vector<std::string>{"romaneio", "data_inicial", "data_final", "codigo_empresa"}));
@@ -91,7 +98,7 @@ TEST_F(ReportQuery, TheQueryTextHasTheExpectedShape)
 TEST_F(ReportQuery, FirstBranchOuterJoinBecomesALeftJoin)
 {
     const OracleToSqlite tr(moduleConfig());
-    const std::string out = tr.translate(replaceParameters(readQueryLines(kQueryFile)).sql);
+    const std::string out = tr.translate(replaceParameters(reportQueryText()).sql);
     EXPECT_EQ(out.find("(+)"), std::string::npos);
     EXPECT_EQ(out.find(",dorvel_mat.fornecedor"), std::string::npos);
     EXPECT_NE(out.find(",dorvel_pcp.recepcao_item_rastreado ri LEFT JOIN dorvel_mat.fornecedor              f ON "
