@@ -159,7 +159,8 @@ TEST(BaseWindows, TitleClickOrdersTheGridsQueryAscendingAndReplacesEarlierOrderi
     };
     QTest::mouseClick(window.DBGrid1->horizontalHeader()->viewport(), Qt::LeftButton, {},
                       QPoint(window.DBGrid1->horizontalHeader()->sectionViewportPosition(2) + 5, 5));
-    EXPECT_EQ(columnValues(0), (std::vector<std::string>{"5", "1", "2", "3", "4", "6"})) << "null first, then by valor";
+    EXPECT_EQ(columnValues(0), (std::vector<std::string>{"1", "2", "3", "4", "6", "5"}))
+        << "by valor, the null last as the server sorts it";
     const auto afterFirstClick = window.Query.lines();
     EXPECT_EQ(afterFirstClick.back(), "ORDER BY \"valor\"") << "the field name as the database gives it";
 

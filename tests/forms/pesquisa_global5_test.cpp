@@ -158,8 +158,8 @@ TEST_F(PesquisaGlobal5Test, TitleOrderingSurvivesASearchAndTheSearchSurvivesAnOr
     open();
     EXPECT_EQ(linesStartingWith(lines, "WHERE "), 1);
     EXPECT_EQ(lines.back(), "ORDER BY \"Data\"");
-    EXPECT_EQ(ordered, (std::vector<std::string>{"", "Belém", "Campinas", "Santos", "São Paulo", "São Paulo"}))
-        << "every name holds an a; nulls first";
+    EXPECT_EQ(ordered, (std::vector<std::string>{"Belém", "Campinas", "Santos", "São Paulo", "São Paulo", ""}))
+        << "every name holds an a; nulls last, as the server sorts them";
     EXPECT_EQ(searchedAgain.back(), "ORDER BY \"Data\"");
     EXPECT_EQ(linesStartingWith(searchedAgain, "WHERE "), 1);
     EXPECT_EQ(linesContaining(searchedAgain, "LIKE '%S%'"), 1);
