@@ -9,6 +9,12 @@ bin="$build/bin"
 db="$build/demo-db"
 out="$build/r203-demo"
 
+# Qt wants a private runtime folder; a batch session may have none.
+if [[ -z ${XDG_RUNTIME_DIR:-} ]]; then
+  XDG_RUNTIME_DIR=$(mktemp -d)
+  export XDG_RUNTIME_DIR
+fi
+
 if [[ ! -f "$db/dorvel.db" ]]; then
   echo "Building the demo database in $db ..."
   "$bin/relatorios" demo-db "$db"

@@ -146,7 +146,6 @@ void showR203(bool modal) {
     requireAlive("Ex_F_RRelatorioCarregamentoRastreabilidade");
     auto* window = new TF_RRelatorioCarregamentoRastreabilidade(platform::ui::Application::instance().ownerWindow());
     F_RRelatorioCarregamentoRastreabilidade = window;
-    if (!modal) window->setAttribute(Qt::WA_DeleteOnClose, false);
     MostraRelatorio(window, modal);
 }
 

@@ -40,9 +40,7 @@ W* place(W* widget, const char* name, int left, int top, int width = -1) {
 QLabel* caption(QWidget* parent, const char* name, const QString& text, int left, int top, Qt::Alignment align) {
     auto* label = new QLabel(text, parent);
     label->setAlignment(align | Qt::AlignVCenter);
-    place(label, name, left, top);
-    if (align & Qt::AlignRight) label->move(label->x() - 0, label->y());
-    return label;
+    return place(label, name, left, top);
 }
 
 QIcon magnifierGlyph() {
