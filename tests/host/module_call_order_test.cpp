@@ -7,7 +7,13 @@
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
 #include "platform/db/query.h"
+#include "platform/db/sqlite/sqlite_session.h"
 #include "platform/i18n/language_dispatcher.h"
+#include "platform/ui/testing/scripted_messages.h"
+#include "platform/ui/testing/scripted_modal.h"
+
+#include <QApplication>
+#include <QDialog>
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
@@ -101,7 +107,35 @@ TEST(ModuleCallOrder, LoadSyncAgainExitAndRefuseLateCalls) {
         EXPECT_STREQ(e.what(), "Database handle owned by a different session");
     }
 
-    module.LibExit();
+    // The report window: modal through the clock check, or free.
+    writeHandoff(host, {{"LANGUAGE", "1"}});
+    module.DBSync(0, host.handle(), 0);
+    {
+        platform::ui::ScriptedMessages messages;
+        platform::ui::ScriptedModal modal;
+        QString title;
+        modal.then([&](QDialog& window) { title = window.windowTitle(); });
+        module.ShowR203(0, 1);
+        EXPECT_EQ(modal.count(), 1);
+        EXPECT_EQ(title, "R203 - Relatório de Carregamento");
+
+        platform::db::sqlite::setServerClockOffset(3 * 3600 + 120);
+        module.ShowR203(0, 1);
+        platform::db::sqlite::setServerClockOffset(0);
+        EXPECT_EQ(modal.count(), 1);  // not shown
+        ASSERT_EQ(messages.count(), 1);
+        EXPECT_EQ(messages.last().text, "Data/hora do servidor é muito diferente do computador local.");
+
+        module.ShowR203(0, 0);
+        module.ShowR203(0, 0);
+        int freeWindows = 0;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->objectName() == "F_RRelatorioCarregamentoRastreabilidade" && w->isVisible()) ++freeWindows;
+        EXPECT_EQ(freeWindows, 2);
+        EXPECT_EQ(modal.count(), 1);
+    }
+
+    module.LibExit();  // the free windows, with their open queries, go too
     EXPECT_THROW(Connection::byAlias("Data_Base"), platform::db::DatabaseError);  // data module released
     EXPECT_THROW(module.DBSync(0, host.handle(), 0), platform::ModuleError);
     EXPECT_THROW(module.LibExit(), platform::ModuleError);
