@@ -51,7 +51,7 @@ void TDataModule_Library::setExecutableFolderForTesting(std::string folder) {
 TDataModule_Library::TDataModule_Library(QObject* owner, ModuleSettings settings)
     : QObject(owner), settings_(std::move(settings)) {
     setObjectName("DataModule_Library");
-    platform::i18n::LanguageDispatcher::main().setActiveLanguage(kPortuguese);
+    platform::i18n::LanguageDispatcher::main().setActiveLanguage(1);  // Portuguese until DBSync says otherwise
     Database1.setParams(designTimeParameters(settings_));
     Database1.setAfterConnect([this](platform::db::Connection& sender) { Database1AfterConnect(sender); });
     DataModuleCreate();

@@ -10,8 +10,6 @@
 // translations. Created by the start block, destroyed by LibExit.
 class TDataModule_Library : public QObject {
 public:
-    static constexpr int kPortuguese = 1, kSpanish = 2, kEnglish = 3;
-
     explicit TDataModule_Library(QObject* owner, ModuleSettings settings = ModuleSettings::fromEnvironment());
     ~TDataModule_Library() override;
 

@@ -48,21 +48,6 @@ void Query::addLine(std::string line) {
     reparse();
 }
 
-void Query::insertLine(std::size_t index, std::string line) {
-    close();
-    if (index > lines_.size()) throw DatabaseError("SQL line index out of range");
-    lines_.insert(lines_.begin() + std::ptrdiff_t(index), std::move(line));
-    reparse();
-}
-
-void Query::removeLines(std::size_t index, std::size_t count) {
-    close();
-    if (index > lines_.size() || count > lines_.size() - index)
-        throw DatabaseError("SQL line index out of range");
-    lines_.erase(lines_.begin() + std::ptrdiff_t(index), lines_.begin() + std::ptrdiff_t(index + count));
-    reparse();
-}
-
 void Query::clear() { setLines({}); }
 
 void Query::reparse() {

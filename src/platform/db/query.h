@@ -31,8 +31,6 @@ public:
     void setLines(std::vector<std::string> lines);
     void setText(std::string_view text);  // split at line breaks
     void addLine(std::string line);
-    void insertLine(std::size_t index, std::string line);
-    void removeLines(std::size_t index, std::size_t count);
     void clear();
 
     // --- parameters

@@ -68,7 +68,6 @@ bool onlyBlanks(std::string_view s) { return s.find_first_not_of(" \t\r\n;") == 
 }  // namespace
 
 void setServerClockOffset(double seconds) { clockOffset() = seconds; }
-double serverClockOffset() { return clockOffset(); }
 
 std::shared_ptr<SqliteSession> SqliteSession::open(const std::filesystem::path& folder, const std::string& user,
                                                    const std::string& password) {

@@ -43,6 +43,5 @@ private:
 // clock (negative: behind). Read once from RELATORIOS_SERVER_CLOCK_OFFSET;
 // tests set it directly.
 void setServerClockOffset(double seconds);
-double serverClockOffset();
 
 }  // namespace platform::db::sqlite
