@@ -8,6 +8,7 @@
 #include "platform/i18n/format_settings.h"
 #include "platform/i18n/language_dispatcher.h"
 #include "platform/report/output.h"
+#include "reports/r203/r203_query.h"
 #include "reports/r203/r203_report.h"
 #include "reports/r203/r203_run.h"
 
@@ -39,10 +40,7 @@ QString dateText(double days) {
 // user may not see it.
 std::optional<QString> permittedCompany(int code) {
     platform::db::Query q;
-    q.setLines({"select /*PRG# 351*/ codigo_empresa,",
-                "       '('||to_char(codigo_empresa,'09')||') '||razao_social razao_social",
-                "from dorvel_fis.empresa", "where DORVEL.PERMISSAO_EMPRESA(EMPRESA.CODIGO_EMPRESA)=1",
-                "order by empresa.razao_social"});
+    q.setLines(R203EmpresaQueryLines());
     for (q.open(); !q.eof(); q.next())
         if (q.field("codigo_empresa").toInt() == code) return QString::fromStdString(q.field("razao_social").toString());
     return std::nullopt;

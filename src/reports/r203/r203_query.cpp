@@ -152,3 +152,13 @@ const std::vector<std::string>& R203QueryLines() {
     }();
     return lines;
 }
+
+const std::vector<std::string>& R203EmpresaQueryLines() {
+    static const std::vector<std::string> lines = {
+        "select /*PRG# 351*/ codigo_empresa,",
+        "       '('||to_char(codigo_empresa,'09')||') '||razao_social razao_social",
+        "from dorvel_fis.empresa",
+        "where DORVEL.PERMISSAO_EMPRESA(EMPRESA.CODIGO_EMPRESA)=1",
+        "order by empresa.razao_social"};
+    return lines;
+}

@@ -12,6 +12,7 @@
 #include "platform/ui/guard.h"
 #include "platform/ui/message_box.h"
 #include "reports/r203/date_field.h"
+#include "reports/r203/r203_query.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -73,11 +74,7 @@ TF_RRelatorioCarregamentoRastreabilidade::TF_RRelatorioCarregamentoRastreabilida
     : TF_Print_Form5(parent), Q_Empresa("Data_Base") {
     setObjectName(QStringLiteral("F_RRelatorioCarregamentoRastreabilidade"));
     setWindowTitle(QStringLiteral("R203 - Relatório de Carregamento"));
-    Q_Empresa.setLines({"select /*PRG# 351*/ codigo_empresa,",
-                        "       '('||to_char(codigo_empresa,'09')||') '||razao_social razao_social",
-                        "from dorvel_fis.empresa",
-                        "where DORVEL.PERMISSAO_EMPRESA(EMPRESA.CODIGO_EMPRESA)=1",
-                        "order by empresa.razao_social"});
+    Q_Empresa.setLines(R203EmpresaQueryLines());
     buildFields();
     // One handler serves both buttons; it tells them apart by the sender.
     bindVisualiza(&TF_Print_Form5::B_ImprimeClick);
