@@ -93,9 +93,7 @@ int runR203Command(int argc, char** argv, const std::vector<std::string>& args) 
     if (o.manifest) {
         escolha.romaneio = double(*o.manifest);
         escolha.textoRomaneio = QString::number(*o.manifest);
-        const auto found = GetValorTabela("dorvel_ven.romaneio r", "r.sequencial_romaneio||' '||r.data",
-                                          "sequencial_romaneio", "", platform::db::Value(std::int64_t(*o.manifest)));
-        if (found.toString().empty()) return refuse("Romaneio Inválido");
+        if (DescricaoRomaneioR203(*o.manifest).empty()) return refuse("Romaneio Inválido");
     } else {
         escolha.textoRomaneio = QStringLiteral("0");
     }

@@ -106,9 +106,7 @@ void TDataModule_Library::Database1AfterConnect(platform::db::Connection& sender
     q.execute();
     q.setText("BEGIN DORVEL.SET_NLS_PARAMETERS; END;");
     q.execute();
-    q.setText("BEGIN DORVEL.PKG_DORVEL.SET_EMPRESA(:empresa); END;");
-    q.bind("empresa", numberOr(sender.params().value("DEFAULT COMPANY"), 1.0));
-    q.execute();
+    SetEmpresa(numberOr(sender.params().value("DEFAULT COMPANY"), 1.0));
 }
 
 void TDataModule_Library::SetEmpresa(double codigoEmpresa) {

@@ -1,5 +1,6 @@
 #include "host/module_settings.h"
 
+#include "db/demo_data.h"
 #include "platform/db/errors.h"
 
 #include <cstdlib>
@@ -43,7 +44,7 @@ ModuleSettings ModuleSettings::fromEnvironment() {
 std::string ModuleSettings::rolePasswordFor(const std::string& server) const {
     if (rolePassword) return *rolePassword;
     if (!server.empty())
-        if (auto stored = firstLine(std::filesystem::path(server) / "role.secret")) return *stored;
+        if (auto stored = firstLine(std::filesystem::path(server) / dorvel::embedded::kRoleSecretFile)) return *stored;
     throw platform::db::DatabaseError(
         "No password is configured for the role " + roleName +
         " (set RELATORIOS_ROLE_PASSWORD or RELATORIOS_ROLE_PASSWORD_FILE)");

@@ -26,7 +26,6 @@ public:
     virtual ~Session() = default;
     virtual std::unique_ptr<Cursor> open(const std::string& sql, const std::vector<Value>& values) = 0;
     virtual void execute(const std::string& sql, const std::vector<Value>& values) = 0;
-    virtual std::string userName() const = 0;
 };
 
 }  // namespace platform::db

@@ -1,6 +1,7 @@
 #include "reports/r203/r203_run.h"
 
 #include "dbhelpers/clausulas.h"
+#include "dbhelpers/query_helpers.h"
 #include "platform/db/query.h"
 #include "platform/report/report.h"
 
@@ -8,6 +9,12 @@ using platform::db::DateTime;
 using platform::db::Query;
 using platform::report::ImageElement;
 using platform::report::Label;
+
+std::string DescricaoRomaneioR203(std::int64_t romaneio) {
+    return GetValorTabela("dorvel_ven.romaneio r", "r.sequencial_romaneio||' '||r.data", "sequencial_romaneio", "",
+                          platform::db::Value(romaneio))
+        .toString();
+}
 
 std::optional<R203Aviso> ValidaPeriodo(double dataInicial, double dataFinal) {
     using A = R203Aviso;

@@ -1,7 +1,9 @@
 #pragma once
 #include <QImage>
 #include <QString>
+#include <cstdint>
 #include <optional>
+#include <string>
 #include <stdexcept>
 
 namespace platform::db {
@@ -31,6 +33,10 @@ public:
     QString texto;
     Foco foco;
 };
+
+// The manifest as the window describes it: its number, a blank and its date
+// in the connection's date format; empty when there is no such manifest.
+std::string DescricaoRomaneioR203(std::int64_t romaneio);
 
 // The period check: complete and ordered, else the warning and the field to
 // focus.

@@ -129,30 +129,24 @@ void TF_RRelatorioCarregamentoRastreabilidade::setToday() {
 void TF_RRelatorioCarregamentoRastreabilidade::FormShow() {
     TF_Print_Form5::FormShow();
     Q_Empresa.open();
-    empresas_.clear();
     DBLookupComboBox1->clear();
-    for (; !Q_Empresa.eof(); Q_Empresa.next()) {
-        const qint64 code = Q_Empresa.field("codigo_empresa").toInt();
-        const QString name = QString::fromStdString(Q_Empresa.field("razao_social").toString());
-        empresas_.emplace_back(code, name);
-        DBLookupComboBox1->addItem(name, code);
-    }
+    for (; !Q_Empresa.eof(); Q_Empresa.next())
+        DBLookupComboBox1->addItem(QString::fromStdString(Q_Empresa.field("razao_social").toString()),
+                                   qint64(Q_Empresa.field("codigo_empresa").toInt()));
     DBLookupComboBox1->setCurrentIndex(DBLookupComboBox1->findData(qint64(GetEmpresaAtual())));
     setToday();
     DBLookupComboBox1->setFocus();
 }
 
 double TF_RRelatorioCarregamentoRastreabilidade::codigoEmpresaSelecionada() const {
+    // With no company shown, the list stands on its first row.
     if (DBLookupComboBox1->currentIndex() >= 0) return DBLookupComboBox1->currentData().toDouble();
-    return empresas_.empty() ? 0.0 : double(empresas_.front().first);
+    return DBLookupComboBox1->count() > 0 ? DBLookupComboBox1->itemData(0).toDouble() : 0.0;
 }
 
 void TF_RRelatorioCarregamentoRastreabilidade::edtRomaneioExit(QObject*) {
     if (edtRomaneio->Value() != 0) {
-        const auto found = GetValorTabela("dorvel_ven.romaneio r", "r.sequencial_romaneio||' '||r.data",
-                                          "sequencial_romaneio", "",
-                                          platform::db::Value(std::int64_t(edtRomaneio->Value())));
-        lblRomaneio->setText(QString::fromStdString(found.toString()));
+        lblRomaneio->setText(QString::fromStdString(DescricaoRomaneioR203(std::int64_t(edtRomaneio->Value()))));
         if (lblRomaneio->text().isEmpty()) {
             platform::ui::showMessage(MessageKind::Error, QStringLiteral("Romaneio Inválido"));
             edtRomaneio->setFocus();
@@ -182,14 +176,6 @@ void TF_RRelatorioCarregamentoRastreabilidade::b_romaneioClick(QObject*) {
     if (chosen.isNull()) return;
     edtRomaneio->setValue(chosen.toDouble());
     edtRomaneioExit(b_romaneio);
-}
-
-bool TF_RRelatorioCarregamentoRastreabilidade::ValidaPeriodo(double dataInicial, double dataFinal) {
-    const auto aviso = ::ValidaPeriodo(dataInicial, dataFinal);
-    if (!aviso) return true;
-    platform::ui::showMessage(MessageKind::Warning, aviso->texto);
-    focusFor(*aviso);
-    return false;
 }
 
 void TF_RRelatorioCarregamentoRastreabilidade::focusFor(const R203Aviso& aviso) {

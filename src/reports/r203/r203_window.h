@@ -4,8 +4,6 @@
 #include "reports/r203/r203_report.h"
 
 #include <QPointer>
-#include <utility>
-#include <vector>
 
 class DateField;
 class QComboBox;
@@ -58,12 +56,10 @@ protected:
     void FormShow() override;
 
 private:
-    bool ValidaPeriodo(double dataInicial, double dataFinal);
     void buildFields();
     void setToday();
     void focusFor(const R203Aviso& aviso);
 
-    std::vector<std::pair<qint64, QString>> empresas_;  // Q_Empresa's rows, in order
     int logoTag_ = 0;  // the logo is loaded at most once in the window's life
 };
 

@@ -1,5 +1,7 @@
 #include "platform/db/sqlite/sqlite_session.h"
 
+#include "db/accounts.h"
+#include "db/schema.h"
 #include "db/server_session.h"
 #include "platform/core/clock.h"
 #include "platform/core/day_count.h"
@@ -8,14 +10,11 @@
 #include "platform/db/errors.h"
 #include "platform/db/sqlite/sqlite_statement.h"
 
-#include <array>
 #include <cstdlib>
 #include <sqlite3.h>
 
 namespace platform::db::sqlite {
 namespace {
-
-constexpr std::array kSchemas = {"dorvel", "dorvel_ven", "dorvel_pcp", "dorvel_fis", "dorvel_mat"};
 
 double& clockOffset() {
     static double offset = [] {
@@ -88,28 +87,28 @@ std::shared_ptr<SqliteSession> SqliteSession::open(const std::filesystem::path& 
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     sqlite3_limit(db, SQLITE_LIMIT_ATTACHED, 10);
-    // Session rows (the host's handoff carries a password) live in memory only.
-    exec(db, "PRAGMA temp_store = MEMORY");
     exec(db, "PRAGMA case_sensitive_like = ON");  // LIKE compares letters exactly, as the server does
-    for (const char* schema : kSchemas) {
-        const std::filesystem::path file = folder / (std::string(schema) + ".db");
+    for (const std::string& schema : dorvel::embedded::schemaNames()) {
+        const std::filesystem::path file = dorvel::embedded::schemaFile(folder, schema);
         if (!std::filesystem::is_regular_file(file))
             throw DatabaseError("The embedded database in '" + folder.string() + "' has no file " +
                                 file.filename().string());
-        Statement attach(db, "ATTACH DATABASE ?1 AS " + std::string(schema));
+        Statement attach(db, "ATTACH DATABASE ?1 AS " + schema);
         attach.bind({Value(file.string())});
         attach.step();
     }
     if (!dorvel::embedded::verifyLogin(db, user, password))
         throw DatabaseError("ORA-01017: invalid username/password; logon denied");
 
-    session->user_ = QString::fromStdString(user).toUpper().toStdString();
+    session->user_ = dorvel::embedded::databaseName(user);
     dialect::registerOracleFunctions(db);
     sqlite3_create_function_v2(db, "ora_sysdate", 0, SQLITE_UTF8, nullptr, sysdate, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "ora_user", 0, SQLITE_UTF8 | SQLITE_DETERMINISTIC, &session->user_,
                                currentUser, nullptr, nullptr, nullptr);
-    exec(db, "CREATE TEMP VIEW dual AS SELECT 'X' AS dummy");
+    // The server session keeps session rows (the handoff carries a password)
+    // in memory-only temp tables; temp objects are made after it.
     session->server_ = std::make_unique<dorvel::embedded::ServerSession>(db, session->user_);
+    exec(db, "CREATE TEMP VIEW dual AS SELECT 'X' AS dummy");
     return session;
 }
 
@@ -118,9 +117,14 @@ SqliteSession::~SqliteSession() {
     sqlite3_close_v2(db_);
 }
 
-std::string SqliteSession::translate(const std::string& sql) const {
+std::string SqliteSession::translate(const std::string& sql) {
+    // A query that is read again, or a report generated again, sends the
+    // same text: translate it once.
+    if (sql == lastSql_) return lastTranslation_;
     try {
-        return translator().translate(sql);
+        lastTranslation_ = translator().translate(sql);
+        lastSql_ = sql;
+        return lastTranslation_;
     } catch (const dialect::DialectError& e) {
         throw DatabaseError(e.what());
     }

@@ -26,17 +26,15 @@ public:
 
     std::unique_ptr<Cursor> open(const std::string& sql, const std::vector<Value>& values) override;
     void execute(const std::string& sql, const std::vector<Value>& values) override;
-    std::string userName() const override { return user_; }
-
-    sqlite3* handle() const { return db_; }
 
 private:
     SqliteSession() = default;
-    std::string translate(const std::string& sql) const;
+    std::string translate(const std::string& sql);
 
     sqlite3* db_ = nullptr;
     std::string user_;
     std::unique_ptr<dorvel::embedded::ServerSession> server_;
+    std::string lastSql_, lastTranslation_;
 };
 
 // The embedded engine's clock runs this many seconds ahead of the local
