@@ -1,15 +1,13 @@
 #include "errors/inconsistency_rows.h"
 
-#include "platform/core/day_count.h"
+#include "output/field_text.h"
 #include "platform/db/query.h"
 #include "platform/i18n/format_settings.h"
 
-#include <cmath>
 
 namespace errors {
 
 using platform::db::Value;
-using platform::db::ValueKind;
 
 std::vector<std::string> inconsistencyQueryLines() {
     return {"select i.*,",
@@ -22,12 +20,6 @@ std::vector<std::string> inconsistencyQueryLines() {
 
 namespace {
 
-Value asDate(const Value& value) {
-    if (value.kind() != ValueKind::Text) return value;
-    if (const auto days = platform::dayCountFromIso(value.toString())) return Value(platform::db::DateTime{*days});
-    return value;
-}
-
 QString text(const platform::db::Query& query, const char* field) {
     return QString::fromStdString(query.field(field).toString());
 }
@@ -39,7 +31,7 @@ std::vector<Inconsistency> readInconsistencies(platform::db::Query& query) {
     for (; !query.eof(); query.next()) {
         Inconsistency row;
         row.codigoEmpresa = query.field("CODIGO_EMPRESA");
-        row.data = asDate(query.field("DATA"));
+        row.data = query.field("DATA");
         row.chave = query.field("CHAVE");
         row.especie = text(query, "ESPECIE");
         row.documento = text(query, "DOCUMENTO");
@@ -48,25 +40,6 @@ std::vector<Inconsistency> readInconsistencies(platform::db::Query& query) {
         rows.push_back(std::move(row));
     }
     return rows;
-}
-
-QVariant toVariant(const Value& value) {
-    switch (value.kind()) {
-        case ValueKind::Null: return {};
-        case ValueKind::Integer: return QVariant(qint64(value.toInt()));
-        case ValueKind::Float: return QVariant(value.toDouble());
-        case ValueKind::Text: return QVariant(QString::fromStdString(value.toString()));
-        case ValueKind::DateTime: {
-            const double days = value.toDateTime().days;
-            if (days == std::floor(days)) return QVariant(platform::dateFromDayCount(days));
-            return QVariant(platform::dateTimeFromDayCount(days));
-        }
-        case ValueKind::Blob: {
-            const auto& blob = value.toBlob();
-            return QVariant(QByteArray(reinterpret_cast<const char*>(blob.data()), qsizetype(blob.size())));
-        }
-    }
-    return {};
 }
 
 namespace {
@@ -92,9 +65,9 @@ QVariant InconsistencyPipeline::value(int column) const {
     if (current_ >= rows_.size()) return {};
     const Inconsistency& row = rows_[current_];
     switch (column) {
-        case 0: return toVariant(row.codigoEmpresa);
-        case 1: return toVariant(row.data);
-        case 2: return toVariant(row.chave);
+        case 0: return output::toVariant(row.codigoEmpresa);
+        case 1: return output::toVariant(row.data);
+        case 2: return output::toVariant(row.chave);
         case 3: return row.especie;
         case 4: return row.documento;
         case 5: return row.descricaoErro;

@@ -30,12 +30,8 @@ struct Inconsistency {
 // characters of the description, by date and then kind of document.
 std::vector<std::string> inconsistencyQueryLines();
 
-// Every row of an open query, read to the end. A DATA the database hands over
-// as ISO text ("2026-03-02") is taken as the date it names.
+// Every row of an open query, read to the end.
 std::vector<Inconsistency> readInconsistencies(platform::db::Query& query);
-
-// A value as a report pipeline carries it (whole-day dates as QDate).
-QVariant toVariant(const platform::db::Value& value);
 
 // The rows the printed report walks, read where they are held (the grid's
 // rows), so the report always prints what the grid shows. Columns:

@@ -58,9 +58,8 @@ TF_ProcessarContabilizacaoInconsistencia::~TF_ProcessarContabilizacaoInconsisten
 
 void TF_ProcessarContabilizacaoInconsistencia::FormCreate() {
     sEmpresaContabil = QString::fromStdString(GetNomeEmpresa(double(GetEmpresaAtual())));
-    const QString from = serverDay();
-    const QString to = serverDay();
-    sPeriodoContabil = from + QStringLiteral(" a ") + to;
+    const QString today = serverDay();
+    sPeriodoContabil = today + QStringLiteral(" a ") + today;
 }
 
 void TF_ProcessarContabilizacaoInconsistencia::FormShow() { TF_Single_Form5::FormShow(); }

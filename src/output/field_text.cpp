@@ -1,7 +1,7 @@
 #include "output/field_text.h"
 
+#include "forms/data/query_model.h"
 #include "platform/core/day_count.h"
-#include "platform/i18n/format_settings.h"
 
 #include <cmath>
 
@@ -13,27 +13,7 @@ namespace {
 bool isWholeDay(double days) { return days == std::floor(days); }
 }  // namespace
 
-QString fieldText(const platform::db::Value& value) {
-    switch (value.kind()) {
-        case ValueKind::Null: return {};
-        case ValueKind::Integer: return QString::number(value.toInt());
-        case ValueKind::Float: {
-            QString text = QString::fromStdString(platform::db::numberText(value.toDouble()));
-            text.replace(QLatin1Char('.'), platform::i18n::formatSettings().decimalSeparator);
-            return text;
-        }
-        case ValueKind::Text: return QString::fromStdString(value.toString());
-        case ValueKind::DateTime: {
-            const double days = value.toDateTime().days;
-            const QDateTime moment = platform::dateTimeFromDayCount(days);
-            QString text = platform::i18n::formatDate(moment.date());
-            if (!isWholeDay(days)) text += moment.time().toString(QStringLiteral(" HH:mm:ss"));
-            return text;
-        }
-        case ValueKind::Blob: return QStringLiteral("(BLOB)");
-    }
-    return {};
-}
+QString fieldText(const platform::db::Value& value) { return forms::QueryModel::displayText(value); }
 
 QVariant toVariant(const platform::db::Value& value) {
     switch (value.kind()) {

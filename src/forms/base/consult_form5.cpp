@@ -1,11 +1,9 @@
 #include "forms/base/consult_form5.h"
 
 #include "forms/data/db_grid.h"
-#include "forms/sql/sql_lines.h"
-#include "platform/db/query.h"
+#include "forms/search/search_query.h"
 #include "platform/ui/exit_handler.h"
 #include "platform/ui/guard.h"
-#include "platform/ui/wait_cursor.h"
 
 #include <QPrintDialog>
 #include <QPrinter>
@@ -46,13 +44,7 @@ QPrintDialog* TF_Consult_Form5::PrintDialog1() {
 void TF_Consult_Form5::B_LocalizaClick(QObject*) { platform::ui::clearFocusRunningExit(this); }
 
 void TF_Consult_Form5::CliqueTitulo(forms::DBGrid* grid, int column) {
-    platform::ui::WaitCursor wait;
-    platform::db::Query* query = grid ? grid->query() : nullptr;
-    if (!query) return;
-    forms::sql::Lines lines = query->lines();
-    forms::sql::orderByColumn(lines, grid->fieldName(column), true);
-    query->setLines(std::move(lines));
-    grid->openQuery();
+    if (grid && grid->query()) forms::search::applyTitleOrder(*grid, column, true);
 }
 
 void TF_Consult_Form5::bindTitleClick(forms::DBGrid* grid) {

@@ -71,8 +71,6 @@ std::string DBGrid::fieldName(int column) const {
     return column >= 0 && column < int(names.size()) ? names[std::size_t(column)] : std::string();
 }
 
-const platform::db::Value& DBGrid::currentValue(int column) const { return model_.value(currentRow(), column); }
-
 void DBGrid::fitColumns(int maxWidth) {
     resizeColumnsToContents();
     for (int c = 0; c < model_.columnCount(); ++c)

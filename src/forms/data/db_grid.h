@@ -30,7 +30,6 @@ public:
     // The field name of a grid column.
     std::string fieldName(int column) const;
     // Value of a field of the current row.
-    const platform::db::Value& currentValue(int column) const;
 
     // Column widths from the titles and the rows fetched so far.
     void fitColumns(int maxWidth = 300);

@@ -29,14 +29,6 @@ void QueryModel::reload() {
     endResetModel();
 }
 
-void QueryModel::clear() {
-    beginResetModel();
-    names_.clear();
-    rows_.clear();
-    complete_ = true;
-    endResetModel();
-}
-
 std::vector<std::vector<Value>> QueryModel::readBatch(int count) {
     std::vector<std::vector<Value>> batch;
     if (!query_ || !query_->isOpen()) {
@@ -89,18 +81,6 @@ bool QueryModel::fetchAtLeast(int n) {
 
 void QueryModel::fetchAll() {
     while (!complete_) appendBatch();
-}
-
-int QueryModel::fieldIndex(std::string_view name) const {
-    for (std::size_t i = 0; i < names_.size(); ++i) {
-        const std::string& n = names_[i];
-        if (n.size() != name.size()) continue;
-        bool same = true;
-        for (std::size_t k = 0; k < n.size() && same; ++k)
-            same = std::tolower(static_cast<unsigned char>(n[k])) == std::tolower(static_cast<unsigned char>(name[k]));
-        if (same) return int(i);
-    }
-    return -1;
 }
 
 const Value& QueryModel::value(int row, int column) const {

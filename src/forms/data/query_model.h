@@ -26,7 +26,6 @@ public:
     // Takes the columns and the first rows of the query as it stands now
     // (open or closed); call after every opening or closing.
     void reload();
-    void clear();
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -39,10 +38,8 @@ public:
     // error of the database reaches the caller.
     bool fetchAtLeast(int n);
     void fetchAll();
-    bool complete() const { return complete_; }
 
     const std::vector<std::string>& fieldNames() const { return names_; }
-    int fieldIndex(std::string_view name) const;  // without regard to case; -1 when absent
     const platform::db::Value& value(int row, int column) const;
     void setValue(int row, int column, platform::db::Value value);
 

@@ -66,12 +66,6 @@ QToolButton* glyphButton(QWidget* parent, const char* name, const QString& glyph
 
 }  // namespace
 
-QString TF_PesquisaGlobal5Report::slotName(int slot) {
-    if (slot == kTickSlot) return QStringLiteral("grdColunSelecionado");
-    if (slot == kActiveSlot) return QStringLiteral("grdAtivo");
-    return QStringLiteral("cxGrid1DBTableView1Column%1").arg(slot + 1);
-}
-
 TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent) : platform::ui::Form(parent) {
     setObjectName(QStringLiteral("F_PesquisaGlobal5Report"));
     setWindowTitle(QStringLiteral("Pesquisa "));

@@ -101,7 +101,6 @@ public:
     int Tag = 0;
 
     // Names of the grid's eleven column slots.
-    static QString slotName(int slot);
     forms::search::SlotModel& slotModel() { return *slots_; }
     forms::QueryModel& rows() { return rows_; }
     bool activePanelShown() const;

@@ -19,9 +19,10 @@ void RowColourDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opt
     QStyleOptionViewItem cell(option);
     initStyleOption(&cell, index);
     const bool focusedRow = view_->currentIndex().isValid() && view_->currentIndex().row() == index.row();
-    const CellColours colours = cellColours(focusedRow, model_->slotText(index.row(), kActiveSlot),
-                                            activePanelShown_ && activePanelShown_(),
-                                            cell.palette.color(QPalette::Base));
+    const bool panelShown = activePanelShown_ && activePanelShown_();
+    // The row's active flag decides only for an unfocused row with the panel shown.
+    const QString activeFlag = panelShown && !focusedRow ? model_->slotText(index.row(), kActiveSlot) : QString();
+    const CellColours colours = cellColours(focusedRow, activeFlag, panelShown, cell.palette.color(QPalette::Base));
     painter->fillRect(cell.rect, colours.background);
     cell.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
     cell.backgroundBrush = colours.background;

@@ -22,11 +22,11 @@ void applySearch(DBGrid& grid, const std::string& whereLine) {
     reopen(grid);
 }
 
-void applyTitleOrder(DBGrid& grid, int column) {
+void applyTitleOrder(DBGrid& grid, int column, bool addWhereMarker) {
     platform::ui::WaitCursor wait;
     platform::db::Query& query = *grid.query();
     sql::Lines lines = query.lines();
-    sql::orderByColumn(lines, grid.fieldName(column), false);
+    sql::orderByColumn(lines, grid.fieldName(column), addWhereMarker);
     query.setLines(std::move(lines));
     grid.openQuery();
 }

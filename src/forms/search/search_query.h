@@ -17,7 +17,9 @@ void reopen(DBGrid& grid);
 void applySearch(DBGrid& grid, const std::string& whereLine);
 // Orders the query by the grid column (ascending, replacing an earlier
 // ordering; the WHERE line stays) and opens it again.
-void applyTitleOrder(DBGrid& grid, int column);
+// Orders the grid's query by the clicked column and opens it again. With
+// addWhereMarker, a text that has no clause markers yet gets the WHERE marker too.
+void applyTitleOrder(DBGrid& grid, int column, bool addWhereMarker = false);
 // Hides the grid columns whose field name reads ROWID in upper case.
 void hideRowidColumns(DBGrid& grid);
 

@@ -28,7 +28,6 @@ public:
     // as they are and gives the standard dialogs their English words.
     void setActiveLanguage(int language);
 
-    static int languageCount() { return kLanguageCount; }
     static QString languageName(int language);  // "Portuguese", "Spanish", "English"; empty otherwise
 
     // `table` must outlive the window's link (a window keeps its own table).

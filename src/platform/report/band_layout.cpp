@@ -120,9 +120,10 @@ QString BandLayouter::elementText(const PlannedElement& element, const Row& row,
     }
 }
 
-void BandLayouter::layout(const PlannedBand& band, const Row& row, RunState& state, BandContent& out) {
+void BandLayouter::layout(const PlannedBand& band, const Row& row, RunState& state, BandContent& out,
+                          std::optional<Micrometres> height) {
     out.clear();
-    out.height = measure(band, row);
+    out.height = height ? *height : measure(band, row);
     for (const PlannedElement& element : band.elements) {
         switch (element.kind) {
         case Element::Kind::Line:

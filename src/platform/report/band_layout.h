@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <QString>
 #include <vector>
 
@@ -39,7 +40,9 @@ public:
     // with stretched memos.
     Micrometres measure(const PlannedBand& band, const Row& row);
     // Lays the band out for the row; updates repeated-value state.
-    void layout(const PlannedBand& band, const Row& row, RunState& state, BandContent& out);
+    // `height` is the band's measured height when the caller has it already.
+    void layout(const PlannedBand& band, const Row& row, RunState& state, BandContent& out,
+                std::optional<Micrometres> height = std::nullopt);
 
 private:
     QString memoText(const PlannedElement& element, const Row& row) const;

@@ -148,7 +148,7 @@ void Generator::Pagination::place(const PlannedBand& band, const Row& row) {
     ensurePage(row);
     if (m_pageHasBody && m_y + height > m_bodyBottom) newPage(row);
     // Laid out after the page is chosen, so repeated values know about a new page.
-    m_layouter.layout(band, row, m_state, m_content);
+    m_layouter.layout(band, row, m_state, m_content, height);
     if (m_y + height <= m_bodyBottom) {
         m_content.copyTo(*m_page, 0, kEverything, m_plan.marginLeft, m_plan.marginTop + m_y);
         m_y += height;

@@ -31,7 +31,6 @@ int runLocalLoop(QDialog& dialog) {
 }  // namespace
 
 void setModalHook(ModalHook hook) { installed() = std::move(hook); }
-bool hasModalHook() { return static_cast<bool>(installed()); }
 
 int execModal(QDialog& dialog) {
     if (const ModalHook hook = installed()) {

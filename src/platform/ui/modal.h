@@ -14,7 +14,6 @@ namespace platform::ui {
 using ModalHook = std::function<int(QDialog&)>;
 
 void setModalHook(ModalHook hook);  // empty: the real display
-bool hasModalHook();
 
 // Returns the dialog's result (QDialog::Accepted, Rejected, or a done() code).
 int execModal(QDialog& dialog);

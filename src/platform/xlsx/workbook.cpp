@@ -25,6 +25,12 @@ std::string columnLetters(std::uint16_t column) {
 
 std::string cellName(std::uint32_t row, std::uint16_t column) { return columnLetters(column) + std::to_string(row + 1); }
 
+// Names the cell only when writing it failed: the message costs allocations
+// that every other cell would pay for nothing.
+void checkCell(lxw_error error, std::uint32_t row, std::uint16_t column) {
+    if (error != LXW_NO_ERROR) check(error, "Célula " + cellName(row, column));
+}
+
 // The file the writer fills before it is moved over the target.
 std::filesystem::path sidePath(const std::filesystem::path& target) {
     std::filesystem::path side = target;
@@ -112,21 +118,20 @@ Worksheet::Worksheet(Workbook& workbook, void* sheet, std::string name)
 
 void Worksheet::writeNumber(std::uint32_t row, std::uint16_t column, double value) {
     workbook_->requireOpen();
-    check(worksheet_write_number(sheetOf(sheet_), row, column, value, nullptr), "Célula " + cellName(row, column));
+    checkCell(worksheet_write_number(sheetOf(sheet_), row, column, value, nullptr), row, column);
 }
 
 void Worksheet::writeText(std::uint32_t row, std::uint16_t column, std::string_view text) {
     workbook_->requireOpen();
     const std::string value(text);
-    check(worksheet_write_string(sheetOf(sheet_), row, column, value.c_str(), nullptr),
-          "Célula " + cellName(row, column));
+    checkCell(worksheet_write_string(sheetOf(sheet_), row, column, value.c_str(), nullptr), row, column);
 }
 
 void Worksheet::writeDateTime(std::uint32_t row, std::uint16_t column, double days) {
     workbook_->requireOpen();
     const bool hasTime = std::abs(days - std::floor(days)) > 1e-9;
     auto* format = static_cast<lxw_format*>(hasTime ? workbook_->dateTimeFormat() : workbook_->dateFormat());
-    check(worksheet_write_number(sheetOf(sheet_), row, column, days, format), "Célula " + cellName(row, column));
+    checkCell(worksheet_write_number(sheetOf(sheet_), row, column, days, format), row, column);
 }
 
 void Worksheet::setColumnWidth(std::uint16_t column, double width) {
