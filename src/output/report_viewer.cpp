@@ -79,10 +79,14 @@ void ReportViewer::generateSlice() {
     }
     QElapsedTimer clock;
     clock.start();
+    bool more = true;
+    while (more && clock.elapsed() < kSliceMilliseconds) more = advanceOrStop(1);
+    if (!more) generationEnded();
+}
+
+bool ReportViewer::advanceOrStop(int pages) {
     try {
-        bool more = true;
-        while (more && clock.elapsed() < kSliceMilliseconds) more = generator_->advance(1);
-        if (!more) generationEnded();
+        return generator_->advance(pages);
     } catch (...) {
         stopGeneration();
         refreshStatus();
@@ -116,17 +120,8 @@ void ReportViewer::generationEnded() {
 }
 
 bool ReportViewer::ensurePage(int index) {
-    while (index >= pageCount() && generator_) {
-        bool more = false;
-        try {
-            more = generator_->advance(1);
-        } catch (...) {
-            stopGeneration();
-            refreshStatus();
-            throw;
-        }
-        if (!more) generationEnded();
-    }
+    while (index >= pageCount() && generator_)
+        if (!advanceOrStop(1)) generationEnded();
     return index < pageCount();
 }
 

@@ -87,6 +87,8 @@ private:
     bool ensurePage(int index);
     void showPage(int index, bool announce);
     void generateSlice();
+    // Lays out more pages; a failure stops the generation and goes on to the caller.
+    bool advanceOrStop(int pages);
     void generationEnded();
     void setStatus(const QString& status);
     void refreshStatus();

@@ -1,5 +1,7 @@
 #include "forms/numedit/num_edit.h"
 
+#include "platform/ui/exit_handler.h"
+
 #include "forms/numedit/num_edit_keys.h"
 #include "platform/i18n/format_settings.h"
 #include "platform/ui/beep.h"
@@ -24,10 +26,6 @@ Qt::Alignment qtAlignment(TNumEdit::TAlignment alignment) {
     return Qt::AlignRight | Qt::AlignVCenter;
 }
 
-// Focus changes that are not a move between controls of the window.
-bool windowLevelReason(Qt::FocusReason reason) {
-    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
-}
 }  // namespace
 
 TNumEdit::TNumEdit(QWidget* parent) : QLineEdit(parent) {
@@ -162,7 +160,7 @@ void TNumEdit::focusInEvent(QFocusEvent* event) {
 
 void TNumEdit::focusOutEvent(QFocusEvent* event) {
     QLineEdit::focusOutEvent(event);
-    if (windowLevelReason(event->reason())) return;
+    if (platform::ui::isWindowLevelFocusChange(event->reason())) return;
     entered_ = false;
     focusedByMouse_ = false;
     if (!CheckRange()) return;

@@ -16,7 +16,7 @@ public:
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::FocusOut) return false;
         const auto reason = static_cast<QFocusEvent*>(event)->reason();
-        if (reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason) return false;
+        if (isWindowLevelFocusChange(reason)) return false;
         guarded(watched, [&] { handler_(watched); });
         return false;
     }
@@ -25,6 +25,10 @@ private:
     ExitHandler handler_;
 };
 }  // namespace
+
+bool isWindowLevelFocusChange(Qt::FocusReason reason) {
+    return reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason;
+}
 
 void onExit(QWidget* field, ExitHandler handler) {
     if (!field || !handler) return;

@@ -1,4 +1,5 @@
 #pragma once
+#include <Qt>
 #include <functional>
 
 class QObject;
@@ -12,6 +13,10 @@ namespace platform::ui {
 // ends only the handler; any other error goes to the error handler.
 using ExitHandler = std::function<void(QObject* sender)>;
 void onExit(QWidget* field, ExitHandler handler);
+
+// Whether a focus change is not a move between controls of the window (another
+// window was activated, or a pop-up opened): no field is left by it.
+bool isWindowLevelFocusChange(Qt::FocusReason reason);
 
 // Takes the focus off the window's focused control so that its exit handling
 // runs now, also when the window is not the active one. A control may take
