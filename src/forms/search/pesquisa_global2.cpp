@@ -94,8 +94,7 @@ platform::db::Value TF_PesquisaGlobal2::Open(const std::string& SQL, int ResultF
     Tag = searching ? 1 : 0;
     if (searching) {
         const ColumnList columns = searchColumnList(DBGrid1->dataModel().fieldNames(), DefaultField, false);
-        search_.setColumns(columns.entries, columns.selected);
-        ComboBox2->setCurrentIndex(listIndex(DefaultOperator, ComboBox2->count()));
+        search_.setChoices(columns.entries, columns.selected, DefaultOperator);
     }
     if (showModal() != QDialog::Accepted) return {};
     return resultValue(*DBGrid1, ResultField);

@@ -100,8 +100,7 @@ platform::db::Value TF_PesquisaGlobal5::Open(const std::string& SQL, int ResultF
         Panel1->show();
         Pesquisar1->setEnabled(true);
         const ColumnList columns = searchColumnList(DBGrid1->dataModel().fieldNames(), DefaultField, true);
-        search_.setColumns(columns.entries, columns.selected);
-        ComboBox2->setCurrentIndex(listIndex(DefaultOperator, ComboBox2->count()));
+        search_.setChoices(columns.entries, columns.selected, DefaultOperator);
         Tag = 1;
     } else {
         B_Localiza->hide();

@@ -259,8 +259,8 @@ std::optional<std::vector<std::string>> TF_PesquisaGlobal5Report::Open() {
         header->setSectionResizeMode(kTickSlot, QHeaderView::Fixed);
         cxGrid1->setColumnWidth(kTickSlot, 41);
 
-        search_.setColumns(layout.columnList, listIndex(p.DefaultField, int(layout.columnList.size())));
-        ComboBox2->setCurrentIndex(listIndex(p.DefaultOperator, ComboBox2->count()));
+        search_.setChoices(layout.columnList, listIndex(p.DefaultField, int(layout.columnList.size())),
+                           p.DefaultOperator);
         Tag = 1;
 
         if (showModal() == QDialog::Accepted) {

@@ -1,5 +1,7 @@
 #include "forms/search/search_controls.h"
 
+#include "forms/search/column_list.h"
+
 #include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -32,6 +34,11 @@ void SearchControls::setColumns(const std::vector<std::string>& names, int selec
     ComboBox1->clear();
     for (const std::string& name : names) ComboBox1->addItem(QString::fromStdString(name));
     ComboBox1->setCurrentIndex(selected);
+}
+
+void SearchControls::setChoices(const std::vector<std::string>& names, int selected, int defaultOperator) {
+    setColumns(names, selected);
+    ComboBox2->setCurrentIndex(listIndex(defaultOperator, ComboBox2->count()));
 }
 
 SearchControls makeSearchControls(QWidget* parent, const QStringList& operators) {

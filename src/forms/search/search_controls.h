@@ -34,6 +34,9 @@ struct SearchControls {
     std::string whereLine() const;
     // Fills the column list and selects entry `selected` (-1: none).
     void setColumns(const std::vector<std::string>& names, int selected);
+    // The look-up's starting choices: the columns with one selected, and the
+    // operator at its 1-based position (none when outside the list).
+    void setChoices(const std::vector<std::string>& names, int selected, int defaultOperator);
 };
 
 SearchControls makeSearchControls(QWidget* parent, const QStringList& operators);
