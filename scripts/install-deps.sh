@@ -11,6 +11,11 @@ packages=(
   libgtest-dev libgmock-dev
   fonts-liberation2 fonts-dejavu-core
   poppler-utils python3-openpyxl
+  libssl-dev zlib1g-dev libharfbuzz-dev qpdf
+  libpq-dev postgresql-15
+  clang libclang-rt-14-dev
+  qt6-translations-l10n
+  ccache
 )
 
 missing=()
