@@ -1,13 +1,17 @@
 #include "platform/db/session_factory.h"
 
-#include "platform/db/sqlite/sqlite_session.h"
+#include "platform/db/driver.h"
+#include "platform/db/errors.h"
 
 namespace platform::db {
 
 std::shared_ptr<Session> openSession(const ParameterList& params) {
-    return sqlite::SqliteSession::open(params.value("SERVER NAME").value_or(""),
-                                       params.value("USER NAME").value_or(""),
-                                       params.value("PASSWORD").value_or(""));
+    const std::string server = params.value("SERVER NAME").value_or("");
+    if (server.empty()) throw DatabaseError("No database given (SERVER NAME is empty)");
+    if (const Driver* driver = driverFor(server)) return driver->open(params);
+    throw DatabaseError("'" + server +
+                        "' is not an embedded database folder nor a PostgreSQL server address "
+                        "(postgresql://user@host/database or host=... dbname=...)");
 }
 
 }  // namespace platform::db

@@ -1,12 +1,8 @@
 #include "platform/db/sqlite/sqlite_session.h"
 
-#include "db/accounts.h"
-#include "db/schema.h"
-#include "db/server_session.h"
 #include "platform/core/clock.h"
 #include "platform/core/day_count.h"
 #include "platform/db/dialect/oracle_functions.h"
-#include "platform/db/dialect/oracle_to_sqlite.h"
 #include "platform/db/errors.h"
 #include "platform/db/sqlite/sqlite_statement.h"
 
@@ -22,12 +18,6 @@ double& clockOffset() {
         return text ? std::atof(text) : 0.0;
     }();
     return offset;
-}
-
-const dialect::OracleToSqlite& translator() {
-    static const dialect::OracleToSqlite instance(
-        dialect::OracleToSqlite::Config{dorvel::embedded::routineNames(), dorvel::embedded::sessionTables()});
-    return instance;
 }
 
 void exec(sqlite3* db, const char* sql) {
@@ -69,12 +59,11 @@ bool onlyBlanks(std::string_view s) { return s.find_first_not_of(" \t\r\n;") == 
 void setServerClockOffset(double seconds) { clockOffset() = seconds; }
 
 std::shared_ptr<SqliteSession> SqliteSession::open(const std::filesystem::path& folder, const std::string& user,
-                                                   const std::string& password) {
-    if (folder.empty()) throw DatabaseError("No database folder given (SERVER NAME is empty)");
-    if (!std::filesystem::is_regular_file(folder / "dorvel.db"))
-        throw DatabaseError("'" + folder.string() + "' is not an embedded database folder (dorvel.db is missing)");
-
-    std::shared_ptr<SqliteSession> session(new SqliteSession());
+                                                   const std::string& password,
+                                                   std::shared_ptr<const FolderServer> server,
+                                                   const dialect::OracleToSqlite& translator) {
+    const auto files = server->schemaFiles(folder);
+    std::shared_ptr<SqliteSession> session(new SqliteSession(std::move(server), translator));
     sqlite3*& db = session->db_;
     if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK) {
@@ -88,26 +77,19 @@ std::shared_ptr<SqliteSession> SqliteSession::open(const std::filesystem::path& 
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     sqlite3_limit(db, SQLITE_LIMIT_ATTACHED, 10);
     exec(db, "PRAGMA case_sensitive_like = ON");  // LIKE compares letters exactly, as the server does
-    for (const std::string& schema : dorvel::embedded::schemaNames()) {
-        const std::filesystem::path file = dorvel::embedded::schemaFile(folder, schema);
-        if (!std::filesystem::is_regular_file(file))
-            throw DatabaseError("The embedded database in '" + folder.string() + "' has no file " +
-                                file.filename().string());
+    for (const auto& [schema, file] : files) {
         Statement attach(db, "ATTACH DATABASE ?1 AS " + schema);
         attach.bind({Value(file.string())});
         attach.step();
     }
-    if (!dorvel::embedded::verifyLogin(db, user, password))
-        throw DatabaseError("ORA-01017: invalid username/password; logon denied");
-
-    session->user_ = dorvel::embedded::databaseName(user);
+    session->user_ = session->folderServer_->logIn(db, user, password);
     dialect::registerOracleFunctions(db);
     sqlite3_create_function_v2(db, "ora_sysdate", 0, SQLITE_UTF8, nullptr, sysdate, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(db, "ora_user", 0, SQLITE_UTF8 | SQLITE_DETERMINISTIC, &session->user_,
                                currentUser, nullptr, nullptr, nullptr);
     // The server session keeps session rows (the handoff carries a password)
     // in memory-only temp tables; temp objects are made after it.
-    session->server_ = std::make_unique<dorvel::embedded::ServerSession>(db, session->user_);
+    session->server_ = session->folderServer_->startSession(db, session->user_);
     exec(db, "CREATE TEMP VIEW dual AS SELECT 'X' AS dummy");
     return session;
 }
@@ -122,7 +104,7 @@ std::string SqliteSession::translate(const std::string& sql) {
     // same text: translate it once.
     if (sql == lastSql_) return lastTranslation_;
     try {
-        lastTranslation_ = translator().translate(sql);
+        lastTranslation_ = translator_.translate(sql);
         lastSql_ = sql;
         return lastTranslation_;
     } catch (const dialect::DialectError& e) {

@@ -1,5 +1,7 @@
 #pragma once
+#include "platform/db/dialect/oracle_to_sqlite.h"
 #include "platform/db/session.h"
+#include "platform/db/sqlite/folder_server.h"
 
 #include <filesystem>
 #include <memory>
@@ -7,33 +9,35 @@
 
 struct sqlite3;
 
-namespace dorvel::embedded {
-class ServerSession;
-}
-
 namespace platform::db::sqlite {
 
 // A database session on an embedded database folder: one SQLite file per
 // schema, attached under the schema's name. The module's Oracle-dialect SQL
-// is translated on the way in; the database's server logic runs inside.
+// is translated on the way in; the folder's server logic runs inside.
 class SqliteSession : public Session, public std::enable_shared_from_this<SqliteSession> {
 public:
     // Opens the folder as user. Throws DatabaseError when the folder is not
-    // an embedded database or the user name or password is wrong.
+    // an embedded database or the user name or password is wrong. server and
+    // translator must outlive the session.
     static std::shared_ptr<SqliteSession> open(const std::filesystem::path& folder, const std::string& user,
-                                               const std::string& password);
+                                               const std::string& password,
+                                               std::shared_ptr<const FolderServer> server,
+                                               const dialect::OracleToSqlite& translator);
     ~SqliteSession() override;
 
     std::unique_ptr<Cursor> open(const std::string& sql, const std::vector<Value>& values) override;
     void execute(const std::string& sql, const std::vector<Value>& values) override;
 
 private:
-    SqliteSession() = default;
+    SqliteSession(std::shared_ptr<const FolderServer> server, const dialect::OracleToSqlite& translator)
+        : folderServer_(std::move(server)), translator_(translator) {}
     std::string translate(const std::string& sql);
 
     sqlite3* db_ = nullptr;
     std::string user_;
-    std::unique_ptr<dorvel::embedded::ServerSession> server_;
+    std::shared_ptr<const FolderServer> folderServer_;
+    const dialect::OracleToSqlite& translator_;
+    std::unique_ptr<ServerSessionState> server_;
     std::string lastSql_, lastTranslation_;
 };
 
