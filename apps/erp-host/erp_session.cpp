@@ -1,17 +1,14 @@
 #include "erp_session.h"
 
+#include "platform/db/driver.h"
 #include "platform/db/errors.h"
 #include "platform/db/query.h"
-
-#include <filesystem>
 
 using platform::db::Query;
 
 ErpSession::ErpSession(const HostOptions& options) : options_(options) {
-    if (!std::filesystem::is_directory(options.database))
-        throw platform::db::DatabaseError("The database folder '" + options.database + "' does not exist");
     platform::db::ParameterList params;
-    params.set("SERVER NAME", std::filesystem::absolute(options.database).string());
+    params.set("SERVER NAME", platform::db::serverNameOf(options.database));
     params.set("USER NAME", options.user);
     params.set("PASSWORD", options.password);
     connection_.setParams(params);

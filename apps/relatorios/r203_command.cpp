@@ -5,6 +5,7 @@
 #include "dbhelpers/query_helpers.h"
 #include "host/data_module.h"
 #include "platform/core/day_count.h"
+#include "platform/db/driver.h"
 #include "platform/i18n/format_settings.h"
 #include "platform/i18n/language_dispatcher.h"
 #include "platform/report/output.h"
@@ -73,13 +74,15 @@ int runR203Command(int argc, char** argv, const std::vector<std::string>& args) 
         qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
     }
     QApplication app(argc, argv);
-    if (!std::filesystem::is_directory(o.database))
-        return refuse(QString("the database folder '%1' does not exist").arg(QString::fromStdString(o.database)));
+    const std::string server = platform::db::serverNameOf(o.database);
+    if (!platform::db::driverFor(server))
+        return refuse(QString("'%1' is neither a database folder nor a PostgreSQL server address")
+                          .arg(QString::fromStdString(o.database)));
 
     // The module's own connection: logged in, role enabled, company set.
     TDataModule_Library dataModule(nullptr);
     platform::db::ParameterList params;
-    params.set("SERVER NAME", std::filesystem::absolute(o.database).string());
+    params.set("SERVER NAME", server);
     params.set("USER NAME", o.user);
     params.set("PASSWORD", o.password);
     params.set("DEFAULT COMPANY", std::to_string(o.company));

@@ -1,6 +1,7 @@
 #include "platform/db/driver.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <mutex>
 #include <vector>
 
@@ -37,6 +38,12 @@ const Driver* driverFor(std::string_view serverName) {
     for (const Driver* driver : d.list)
         if (driver->accepts(serverName)) return driver;
     return nullptr;
+}
+
+std::string serverNameOf(const std::string& database) {
+    std::error_code error;
+    if (!std::filesystem::is_directory(database, error)) return database;
+    return std::filesystem::absolute(database).string();
 }
 
 }  // namespace platform::db

@@ -2,6 +2,7 @@
 #include "platform/db/parameter_list.h"
 
 #include <memory>
+#include <string>
 #include <string_view>
 
 namespace platform::db {
@@ -34,5 +35,9 @@ private:
 
 // The registered driver that accepts serverName, or null.
 const Driver* driverFor(std::string_view serverName);
+
+// The SERVER NAME for a database a person named (a program's --db): a
+// folder as its absolute path, anything else (a server address) as given.
+std::string serverNameOf(const std::string& database);
 
 }  // namespace platform::db

@@ -1,0 +1,188 @@
+#include "platform/db/dialect/oracle_to_postgres.h"
+
+#include "platform/db/dialect/concat_rewrite.h"
+#include "platform/db/dialect/outer_join_rewrite.h"
+#include "platform/db/dialect/sql_tree.h"
+#include "platform/db/dialect/statement_forms.h"
+#include "platform/db/dialect/tokenizer.h"
+
+namespace platform::db::dialect {
+namespace {
+
+using Tokens = std::vector<Token>;
+
+bool isNamePart(const Node& n) { return n.kind == TokenKind::Identifier; }
+
+void makeCall(Nodes& nodes, std::size_t i, std::string_view function)
+{
+    nodes[i].kind = TokenKind::Identifier;
+    nodes[i].text = function;
+    const std::size_t next = nextSignificant(nodes, i + 1);
+    if (next == npos || !nodes[next].isGroup()) nodes.insert(nodes.begin() + std::ptrdiff_t(i + 1), Node::group({}));
+}
+
+// The function that stands for a package routine: "DORVEL.PKG_DORVEL.GET_EMPRESA"
+// -> "dorvel.pkg_dorvel_get_empresa".
+std::string packageFunctionName(std::string_view dottedName)
+{
+    std::string out = toLowerAscii(dottedName);
+    const std::size_t last = out.rfind('.');
+    if (out.find('.') != last) out[last] = '_';
+    return out;
+}
+
+struct NameContext {
+    const std::set<std::string>& sessionTables;
+    TextArena& arena;
+};
+
+void rewriteNames(Nodes& nodes, const NameContext& context)
+{
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        Node& n = nodes[i];
+        if (n.isGroup()) {
+            rewriteNames(n.children, context);
+            continue;
+        }
+        if (n.kind != TokenKind::Identifier) continue;
+        if (i > 0 && nodes[i - 1].kind == TokenKind::Dot) continue;
+
+        std::size_t last = i;
+        while (last + 2 < nodes.size() && nodes[last + 1].kind == TokenKind::Dot && isNamePart(nodes[last + 2]))
+            last += 2;
+        const bool followedByDot = last + 1 < nodes.size() && nodes[last + 1].kind == TokenKind::Dot;
+        const std::size_t parts = (last - i) / 2 + 1;
+
+        if (parts == 1) {
+            if (followedByDot) continue;
+            const std::size_t next = nextSignificant(nodes, i + 1);
+            const bool called = next != npos && nodes[next].isGroup();
+            if (n.isWord("sysdate")) {
+                n.text = "LOCALTIMESTAMP(0)";
+            } else if (n.isWord("user") && !called) {
+                n.text = "upper(session_user)";
+            } else if (n.isWord("nvl") && called) {
+                n.text = "coalesce";
+            }
+            continue;
+        }
+        std::string dotted;
+        for (std::size_t p = i; p <= last; p += 2) {
+            if (p > i) dotted += '.';
+            dotted += toLowerAscii(nodes[p].text);
+        }
+        if (parts == 3 && !followedByDot) {
+            nodes.erase(nodes.begin() + std::ptrdiff_t(i + 1), nodes.begin() + std::ptrdiff_t(last + 1));
+            makeCall(nodes, i, context.arena.keep(packageFunctionName(dotted)));
+            continue;
+        }
+        if (parts == 2 && context.sessionTables.count(dotted)) n.text = "pg_temp";
+        i = last;
+    }
+}
+
+// ora_concat(a, b) as the shared rewrite writes it -> nullif(concat(a, b), '').
+void useServerConcatenation(Nodes& nodes)
+{
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        Node& n = nodes[i];
+        if (n.isGroup()) {
+            useServerConcatenation(n.children);
+            continue;
+        }
+        if (n.kind != TokenKind::Identifier || n.text != "ora_concat" || i + 1 >= nodes.size() || !nodes[i + 1].isGroup())
+            continue;
+        Node call = Node::group({Node::leaf(TokenKind::Identifier, "concat"), nodes[i + 1],
+                                 Node::leaf(TokenKind::Comma, ","), Node::leaf(TokenKind::String, "''")});
+        nodes[i].text = "nullif";
+        nodes[i + 1] = std::move(call);
+    }
+}
+
+// ?N -> $K, K counting the distinct parameters of the statement.
+void numberParameters(Nodes& nodes, TextArena& arena, std::vector<int>& used)
+{
+    for (Node& n : nodes) {
+        if (n.isGroup()) {
+            numberParameters(n.children, arena, used);
+            continue;
+        }
+        if (n.kind != TokenKind::Placeholder) continue;
+        if (n.text.size() < 2) throw DialectError("A parameter without its number (?) cannot be bound.");
+        const int query = std::stoi(std::string(n.text.substr(1))) - 1;
+        std::size_t k = 0;
+        while (k < used.size() && used[k] != query) ++k;
+        if (k == used.size()) used.push_back(query);
+        n.text = arena.keep("$" + std::to_string(k + 1));
+    }
+}
+
+void collectQuotedNames(const Tokens& tokens, std::set<std::string>& names)
+{
+    for (const Token& t : tokens)
+        if (t.kind == TokenKind::QuotedIdentifier && t.text.size() >= 2)
+            names.insert(std::string(t.text.substr(1, t.text.size() - 2)));
+}
+
+OracleToPostgres::Statement translateTokens(const Tokens& tokens, const OracleToPostgres::Config& config)
+{
+    TextArena arena;
+    Nodes nodes = buildTree(tokens);
+    addMissingFrom(nodes);
+    rewriteOuterJoins(nodes);
+    rewriteNames(nodes, {config.sessionTables, arena});
+    rewriteConcatenation(nodes);
+    useServerConcatenation(nodes);
+    OracleToPostgres::Statement out;
+    numberParameters(nodes, arena, out.parameters);
+    out.sql = trimmed(write(nodes));
+    return out;
+}
+
+// The role's name as the server stores an unquoted name, quoted so that no
+// text can change the statement.
+std::string roleIdentifier(const std::string& role)
+{
+    std::string out = "\"";
+    for (char c : toLowerAscii(role)) {
+        out += c;
+        if (c == '"') out += '"';
+    }
+    return out + "\"";
+}
+
+}  // namespace
+
+OracleToPostgres::OracleToPostgres(Config config) : config_(std::move(config)) {}
+
+OracleToPostgres::Translation OracleToPostgres::translate(std::string_view sql) const
+{
+    const Tokens tokens = tokenize(sql);
+    Translation out;
+    collectQuotedNames(tokens, out.quotedNames);
+    switch (formOf(tokens)) {
+    case StatementForm::SetRole: {
+        const RoleRequest request = parseSetRole(tokens);
+        out.statements.push_back({"SELECT dorvel.habilita_papel(" + sqlLiteral(request.role) + ", "
+                                      + sqlLiteral(request.password) + ")",
+                                  {}});
+        out.statements.push_back({"SET ROLE " + roleIdentifier(request.role), {}});
+        break;
+    }
+    case StatementForm::Block:
+        for (const BlockStatement& statement : splitBlock(tokens)) {
+            if (statement.routine.empty()) {
+                out.statements.push_back(translateTokens(statement.tokens, config_));
+                continue;
+            }
+            const std::string call = "SELECT " + packageFunctionName(statement.routine) + statement.arguments;
+            out.statements.push_back(translateTokens(tokenize(call), config_));
+        }
+        if (out.statements.empty()) out.statements.push_back({"SELECT NULL", {}});
+        break;
+    case StatementForm::Plain: out.statements.push_back(translateTokens(tokens, config_)); break;
+    }
+    return out;
+}
+
+}  // namespace platform::db::dialect

@@ -1,0 +1,58 @@
+#pragma once
+#include "platform/db/dialect/dialect_error.h"
+
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::db::dialect {
+
+// Translates SQL texts written in the server's Oracle dialect into
+// PostgreSQL with the same meaning, on the same token stream and with the
+// same shared rewrites as the SQLite target (blocks, SET ROLE, DELETE
+// without FROM, the (+) mark). The query layer has already replaced each
+// ":name" by "?N"; PostgreSQL numbers its parameters "$N".
+//
+// Rules of this target:
+// - a package routine, PACKAGE.ROUTINE with its schema (3 parts), becomes
+//   the function schema.package_routine, with "()" added when the text
+//   calls it without parentheses; a 2-part routine is already a function;
+// - "BEGIN stmt; ... END;" becomes one statement per part, a procedure call
+//   as "SELECT function(args)";
+// - "SET ROLE name IDENTIFIED BY password" becomes the server's check of the
+//   role password, "SELECT dorvel.habilita_papel('name', 'password')",
+//   followed by "SET ROLE" of that role;
+// - session-private tables (Config::sessionTables) move to pg_temp;
+// - SYSDATE -> LOCALTIMESTAMP(0); the bare USER -> the login user's name as
+//   the server stores unquoted names, upper case; NVL( -> coalesce(;
+// - a || b becomes nullif(concat(a, b), ''): NULL concatenates as the empty
+//   text, and an empty result is NULL.
+// Nulls already sort last ascending and first descending, as on the server.
+class OracleToPostgres {
+public:
+    struct Config {
+        std::set<std::string> sessionTables;  // lower-case schema.table: "dorvel.dorvel_session"
+    };
+    struct Statement {
+        std::string sql;
+        // parameters[k] is the query's parameter that "$k+1" stands for,
+        // counted from 0 ("?1" is 0): each statement numbers only the
+        // parameters it uses, as the server wants every one typed by use.
+        std::vector<int> parameters;
+    };
+    struct Translation {
+        std::vector<Statement> statements;  // run one after the other
+        std::set<std::string> quotedNames;  // names written in double quotes, without them
+    };
+
+    explicit OracleToPostgres(Config config);
+
+    // Throws DialectError for a construct it cannot carry over.
+    Translation translate(std::string_view sql) const;
+
+private:
+    Config config_;
+};
+
+}  // namespace platform::db::dialect

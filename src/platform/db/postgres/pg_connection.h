@@ -1,0 +1,50 @@
+#pragma once
+#include <libpq-fe.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform::db::postgres {
+
+// One result of libpq, cleared when it goes out of scope.
+struct ResultDeleter {
+    void operator()(PGresult* r) const { PQclear(r); }
+};
+using Result = std::unique_ptr<PGresult, ResultDeleter>;
+
+// Parameters of one statement in libpq's form: texts (or binary for
+// bytea) with their types; a null pointer is SQL NULL.
+struct BoundParameters {
+    std::vector<std::string> storage;
+    std::vector<const char*> values;
+    std::vector<int> lengths;
+    std::vector<int> formats;
+    std::vector<unsigned> types;
+};
+
+// A libpq connection, closed when it goes out of scope. Every failure
+// becomes a DatabaseError carrying the server's message and SQLSTATE.
+class PgConnection {
+public:
+    // server: a URI ("postgresql://...") or a "key=value ..." connection
+    // string; user and password, when not empty, replace those it names.
+    PgConnection(const std::string& server, const std::string& user, const std::string& password);
+    ~PgConnection();
+    PgConnection(const PgConnection&) = delete;
+    PgConnection& operator=(const PgConnection&) = delete;
+
+    PGconn* handle() const { return conn_; }
+    // Runs one statement; throws unless it succeeded.
+    Result run(const std::string& sql, const BoundParameters* parameters = nullptr);
+    bool inTransaction() const { return PQtransactionStatus(conn_) != PQTRANS_IDLE; }
+
+private:
+    PGconn* conn_ = nullptr;
+};
+
+// Throws the DatabaseError for a failed result (or a connection failure
+// when result is null).
+[[noreturn]] void fail(PGconn* conn, const PGresult* result);
+
+}  // namespace platform::db::postgres

@@ -1,0 +1,189 @@
+#include "platform/db/postgres/pg_session.h"
+
+#include "platform/db/errors.h"
+#include "platform/db/postgres/pg_values.h"
+
+#include <cctype>
+
+namespace platform::db::postgres {
+namespace {
+
+// Rows fetched from a cursor at a time.
+constexpr int kBatchRows = 1000;
+
+// The server keeps unquoted names in lower case and the module reads them
+// as the Oracle server gives them, in upper case; a name written in double
+// quotes keeps its letters.
+std::string columnName(const PGresult* result, int column, const std::set<std::string>& quoted) {
+    std::string name = PQfname(result, column);
+    if (quoted.count(name)) return name;
+    for (char& c : name) c = char(std::toupper(static_cast<unsigned char>(c)));
+    return name;
+}
+
+class PgCursor : public Cursor {
+public:
+    PgCursor(std::shared_ptr<PgSession> session, std::string name, std::set<std::string> quotedNames)
+        : session_(std::move(session)), name_(std::move(name)), quotedNames_(std::move(quotedNames)) {
+        try {
+            batch_ = session_->fetch(name_);
+        } catch (...) {
+            close();
+            throw;
+        }
+        readNames();
+    }
+    ~PgCursor() override { close(); }
+
+    bool step() override {
+        if (++row_ < PQntuples(batch_.get())) return true;
+        if (PQntuples(batch_.get()) < kBatchRows) {
+            row_ = PQntuples(batch_.get());
+            return false;
+        }
+        batch_ = session_->fetch(name_);
+        row_ = 0;
+        return PQntuples(batch_.get()) > 0;
+    }
+    int columnCount() const override { return int(names_.size()); }
+    std::string columnName(int column) const override { return names_.at(std::size_t(column)); }
+    Value value(int column) const override { return fieldValue(batch_.get(), row_, column); }
+
+private:
+    void close() noexcept {
+        try {
+            session_->closeCursor(name_);
+        } catch (...) {
+        }
+    }
+    void readNames() {
+        for (int c = 0; c < PQnfields(batch_.get()); ++c)
+            names_.push_back(postgres::columnName(batch_.get(), c, quotedNames_));
+    }
+
+    std::shared_ptr<PgSession> session_;  // keeps the connection open while rows are read
+    std::string name_;
+    std::set<std::string> quotedNames_;
+    Result batch_;
+    int row_ = -1;
+    std::vector<std::string> names_;
+};
+
+}  // namespace
+
+std::shared_ptr<PgSession> PgSession::open(const std::string& server, const std::string& user,
+                                           const std::string& password, const std::string& sessionStart,
+                                           const dialect::OracleToPostgres& translator) {
+    // User names match without regard to letter case, as unquoted names on
+    // the server do: the login roles are kept in lower case.
+    std::string login = user;
+    for (char& c : login) c = char(std::tolower(static_cast<unsigned char>(c)));
+    auto connection = std::make_unique<PgConnection>(server, login, password);
+    // Date texts read as dd/mm/yyyy, as the server's national-language
+    // settings have them; dates travel in ISO form.
+    connection->run("SET datestyle = 'ISO, DMY'");
+    if (!sessionStart.empty()) connection->run(sessionStart);
+    return std::shared_ptr<PgSession>(new PgSession(std::move(connection), translator));
+}
+
+const dialect::OracleToPostgres::Translation& PgSession::translate(const std::string& sql) {
+    if (sql == lastSql_) return lastTranslation_;
+    try {
+        lastTranslation_ = translator_.translate(sql);
+        lastSql_ = sql;
+        return lastTranslation_;
+    } catch (const dialect::DialectError& e) {
+        throw DatabaseError(e.what());
+    }
+}
+
+std::unique_ptr<Cursor> PgSession::open(const std::string& sql, const std::vector<Value>& values) {
+    const auto& translation = translate(sql);
+    if (translation.statements.size() != 1 || translation.statements.front().sql.empty())
+        throw DatabaseError("A query that returns rows must be a single SQL statement");
+    const std::string name = "relatorios_c" + std::to_string(++cursorSerial_);
+    Statement declare = translation.statements.front();
+    declare.sql = "DECLARE " + name + " NO SCROLL CURSOR FOR " + declare.sql;
+    if (openCursors_ == 0 && !connection_->inTransaction()) {
+        connection_->run("BEGIN");
+        cursorTransaction_ = true;
+        try {
+            run(declare, values);
+        } catch (...) {
+            cursorTransaction_ = false;
+            connection_->run("ROLLBACK");
+            throw;
+        }
+    } else {
+        runGuarded({declare}, values);
+    }
+    ++openCursors_;
+    // A failing first fetch closes the cursor again as the half-built
+    // cursor object goes.
+    return std::make_unique<PgCursor>(shared_from_this(), name, translation.quotedNames);
+}
+
+Result PgSession::fetch(const std::string& cursor) {
+    try {
+        return connection_->run("FETCH FORWARD " + std::to_string(kBatchRows) + " FROM " + cursor);
+    } catch (...) {
+        // An error while rows are computed ends the transaction: every
+        // cursor in it is gone.
+        if (PQtransactionStatus(connection_->handle()) == PQTRANS_INERROR) {
+            PQclear(PQexec(connection_->handle(), cursorTransaction_ ? "ROLLBACK" : "SELECT 1"));
+            cursorTransaction_ = false;
+        }
+        throw;
+    }
+}
+
+void PgSession::closeCursor(const std::string& cursor) {
+    if (openCursors_ > 0) --openCursors_;
+    if (PQtransactionStatus(connection_->handle()) == PQTRANS_INTRANS) connection_->run("CLOSE " + cursor);
+    endTransactionIfIdle();
+}
+
+void PgSession::endTransactionIfIdle() {
+    if (openCursors_ > 0 || !cursorTransaction_) return;
+    cursorTransaction_ = false;
+    connection_->run(PQtransactionStatus(connection_->handle()) == PQTRANS_INERROR ? "ROLLBACK" : "COMMIT");
+}
+
+void PgSession::run(const Statement& statement, const std::vector<Value>& values) {
+    std::vector<Value> used;
+    used.reserve(statement.parameters.size());
+    for (int index : statement.parameters) {
+        if (index < 0 || std::size_t(index) >= values.size())
+            throw DatabaseError("The statement uses parameter " + std::to_string(index + 1) + " but only " +
+                                std::to_string(values.size()) + " were bound");
+        used.push_back(values[std::size_t(index)]);
+    }
+    const BoundParameters parameters = bindValues(used);
+    connection_->run(statement.sql, &parameters);
+}
+
+void PgSession::runGuarded(const std::vector<Statement>& statements, const std::vector<Value>& values) {
+    const bool inside = connection_->inTransaction();
+    if (!inside && statements.size() == 1) {
+        run(statements.front(), values);
+        return;
+    }
+    connection_->run(inside ? "SAVEPOINT relatorios_statement" : "BEGIN");
+    try {
+        for (const Statement& statement : statements) run(statement, values);
+    } catch (...) {
+        PQclear(PQexec(connection_->handle(),
+                       inside ? "ROLLBACK TO SAVEPOINT relatorios_statement; RELEASE SAVEPOINT relatorios_statement"
+                              : "ROLLBACK"));
+        throw;
+    }
+    connection_->run(inside ? "RELEASE SAVEPOINT relatorios_statement" : "COMMIT");
+}
+
+void PgSession::execute(const std::string& sql, const std::vector<Value>& values) {
+    const auto& translation = translate(sql);
+    if (translation.statements.empty()) throw DatabaseError("The query has no SQL statement");
+    runGuarded(translation.statements, values);
+}
+
+}  // namespace platform::db::postgres

@@ -1,0 +1,54 @@
+#pragma once
+#include "platform/db/dialect/oracle_to_postgres.h"
+#include "platform/db/postgres/pg_connection.h"
+#include "platform/db/session.h"
+
+#include <memory>
+#include <string>
+
+namespace platform::db::postgres {
+
+// A database session on a PostgreSQL server. The module's Oracle-dialect
+// SQL is translated on the way in; parameters are always bound.
+//
+// Rows are read through a server-side cursor a batch at a time, so a result
+// of a million rows never sits whole in memory. A cursor lives in a
+// transaction that the session opens for it and commits when the last open
+// cursor closes; a statement that runs while a cursor is open runs inside a
+// savepoint, so its failure leaves the cursors readable.
+class PgSession : public Session, public std::enable_shared_from_this<PgSession> {
+public:
+    // Connects and runs sessionStart (the server's set-up of a session).
+    // translator must outlive the session.
+    static std::shared_ptr<PgSession> open(const std::string& server, const std::string& user,
+                                           const std::string& password, const std::string& sessionStart,
+                                           const dialect::OracleToPostgres& translator);
+
+    std::unique_ptr<Cursor> open(const std::string& sql, const std::vector<Value>& values) override;
+    void execute(const std::string& sql, const std::vector<Value>& values) override;
+
+    // For the cursors.
+    Result fetch(const std::string& cursor);
+    void closeCursor(const std::string& cursor);
+
+private:
+    PgSession(std::unique_ptr<PgConnection> connection, const dialect::OracleToPostgres& translator)
+        : connection_(std::move(connection)), translator_(translator) {}
+    using Statement = dialect::OracleToPostgres::Statement;
+    const dialect::OracleToPostgres::Translation& translate(const std::string& sql);
+    void run(const Statement& statement, const std::vector<Value>& values);
+    // Runs statements as one: in a savepoint inside a transaction, else in
+    // a transaction of their own when there are several.
+    void runGuarded(const std::vector<Statement>& statements, const std::vector<Value>& values);
+    void endTransactionIfIdle();
+
+    std::unique_ptr<PgConnection> connection_;
+    const dialect::OracleToPostgres& translator_;
+    int openCursors_ = 0;
+    bool cursorTransaction_ = false;  // the session began the transaction its cursors live in
+    unsigned long cursorSerial_ = 0;
+    std::string lastSql_;
+    dialect::OracleToPostgres::Translation lastTranslation_;
+};
+
+}  // namespace platform::db::postgres

@@ -1,0 +1,20 @@
+#pragma once
+#include "platform/db/postgres/pg_connection.h"
+#include "platform/db/value.h"
+
+#include <vector>
+
+namespace platform::db::postgres {
+
+// Parameters travel as text of unknown type, so the server gives each the
+// type its place in the statement asks for (a company code bound as a
+// number compares with an integer column through its index); binary data
+// travels as bytea. values[N-1] is "$N".
+BoundParameters bindValues(const std::vector<Value>& values);
+
+// The value of one field of a text-format result, by the column's type:
+// integers and whole numerics as integers, other numbers as floats, date
+// and timestamp as dates, bytea as binary, everything else as text.
+Value fieldValue(const PGresult* result, int row, int column);
+
+}  // namespace platform::db::postgres

@@ -1,0 +1,196 @@
+// The server engine's session on the tests' PostgreSQL cluster: how
+// SERVER NAME picks the engine, bound values of every kind, rows read
+// through a server-side cursor, statements between its reads, and the
+// server's error codes.
+#include "pg_server.h"
+#include "test_database.h"
+
+#include "platform/db/errors.h"
+#include "platform/db/postgres/pg_driver.h"
+#include "platform/db/session.h"
+#include "platform/db/session_factory.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+using namespace platform::db;
+using testsupport::PgDatabase;
+using testsupport::PgServer;
+
+namespace {
+
+DatabaseError errorOf(const std::function<void()>& action) {
+    try {
+        action();
+    } catch (const DatabaseError& e) {
+        return e;
+    }
+    return DatabaseError("no error", "none");
+}
+
+std::vector<std::vector<Value>> rowsOf(Session& session, const std::string& sql, const std::vector<Value>& values = {}) {
+    std::vector<std::vector<Value>> rows;
+    auto cursor = session.open(sql, values);
+    while (cursor->step()) {
+        std::vector<Value>& row = rows.emplace_back();
+        for (int c = 0; c < cursor->columnCount(); ++c) row.push_back(cursor->value(c));
+    }
+    return rows;
+}
+
+class PgSessionTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        server_ = PgServer::find();
+        if (!server_) GTEST_SKIP() << "needs the tests' PostgreSQL cluster; ctest starts it";
+        database_ = std::make_unique<PgDatabase>(*server_);
+        user_ = database_->name() + "_u";
+        password_ = database_->addLogin(user_);
+        database_->exec("CREATE TABLE valores (i bigint, n numeric(12,3), f float8, s varchar(60), d date, "
+                        "ts timestamp, b bytea); GRANT ALL ON valores TO " + user_ +
+                        "; GRANT CREATE ON SCHEMA public TO " + user_);
+    }
+
+    ParameterList login(const std::string& password) const {
+        ParameterList params;
+        params.set("SERVER NAME", database_->address());
+        params.set("USER NAME", user_);
+        params.set("PASSWORD", password);
+        return params;
+    }
+    std::shared_ptr<Session> openSession() const { return driver_.open(login(password_)); }
+
+    const PgServer* server_ = nullptr;
+    std::unique_ptr<PgDatabase> database_;
+    std::string user_, password_;
+    postgres::PgDriver driver_{postgres::PgDriver::Config{}};
+};
+
+TEST_F(PgSessionTest, ServerNameFormPicksTheEngineAndRefusesAnythingElse) {
+    testsupport::TestDatabase embedded;
+    const std::string socketDir = database_->address().substr(database_->address().find("host=") + 5);
+    const std::string conninfo =
+        "host=" + socketDir.substr(0, socketDir.find('&')) + " port=5432 dbname=" + database_->name();
+    const std::filesystem::path missing = embedded.folder() / "new-folder";
+    struct Case {
+        std::string server;
+        std::string expected;  // part of the error; empty: the session opens
+        std::string code;      // the error's code
+    };
+    const std::string refused = "is not an embedded database folder nor a PostgreSQL server address";
+    const Case cases[] = {
+        {embedded.folder().string(), "", ""},
+        // Chosen by the server engine: this bare database lacks the ERP's
+        // schemas that the session's set-up calls.
+        {database_->address(), "schema \"dorvel\" does not exist", "3F000"},
+        {conninfo, "schema \"dorvel\" does not exist", "3F000"},
+        {"PROD", refused, ""},
+        {missing.string(), refused, ""},
+    };
+    for (const Case& c : cases) {
+        ParameterList params = c.server == embedded.folder().string() ? embedded.loginParameters() : login(password_);
+        params.set("SERVER NAME", c.server);
+        if (c.expected.empty()) {
+            EXPECT_NE(platform::db::openSession(params), nullptr) << c.server;
+            continue;
+        }
+        const DatabaseError e = errorOf([&] { platform::db::openSession(params); });
+        EXPECT_NE(std::string(e.what()).find(c.expected), std::string::npos) << c.server << ": " << e.what();
+        EXPECT_EQ(e.code(), c.code) << c.server;
+    }
+    EXPECT_FALSE(std::filesystem::exists(missing)) << "a refused name is never created";
+}
+
+TEST_F(PgSessionTest, BoundValuesComeBackWithTheirKinds) {
+    auto session = openSession();
+    const std::string hostile = "O'Brien'); DROP TABLE valores; --";
+    const Blob bytes{0, 1, 2, 0xff, '\'', 0};
+    session->execute("INSERT INTO valores VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",
+                     {Value(std::int64_t(9000000000)), Value(2.5), Value(0.1), Value(hostile),
+                      Value(DateTime{46082}), Value(DateTime{46082.75}), Value(bytes)});
+    session->execute("INSERT INTO valores (i, n) VALUES (?1, ?2)", {Value(), Value(std::int64_t(7))});
+    const auto rows = rowsOf(*session, "SELECT i, n, f, s, d, ts, b FROM valores ORDER BY i");
+    ASSERT_EQ(rows.size(), 2u);
+    const std::vector<Value> expected{Value(std::int64_t(9000000000)), Value(2.5), Value(0.1), Value(hostile),
+                                      Value(DateTime{46082}), Value(DateTime{46082.75}), Value(bytes)};
+    EXPECT_EQ(rows[0], expected);
+    // A whole numeric reads as an integer, as the server's NUMBER does; nulls stay null.
+    EXPECT_EQ(rows[1], (std::vector<Value>{Value(), Value(std::int64_t(7)), Value(), Value(), Value(), Value(),
+                                           Value()}));
+}
+
+TEST_F(PgSessionTest, AMillionRowsStreamThroughAServerCursorThatOtherStatementsCanInterleave) {
+    auto session = openSession();
+    auto cursor = session->open("SELECT g FROM generate_series(1, 1000000) g", {});
+    long long sum = 0, count = 0;
+    while (cursor->step()) {
+        sum += cursor->value(0).toInt();
+        if (++count == 1500) {
+            // Between two batches: the rows are still on the server, and the
+            // session runs other statements, even failing ones.
+            const auto open = rowsOf(*session, "SELECT count(*) FROM pg_cursors");
+            EXPECT_EQ(open.at(0).at(0), Value(std::int64_t(2)));  // this one and the count's own
+            const DatabaseError failed = errorOf([&] { session->execute("SELECT 1/0", {}); });
+            EXPECT_EQ(failed.code(), "22012") << failed.what();
+            session->execute("INSERT INTO valores (i) VALUES (?1)", {Value(std::int64_t(count))});
+        }
+    }
+    EXPECT_EQ(count, 1000000);
+    EXPECT_EQ(sum, 500000500000LL);
+    cursor.reset();
+    // The cursor's transaction ended with it and kept the insert.
+    EXPECT_EQ(rowsOf(*session, "SELECT count(*) FROM pg_cursors").at(0).at(0), Value(std::int64_t(1)));
+    auto other = driver_.open(login(password_));
+    EXPECT_EQ(rowsOf(*other, "SELECT i FROM valores").at(0).at(0), Value(std::int64_t(1500)));
+}
+
+TEST_F(PgSessionTest, ServerErrorsCarryTheServersCode) {
+    auto session = openSession();
+    session->execute("CREATE TABLE unico (k int PRIMARY KEY)", {});
+    session->execute("INSERT INTO unico VALUES (1)", {});
+    const struct {
+        const char* sql;
+        const char* code;
+    } cases[] = {
+        {"SELECT * FROM nao_existe", "42P01"},
+        {"SELEC 1", "42601"},
+        {"SELECT 1/0", "22012"},
+        {"INSERT INTO unico VALUES (1)", "23505"},
+        {"SELECT to_date('31/02/2026', 'dd/mm/yyyy')", "22008"},
+    };
+    for (const auto& c : cases) {
+        const DatabaseError e = errorOf([&] { session->execute(c.sql, {}); });
+        EXPECT_EQ(e.code(), c.code) << c.sql << ": " << e.what();
+    }
+    const DatabaseError refused = errorOf([&] { driver_.open(login(password_ + "x")); });
+    EXPECT_NE(std::string(refused.what()).find("ORA-01017"), std::string::npos) << refused.what();
+    EXPECT_EQ(refused.code(), "28P01");
+}
+
+TEST_F(PgSessionTest, UnquotedColumnNamesReadInUpperCaseQuotedOnesAsWritten) {
+    auto session = openSession();
+    auto cursor = session->open("select 1 as codigo, 2 \"Nome\", 3 AS Valor", {});
+    ASSERT_EQ(cursor->columnCount(), 3);
+    EXPECT_EQ(cursor->columnName(0), "CODIGO");
+    EXPECT_EQ(cursor->columnName(1), "Nome");
+    EXPECT_EQ(cursor->columnName(2), "VALOR");
+}
+
+TEST_F(PgSessionTest, ABlockRunsEachStatementWithItsParametersAndAsOne) {
+    auto session = openSession();
+    session->execute("BEGIN insert into valores (s) values (?2); insert into valores (i) values (?1); END;",
+                     {Value(std::int64_t(4)), Value("quatro")});
+    EXPECT_EQ(rowsOf(*session, "select count(*) from valores where i = 4 or s = 'quatro'").at(0).at(0),
+              Value(std::int64_t(2)));
+    const DatabaseError e = errorOf([&] {
+        session->execute("BEGIN insert into valores (i) values (?1); insert into valores (i) values ('x'); END;",
+                         {Value(std::int64_t(5))});
+    });
+    EXPECT_EQ(e.code(), "22P02") << e.what();
+    EXPECT_EQ(rowsOf(*session, "select count(*) from valores where i = 5").at(0).at(0), Value(std::int64_t(0)));
+}
+
+}  // namespace
