@@ -1,46 +1,25 @@
 #include "db/server/password_hash.h"
 
-#include <QMessageAuthenticationCode>
 #include <QRandomGenerator>
+
+#include <openssl/err.h>
+#include <openssl/evp.h>
 
 #include <stdexcept>
 
 namespace dorvel::embedded {
-namespace {
-
-QByteArray secretBytes(std::string_view text)
-{
-    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
-}
-
-void wipe(QByteArray& bytes) { bytes.fill('\0'); }
-
-}  // namespace
 
 QByteArray pbkdf2Sha256(std::string_view password, const QByteArray& salt, int iterations, int length)
 {
     if (iterations < 1 || length < 1) throw std::invalid_argument("PBKDF2 needs at least one iteration and one byte");
-    QByteArray key = secretBytes(password);
-    QMessageAuthenticationCode mac(QCryptographicHash::Sha256, key);
-    wipe(key);
-    QByteArray derived;
-    for (quint32 block = 1; derived.size() < length; ++block) {
-        QByteArray input = salt;
-        input.append(static_cast<char>(block >> 24)).append(static_cast<char>(block >> 16))
-            .append(static_cast<char>(block >> 8)).append(static_cast<char>(block));
-        mac.reset();
-        mac.addData(input);
-        QByteArray u = mac.result();
-        QByteArray t = u;
-        for (int i = 1; i < iterations; ++i) {
-            mac.reset();
-            mac.addData(u);
-            u = mac.result();
-            for (qsizetype k = 0; k < t.size(); ++k) t[k] = static_cast<char>(t[k] ^ u[k]);
-        }
-        derived.append(t);
+    QByteArray derived(length, Qt::Uninitialized);
+    if (PKCS5_PBKDF2_HMAC(password.data(), static_cast<int>(password.size()),
+                          reinterpret_cast<const unsigned char*>(salt.constData()), static_cast<int>(salt.size()),
+                          iterations, EVP_sha256(), length, reinterpret_cast<unsigned char*>(derived.data())) != 1)
+    {
+        const char* reason = ERR_reason_error_string(ERR_get_error());
+        throw std::runtime_error(std::string("PBKDF2 failed in libcrypto: ") + (reason ? reason : "no reason given"));
     }
-    derived.truncate(length);
     return derived;
 }
 

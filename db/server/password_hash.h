@@ -18,7 +18,7 @@ struct PasswordHash {
     int iterations = 0;
 };
 
-// PBKDF2-HMAC-SHA256 as RFC 8018 defines it.
+// PBKDF2-HMAC-SHA256 as RFC 8018 defines it, computed by libcrypto.
 QByteArray pbkdf2Sha256(std::string_view password, const QByteArray& salt, int iterations, int length);
 
 // A fresh random salt from the system's secure generator, then the hash.

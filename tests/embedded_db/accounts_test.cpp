@@ -31,6 +31,30 @@ TEST(PasswordHash, Pbkdf2MatchesTheReferenceVectors)
             << v.password;
 }
 
+TEST(PasswordHash, HashesStoredByEarlierReleasesStillVerify)
+{
+    // Salts and hashes as earlier releases stored them (310,000 iterations),
+    // so databases in use keep their logins.
+    struct Stored {
+        const char* password;
+        const char* saltHex;
+        const char* hashHex;
+    };
+    const Stored stored[] = {
+        {"demo", "fcbc2c98d86f3d5c44170ebe9bd0810f",
+         "5fba7d8eec0ca09ab8ef67fbb4654a0fb8b68a01c799458337ce1f57143fd65d"},
+        {"Contrafilé-77", "afe1d9c0cfde2c583a98eec4990905fd",
+         "506a4b57694766d01997968f2c30dd42eaf2132145e0424ab6026f43bef74569"},
+        {"senha com espaço e ç", "1c7d2dd14fcb22abf0351328be23b290",
+         "eb16e486aad367c89e0179b2de9e4bfb9f5cf7b32dec1ad47c6aeade81edccea"},
+    };
+    for (const auto& s : stored) {
+        const PasswordHash hash{QByteArray::fromHex(s.saltHex), QByteArray::fromHex(s.hashHex), kPasswordIterations};
+        EXPECT_TRUE(verifyPassword(s.password, hash)) << s.password;
+        EXPECT_FALSE(verifyPassword(std::string(s.password) + " ", hash)) << s.password;
+    }
+}
+
 TEST(PasswordHash, EachHashHasItsOwnSaltAndOnlyItsPasswordMatches)
 {
     const PasswordHash first = hashPassword("Picanha#2026", 1000);
