@@ -1,12 +1,11 @@
 // How long one translation takes. The engine translates every statement it
 // runs, so the 139-line report query must take well under a millisecond.
 #include "platform/db/dialect/oracle_to_sqlite.h"
+#include "reports/r203/r203_query.h"
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -14,11 +13,11 @@ using platform::db::dialect::OracleToSqlite;
 
 namespace {
 
-std::string readLines(const char* path)
+// The module's own report query, its lines joined as the query layer joins them.
+std::string reportQueryText()
 {
-    std::ifstream in(path, std::ios::binary);
-    std::string text, line;
-    while (std::getline(in, line)) text += line + "\r\n";
+    std::string text;
+    for (const std::string& line : R203QueryLines()) text += line + "\r\n";
     return text;
 }
 
@@ -68,11 +67,7 @@ int main()
     const OracleToSqlite tr({{"dorvel.pkg_dorvel.get_empresa", "dorvel.pkg_dorvel.set_empresa",
                               "dorvel.permissao_empresa", "dorvel.set_nls_parameters", "dorvel.pkg_erro.mensagem_erro"},
                              {"dorvel.dorvel_session", "dorvel_fis.inconsistencia_contabilizacao"}});
-    const std::string report = readLines(DIALECT_REPORT_QUERY);
-    if (report.empty()) {
-        std::printf("report query file not found: %s\n", DIALECT_REPORT_QUERY);
-        return 0;
-    }
+    const std::string report = reportQueryText();
     std::printf("Oracle-dialect translation, %d rounds each\n", 2000);
     measure(tr, "R203 report query (139 lines)", withPlaceholders(report), 2000);
     measure(tr, "company list (5 lines)",
