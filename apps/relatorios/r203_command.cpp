@@ -8,7 +8,10 @@
 #include "platform/db/driver.h"
 #include "platform/i18n/format_settings.h"
 #include "platform/i18n/language_dispatcher.h"
+#include "platform/report/generator.h"
 #include "platform/report/output.h"
+#include "platform/report/streamed_pdf.h"
+#include "platform/report/timed_pipeline.h"
 #include "reports/r203/r203_query.h"
 #include "reports/r203/r203_report.h"
 #include "reports/r203/r203_run.h"
@@ -45,6 +48,11 @@ std::optional<QString> permittedCompany(int code) {
     for (q.open(); !q.eof(); q.next())
         if (q.field("codigo_empresa").toInt() == code) return QString::fromStdString(q.field("razao_social").toString());
     return std::nullopt;
+}
+
+using Clock = std::chrono::steady_clock;
+double secondsSince(Clock::time_point since) {
+    return std::chrono::duration<double>(Clock::now() - since).count();
 }
 
 int refuse(const QString& message) {
@@ -88,7 +96,10 @@ int runR203Command(int argc, char** argv, const std::vector<std::string>& args) 
     params.set("DEFAULT COMPANY", std::to_string(o.company));
     dataModule.Database1.setParams(params);
     dataModule.setActiveLanguage(o.language);
-    const auto started = std::chrono::steady_clock::now();
+    const auto started = Clock::now();
+    dataModule.Database1.openOwn();  // user login, then the role
+    const double login = secondsSince(started);
+    const auto queryStarted = Clock::now();
 
     const auto company = permittedCompany(o.company);
     if (!company) return refuse(QString("the company %1 is not one the user may see").arg(o.company));
@@ -108,7 +119,7 @@ int runR203Command(int argc, char** argv, const std::vector<std::string>& args) 
     } catch (const R203Aviso& aviso) {
         return refuse(aviso.texto);
     }
-    const double queryDone = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    const double queryOpen = secondsSince(queryStarted);
 
     R203Cabecalho cabecalho{QString::fromStdString(GetUsuarioBanco()), *company, escolha.textoRomaneio,
                             dateText(escolha.dataInicial), dateText(escolha.dataFinal), filtros};
@@ -117,19 +128,33 @@ int runR203Command(int argc, char** argv, const std::vector<std::string>& args) 
         PreencheCabecalhoR203(report, cabecalho);
         PoeLogoR203(report, logo);
     };
-    const auto document = r203.Relatorio.generate();
+    const auto layoutStarted = Clock::now();
+    platform::report::TimedPipeline rows(r203.ppDBPipeline1);
     if (!o.pdf.empty()) {
-        platform::report::writePdf(*document, QString::fromStdString(o.pdf));
+        // Each page is written on the second core while the next is laid out.
+        platform::report::PdfStreamTimes pdf;
+        const auto document = platform::report::generatePdf(*r203.RB_Relatorio, rows, QString::fromStdString(o.pdf),
+                                                            {}, &pdf);
+        const double layoutAndPdf = secondsSince(layoutStarted);
         std::cout << "R203 written to " << o.pdf << " (" << document->pageCount() << " pages)\n";
-    } else {
-        QDir().mkpath(QString::fromStdString(o.pngDir));
-        for (int page = 0; page < document->pageCount(); ++page) {
-            const QString file = QString("%1/r203-%2.png").arg(QString::fromStdString(o.pngDir)).arg(page + 1, 3, 10, QChar('0'));
-            platform::report::writePng(*document, page, file);
-        }
-        std::cout << "R203 written to " << o.pngDir << " (" << document->pageCount() << " PNG pages)\n";
+        // The query's time is its opening plus the rows fetched while the layout ran.
+        std::fprintf(stderr,
+                     "login %.3f s, query %.3f s, layout %.3f s, PDF %.3f s (beside the layout; %.3f s after it), "
+                     "whole run %.3f s\n",
+                     login, queryOpen + rows.fetchSeconds(), layoutAndPdf - pdf.afterLayoutSeconds - rows.fetchSeconds(),
+                     pdf.writingSeconds, pdf.afterLayoutSeconds, secondsSince(started));
+        return 0;
     }
-    const double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
-    std::fprintf(stderr, "query %.3f s, whole run %.3f s\n", queryDone, total);
+    const auto document = platform::report::generate(*r203.RB_Relatorio, rows);
+    const double layout = secondsSince(layoutStarted) - rows.fetchSeconds();
+    const auto pngStarted = Clock::now();
+    QDir().mkpath(QString::fromStdString(o.pngDir));
+    for (int page = 0; page < document->pageCount(); ++page) {
+        const QString file = QString("%1/r203-%2.png").arg(QString::fromStdString(o.pngDir)).arg(page + 1, 3, 10, QChar('0'));
+        platform::report::writePng(*document, page, file);
+    }
+    std::cout << "R203 written to " << o.pngDir << " (" << document->pageCount() << " PNG pages)\n";
+    std::fprintf(stderr, "login %.3f s, query %.3f s, layout %.3f s, PNG %.3f s, whole run %.3f s\n", login,
+                 queryOpen + rows.fetchSeconds(), layout, secondsSince(pngStarted), secondsSince(started));
     return 0;
 }

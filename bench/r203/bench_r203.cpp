@@ -19,6 +19,8 @@
 #include "platform/db/sql_parameters.h"
 #include "platform/report/generator.h"
 #include "platform/report/output.h"
+#include "platform/report/streamed_pdf.h"
+#include "platform/report/timed_pipeline.h"
 #include "reports/r203/r203_layout.h"
 #include "reports/r203/r203_query.h"
 #include "reports/r203/r203_run.h"
@@ -27,6 +29,7 @@
 #include <QDate>
 #include <QFile>
 #include <QProcess>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -58,32 +61,6 @@ const Case kCases[] = {
     {"month", QDate(2026, 3, 1), QDate(2026, 3, 31), false},
     {"year", QDate(2026, 1, 1), QDate(2026, 12, 31), false},
     {"manifest", {}, {}, true},
-};
-
-// Counts the time the report spends waiting for rows.
-class TimedPipeline : public platform::report::DataPipeline {
-public:
-    explicit TimedPipeline(platform::report::DataPipeline& inner) : inner_(inner) {}
-    int columnCount() const override { return inner_.columnCount(); }
-    QString columnName(int c) const override { return inner_.columnName(c); }
-    bool first() override { return timed([&] { return inner_.first(); }); }
-    bool next() override {
-        ++rows;
-        return timed([&] { return inner_.next(); });
-    }
-    QVariant value(int c) const override { return inner_.value(c); }
-    double fetchSeconds = 0;
-    long rows = 0;
-
-private:
-    template <class F>
-    bool timed(F f) {
-        const auto t = Clock::now();
-        const bool more = f();
-        fetchSeconds += seconds(t);
-        return more;
-    }
-    platform::report::DataPipeline& inner_;
 };
 
 long long biggestManifest(const std::filesystem::path& db) {
@@ -166,13 +143,13 @@ int runOne(const std::filesystem::path& db, const Case& c, int argc, char** argv
     const double openSeconds = seconds(started);
     auto report = CriaRelatorioR203();
     output::QueryPipeline rows(query);
-    TimedPipeline timed(rows);
-    const auto document = platform::report::generate(*report, timed);
+    platform::report::TimedPipeline timed(rows);
+    auto document = platform::report::generate(*report, timed);
     const double laidOut = seconds(started);
     const QString pdf = QString("/tmp/bench_r203_%1.pdf").arg(c.name);
     platform::report::writePdf(*document, pdf);
     const double total = seconds(started);
-    const double inDatabase = openSeconds + timed.fetchSeconds;
+    const double inDatabase = openSeconds + timed.fetchSeconds();
 
     // The query alone: through the query layer, then bare.
     const auto layerStart = Clock::now();
@@ -184,9 +161,55 @@ int runOne(const std::filesystem::path& db, const Case& c, int argc, char** argv
 
     std::printf("%-9s rows %7ld  pages %5d  run %7.3f s (query open %.3f, layout %.3f, pdf %.3f)  "
                 "database %4.1f%%  peak %6.1f MB (at start %5.1f)  query layer %.3f s vs bare %.3f s = %.2fx\n",
-                c.name, timed.rows, document->pageCount(), total, openSeconds, laidOut - openSeconds,
+                c.name, timed.rows(), document->pageCount(), total, openSeconds, laidOut - openSeconds,
                 total - laidOut, 100.0 * inDatabase / total, peakMb(), before, layer, bare, layer / bare);
+    const int pages = document->pageCount();
+    const double layoutSeconds = laidOut - openSeconds - timed.fetchSeconds();
+    const double pdfSeconds = total - laidOut;
+    document.reset();
+
+    // Layout and PDF at once: pages written on a second thread as they are laid out.
+    platform::report::TimedPipeline again(rows);
+    platform::report::PdfStreamTimes times;
+    const auto streamedStart = Clock::now();
+    platform::report::generatePdf(*report, again, QString("/tmp/bench_r203_%1_streamed.pdf").arg(c.name), {}, &times);
+    const double streamed = seconds(streamedStart) - again.fetchSeconds();
+    std::printf("%-9s layout+PDF (rows fetched excluded): one after the other %.3f s = %.0f pages/s "
+                "(layout %.3f, PDF %.3f); streamed on two threads %.3f s = %.0f pages/s (writer busy %.3f s)  "
+                "peak %.1f MB\n",
+                c.name, layoutSeconds + pdfSeconds, pages / (layoutSeconds + pdfSeconds), layoutSeconds, pdfSeconds,
+                streamed, pages / streamed, times.writingSeconds, peakMb());
     return 0;
+}
+
+// The whole command as a user runs it: process start, login (user and role),
+// query, layout and PDF, until the process has closed the file and exited.
+void runEndToEnd(const std::filesystem::path& db, const Case& c, long long manifest) {
+    const QString program = QCoreApplication::applicationDirPath() + "/relatorios";
+    if (!QFile::exists(program)) return;
+    QStringList args{"r203", "--db", QString::fromStdString(db.string()), "--user", "demo", "--password", "demo",
+                     "--company", "1", "--pdf", QString("/tmp/bench_r203_cli_%1.pdf").arg(c.name)};
+    if (c.manifest)
+        args << "--manifest" << QString::number(manifest);
+    else
+        args << "--from" << c.from.toString("dd/MM/yyyy") << "--to" << c.to.toString("dd/MM/yyyy");
+    std::vector<double> runs;
+    QByteArray phases;
+    for (int i = 0; i < 3; ++i) {
+        QProcess command;
+        const auto started = Clock::now();
+        command.start(program, args);
+        if (!command.waitForFinished(600000) || command.exitCode() != 0) {
+            std::printf("%-9s end to end: relatorios r203 failed: %s\n", c.name,
+                        command.readAllStandardError().trimmed().constData());
+            return;
+        }
+        runs.push_back(seconds(started));
+        phases = command.readAllStandardError().trimmed();
+    }
+    std::sort(runs.begin(), runs.end());
+    std::printf("%-9s end to end (relatorios r203, login included) median of 3: %.3f s  [last run: %s]\n", c.name,
+                runs[1], phases.constData());
 }
 
 void runPeer(const std::filesystem::path& db, const Case& c, long long manifest) {
@@ -231,6 +254,10 @@ int main(int argc, char** argv) {
         one.waitForFinished(-1);
     }
     const long long manifest = biggestManifest(db);
+    {
+        QCoreApplication app(argc, argv);
+        for (const Case& c : kCases) runEndToEnd(db, c, manifest);
+    }
     for (const Case& c : kCases) runPeer(db, c, manifest);
     return 0;
 }

@@ -71,7 +71,11 @@ void Document::appendPage(std::unique_ptr<Page> page) {
 
 QString Document::variableText(const PageVariable& variable) const {
     if (!m_complete) return {};
-    return m_formats.at(variable.format).apply(QVariant(qint64(pageCount())), m_symbols);
+    return variableText(variable, pageCount());
+}
+
+QString Document::variableText(const PageVariable& variable, int totalPages) const {
+    return m_formats.at(variable.format).apply(QVariant(qint64(totalPages)), m_symbols);
 }
 
 }  // namespace platform::report

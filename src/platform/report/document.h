@@ -54,9 +54,12 @@ public:
     void markComplete() { m_complete = true; }
 
     const TextStyle& style(int index) const { return m_styles.at(std::size_t(index)); }
+    int styleCount() const { return int(m_styles.size()); }
     const QImage& image(int index) const { return m_images.at(std::size_t(index)); }
     // The text a page variable shows on its page.
     QString variableText(const PageVariable& variable) const;
+    // The same for a report of `totalPages` pages, before it is complete.
+    QString variableText(const PageVariable& variable, int totalPages) const;
     const FormatSymbols& symbols() const { return m_symbols; }
 
 private:

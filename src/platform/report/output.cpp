@@ -1,10 +1,12 @@
 #include "platform/report/output.h"
 
+#include "platform/report/pdf_writer.h"
+
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
-#include <QPdfWriter>
 #include <QPrinter>
+#include <cmath>
 #include <stdexcept>
 
 namespace platform::report {
@@ -44,20 +46,9 @@ QRectF pageRect(const Document& document, const QPaintDevice& device) {
 
 void writePdf(const Document& document, const QString& path) {
     requireComplete(document);
-    QPdfWriter writer(path);
-    writer.setTitle(document.documentName());
-    writer.setCreator(QStringLiteral("platform::report"));
-    writer.setPageLayout(QPageLayout(pageSizeOf(document), orientationOf(document), QMarginsF(0, 0, 0, 0)));
-    QPainter painter;
-    if (!painter.begin(&writer))
-        throw std::runtime_error("Não foi possível gravar o arquivo PDF \"" + path.toStdString() + "\".");
-    const QRectF target = pageRect(document, writer);
-    for (int i = 0; i < document.pageCount(); ++i) {
-        if (i > 0) writer.newPage();
-        document.paintPage(i, painter, target);
-    }
-    if (!painter.end())
-        throw std::runtime_error("Não foi possível terminar o arquivo PDF \"" + path.toStdString() + "\".");
+    PdfWriter writer(path, document);
+    for (int i = 0; i < document.pageCount(); ++i) writer.addPage(document.page(i));
+    writer.finish(document.pageCount());
 }
 
 QImage renderPage(const Document& document, int pageIndex, double dpi) {

@@ -9,8 +9,9 @@ class QPrinter;
 namespace platform::report {
 
 // Writes every page to a PDF file with the fonts embedded (subsets). The
-// document must be complete. Throws std::runtime_error when the file cannot
-// be written.
+// document must be complete. The file replaces `path` only once it is
+// complete; throws std::runtime_error with the system's reason when it cannot
+// be written (the target is then left as it was).
 void writePdf(const Document& document, const QString& path);
 
 // One page as an image at the given resolution, on a white background.

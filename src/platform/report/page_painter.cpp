@@ -1,13 +1,13 @@
-// Drawing a page's display list with a QPainter: one code path for the screen,
-// images, PDF and printers. Text is drawn as glyph runs placed with the
-// engine's own advances, one run per text style, so every device puts each
-// glyph at the same place and PDF output stays compact.
+// Drawing a page's display list with a QPainter: the screen, images and
+// printers. Text is drawn as glyph runs placed with the engine's own advances,
+// one run per text style, so every device puts each glyph at the same place.
 #include <QGlyphRun>
 #include <QPen>
 #include <QRawFont>
 
 #include "platform/report/document.h"
 #include "platform/report/font_face.h"
+#include "platform/report/page_device.h"
 
 namespace platform::report {
 
@@ -19,49 +19,57 @@ struct StyleBatch {
     QList<QPointF> positions;
 };
 
-class PagePainter {
+class PagePainter : public PageDevice {
 public:
     PagePainter(const Document& document, QPainter& painter) : m_document(document), m_painter(painter) {}
 
     void paint(const Page& page) {
-        for (const Shape& shape : page.shapes) paintShape(shape);
-        for (const TextRun& run : page.texts) addRun(run.style, page.text(run), run.x, run.baseline);
-        for (const PageVariable& variable : page.variables) addVariable(variable);
+        walkPage(page, *this);
         flush();
+    }
+
+    void text(const TextRun& run, QStringView characters) override {
+        addRun(run.style, characters, run.x, run.baseline);
+    }
+
+    void rectangle(const Shape& shape) override { m_painter.fillRect(boxOf(shape), QColor::fromRgba(shape.color)); }
+
+    void image(const Shape& shape) override { m_painter.drawImage(boxOf(shape), m_document.image(shape.image)); }
+
+    void line(const Shape& shape) override {
+        const QRectF box = boxOf(shape);
+        const bool horizontal = shape.width >= shape.height;
+        const double weight = horizontal ? box.height() : box.width();
+        QPen pen(QColor::fromRgba(shape.color));
+        pen.setCapStyle(Qt::FlatCap);
+        // A stroke thinner than a device pixel is drawn one pixel wide, so
+        // thin rules do not vanish on screen.
+        const double deviceWeight = weight * m_painter.deviceTransform().m22();
+        pen.setWidthF(deviceWeight < 1.0 ? 0.0 : weight);
+        m_painter.setPen(pen);
+        if (horizontal) {
+            const double y = box.top() + weight / 2;
+            m_painter.drawLine(QPointF(box.left(), y), QPointF(box.right(), y));
+        } else {
+            const double x = box.left() + weight / 2;
+            m_painter.drawLine(QPointF(x, box.top()), QPointF(x, box.bottom()));
+        }
+    }
+
+    void variable(const PageVariable& variable) override {
+        const QString text = m_document.variableText(variable);
+        if (text.isEmpty()) return;
+        const TextStyle& style = m_document.style(variable.style);
+        FontFace& face = FontRegistry::instance().face(style.face);
+        const Micrometres width = face.toMicrometres(face.widthUnits(text), style.pointSize);
+        addRun(variable.style, text, alignedLeft(variable.left, variable.width, width, variable.alignment),
+               variable.baseline);
     }
 
 private:
     static double pt(double micrometres) { return micrometresToPoints(micrometres); }
-
-    void paintShape(const Shape& shape) {
-        const QRectF box(pt(shape.x), pt(shape.y), pt(shape.width), pt(shape.height));
-        switch (shape.kind) {
-        case Shape::Kind::Rect:
-            m_painter.fillRect(box, QColor::fromRgba(shape.color));
-            break;
-        case Shape::Kind::Line: {
-            const bool horizontal = shape.width >= shape.height;
-            const double weight = horizontal ? box.height() : box.width();
-            QPen pen(QColor::fromRgba(shape.color));
-            pen.setCapStyle(Qt::FlatCap);
-            // A stroke thinner than a device pixel is drawn one pixel wide, so
-            // thin rules do not vanish on screen.
-            const double deviceWeight = weight * m_painter.deviceTransform().m22();
-            pen.setWidthF(deviceWeight < 1.0 ? 0.0 : weight);
-            m_painter.setPen(pen);
-            if (horizontal) {
-                const double y = box.top() + weight / 2;
-                m_painter.drawLine(QPointF(box.left(), y), QPointF(box.right(), y));
-            } else {
-                const double x = box.left() + weight / 2;
-                m_painter.drawLine(QPointF(x, box.top()), QPointF(x, box.bottom()));
-            }
-            break;
-        }
-        case Shape::Kind::Image:
-            m_painter.drawImage(box, m_document.image(shape.image));
-            break;
-        }
+    static QRectF boxOf(const Shape& shape) {
+        return QRectF(pt(shape.x), pt(shape.y), pt(shape.width), pt(shape.height));
     }
 
     StyleBatch& batchFor(int style) {
@@ -83,20 +91,6 @@ private:
             batch.positions.append(QPointF(position, y));
             position += face.advance(c) * scale;
         });
-    }
-
-    void addVariable(const PageVariable& variable) {
-        const QString text = m_document.variableText(variable);
-        if (text.isEmpty()) return;
-        const TextStyle& style = m_document.style(variable.style);
-        FontFace& face = FontRegistry::instance().face(style.face);
-        const double textWidth = face.toMicrometres(face.widthUnits(text), style.pointSize);
-        Micrometres x = variable.left;
-        if (variable.alignment == Alignment::Right)
-            x = variable.left + variable.width - Micrometres(textWidth);
-        else if (variable.alignment == Alignment::Center)
-            x = variable.left + (variable.width - Micrometres(textWidth)) / 2;
-        addRun(variable.style, text, x, variable.baseline);
     }
 
     void flush() {

@@ -1,0 +1,57 @@
+#pragma once
+#include <QString>
+#include <string>
+#include <string_view>
+#include <vector>
+#include <zlib.h>
+
+#include "platform/report/side_file.h"
+
+namespace platform::report::pdf {
+
+// Compresses streams with zlib, reusing one deflate state.
+class Deflater {
+public:
+    explicit Deflater(int level);
+    ~Deflater();
+    Deflater(const Deflater&) = delete;
+    Deflater& operator=(const Deflater&) = delete;
+
+    // The compressed bytes; valid until the next call.
+    std::string_view compress(std::string_view data);
+
+private:
+    z_stream m_stream{};
+    std::string m_out;
+};
+
+// The zlib level of page contents, fonts and images: chosen by measuring R203
+// pages (level 1 writes about 15 % more bytes than 6 and takes half the time).
+inline constexpr int kDefaultCompression = 1;
+
+// A PDF file under construction: numbered objects written one after the other
+// into a side file, of which only the offsets are kept, then the
+// cross-reference table, and the file replaces its target.
+class PdfFile {
+public:
+    explicit PdfFile(const QString& path, int compression = kDefaultCompression);
+
+    // A new object number, to refer to before the object is written.
+    int reserve();
+    void beginObject(int number);
+    void endObject();
+    void write(std::string_view bytes) { m_file.write(bytes); }
+    // A whole stream object; `dictionary` holds the entries besides /Length
+    // and /Filter. Compressed unless `compress` is false.
+    void writeStream(int number, std::string_view dictionary, std::string_view data, bool compress = true);
+    // Cross-reference table and trailer; then the file takes the target's place.
+    void finish(int catalog, int info);
+
+private:
+    SideFile m_file;
+    Deflater m_deflater;
+    std::vector<std::size_t> m_offsets;  // by object number - 1; 0 until written
+    std::string m_scratch;
+};
+
+}  // namespace platform::report::pdf

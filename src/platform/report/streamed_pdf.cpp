@@ -1,0 +1,107 @@
+#include "platform/report/streamed_pdf.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <exception>
+#include <mutex>
+#include <thread>
+
+#include "platform/report/pdf_writer.h"
+
+namespace platform::report {
+
+namespace {
+
+// Pages laid out and not yet written, handed from the layout to the writer.
+class PageQueue {
+public:
+    void push(const Page* page) {
+        {
+            std::lock_guard lock(m_mutex);
+            m_pages.push_back(page);
+        }
+        m_ready.notify_one();
+    }
+    void close() {
+        {
+            std::lock_guard lock(m_mutex);
+            m_closed = true;
+        }
+        m_ready.notify_one();
+    }
+    // The next page; nullptr once the queue is closed and empty.
+    const Page* pop() {
+        std::unique_lock lock(m_mutex);
+        m_ready.wait(lock, [this] { return !m_pages.empty() || m_closed; });
+        if (m_pages.empty()) return nullptr;
+        const Page* page = m_pages.front();
+        m_pages.pop_front();
+        return page;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_ready;
+    std::deque<const Page*> m_pages;
+    bool m_closed = false;
+};
+
+}  // namespace
+
+std::shared_ptr<const Document> generatePdf(Report& report, DataPipeline& data, const QString& path,
+                                            GenerationOptions options, PdfStreamTimes* times) {
+    using Clock = std::chrono::steady_clock;
+    Clock::duration writing{};
+    PageQueue queue;
+    std::shared_ptr<const Document> document;
+    std::atomic<bool> writerFailed{false};
+    auto pageReady = std::move(options.pageReady);
+    options.pageReady = [&](int index) {
+        queue.push(&document->page(index));
+        if (pageReady) pageReady(index);
+    };
+    auto cancelRequested = std::move(options.cancelRequested);
+    options.cancelRequested = [&] { return writerFailed.load() || (cancelRequested && cancelRequested()); };
+
+    Generator generator(report, data, std::move(options));
+    document = generator.document();
+    PdfWriter writer(path, *document);
+    std::exception_ptr writeError;
+    std::thread writingThread([&] {
+        try {
+            while (const Page* page = queue.pop()) {
+                const auto started = Clock::now();
+                writer.addPage(*page);
+                writing += Clock::now() - started;
+            }
+        } catch (...) {
+            writeError = std::current_exception();
+            writerFailed = true;
+            while (queue.pop() != nullptr) {}  // let the layout finish or stop
+        }
+    });
+    try {
+        generator.run();
+    } catch (...) {
+        queue.close();
+        writingThread.join();
+        if (writeError) std::rethrow_exception(writeError);
+        throw;
+    }
+    const auto laidOut = Clock::now();
+    queue.close();
+    writingThread.join();
+    if (writeError) std::rethrow_exception(writeError);
+    const auto closing = Clock::now();
+    writer.finish(document->pageCount());
+    writing += Clock::now() - closing;
+    if (times) {
+        times->writingSeconds = std::chrono::duration<double>(writing).count();
+        times->afterLayoutSeconds = std::chrono::duration<double>(Clock::now() - laidOut).count();
+    }
+    return document;
+}
+
+}  // namespace platform::report

@@ -1,0 +1,21 @@
+#pragma once
+#include <QString>
+#include <memory>
+
+#include "platform/report/generator.h"
+
+namespace platform::report {
+
+// Lays a report out and writes it to a PDF file at the same time: each page
+// goes to a second thread that writes it while the next one is laid out, and
+// the total page count is filled in at the end, without a second layout. The
+// file replaces `path` only when complete; a failed write stops the layout and
+// throws std::runtime_error with the system's reason.
+struct PdfStreamTimes {
+    double writingSeconds = 0;     // the writer's work: pages, fonts, closing the file
+    double afterLayoutSeconds = 0; // from the last page laid out to the file in place
+};
+std::shared_ptr<const Document> generatePdf(Report& report, DataPipeline& data, const QString& path,
+                                            GenerationOptions options = {}, PdfStreamTimes* times = nullptr);
+
+}  // namespace platform::report
