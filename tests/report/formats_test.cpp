@@ -137,6 +137,34 @@ TEST(ValueFormat, PatternsApplyByValueType) {
     EXPECT_EQ(day.apply(QVariant(QStringLiteral("sem data")), br), "sem data");
 }
 
+TEST(ValueFormat, IsoTextDatesAreReadInEveryFormTheDatabaseWrites) {
+    const FormatSymbols br = FormatSymbols::brazilian();
+    const ValueFormat stamp(QStringLiteral("DD/MM/YYYY HH:NN:SS.ZZZ"));
+    struct Case {
+        const char* text;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"2024-01-15", "15/01/2024 00:00:00.000"},
+        {" 2024-01-15 ", "15/01/2024 00:00:00.000"},
+        {"2024-01-15 08:30", "15/01/2024 08:30:00.000"},
+        {"2024-01-15T08:30:05", "15/01/2024 08:30:05.000"},
+        {"2024-01-15 08:30:05.5", "15/01/2024 08:30:05.500"},
+        {"2024-01-15 08:30:05.123456", "15/01/2024 08:30:05.123"},
+        {"2024-02-29 23:59:59.999", "29/02/2024 23:59:59.999"},
+        // not a date: shown as the text it is
+        {"2023-02-29", "2023-02-29"},
+        {"2024-01-15 8:30", "2024-01-15 8:30"},
+        {"2024-01-15 25:00", "2024-01-15 25:00"},
+        {"2024-01-15 08:30:", "2024-01-15 08:30:"},
+        {"2024-01-15 08:30:05.", "2024-01-15 08:30:05."},
+        {"2024-1-15", "2024-1-15"},
+        {"15/01/2024", "15/01/2024"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(stamp.apply(QVariant(QString::fromUtf8(c.text)), br), QString::fromUtf8(c.shown)) << c.text;
+}
+
 TEST(ValueFormat, ReportsUseTheModuleProcessWideSeparators) {
     {
         platform::i18n::FormatSettings english;

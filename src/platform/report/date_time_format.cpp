@@ -17,19 +17,25 @@ QString nameAt(const QStringList& names, int index) {
 }
 
 bool startsWithCaseless(const QString& pattern, qsizetype at, const char* word) {
-    return pattern.mid(at, qsizetype(qstrlen(word))).compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+    return QStringView(pattern).mid(at, qsizetype(qstrlen(word))).compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
 }
 
 }  // namespace
 
 QString formatDateTime(const QDateTime& value, const QString& pattern, const FormatSymbols& symbols) {
     if (!value.isValid()) return {};
-    const QDate date = value.date();
-    const QTime time = value.time();
+    return formatDateTime(value.date(), value.time(), pattern, symbols);
+}
+
+QString formatDateTime(QDate date, QTime time, const QString& pattern, const FormatSymbols& symbols) {
+    if (!date.isValid()) return {};
+    if (!time.isValid()) time = QTime(0, 0);
     // A 12-hour marker anywhere in the pattern switches the hours to the 12-hour clock.
-    const bool twelveHour = pattern.contains(QLatin1String("am/pm"), Qt::CaseInsensitive) ||
-                            pattern.contains(QLatin1String("a/p"), Qt::CaseInsensitive) ||
-                            pattern.contains(QLatin1String("ampm"), Qt::CaseInsensitive);
+    bool twelveHour = false;
+    for (qsizetype i = 0; i < pattern.size() && !twelveHour; ++i)
+        if (pattern[i] == QLatin1Char('a') || pattern[i] == QLatin1Char('A'))
+            twelveHour = startsWithCaseless(pattern, i, "am/pm") || startsWithCaseless(pattern, i, "a/p") ||
+                         startsWithCaseless(pattern, i, "ampm");
     QString out;
     QChar lastLetter;  // 'h' makes a following m/mm mean minutes
     for (qsizetype i = 0; i < pattern.size();) {
@@ -44,20 +50,22 @@ QString formatDateTime(const QDateTime& value, const QString& pattern, const For
         }
         if (c == QLatin1Char('/')) { out += symbols.dateSeparator; ++i; continue; }
         if (c == QLatin1Char(':')) { out += symbols.timeSeparator; ++i; continue; }
-        if (startsWithCaseless(pattern, i, "am/pm")) {
-            out += time.hour() < 12 ? QStringLiteral("am") : QStringLiteral("pm");
-            i += 5;
-            continue;
-        }
-        if (startsWithCaseless(pattern, i, "a/p")) {
-            out += time.hour() < 12 ? QStringLiteral("a") : QStringLiteral("p");
-            i += 3;
-            continue;
-        }
-        if (startsWithCaseless(pattern, i, "ampm")) {
-            out += time.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM");
-            i += 4;
-            continue;
+        if (lower == QLatin1Char('a')) {
+            if (startsWithCaseless(pattern, i, "am/pm")) {
+                out += time.hour() < 12 ? QStringLiteral("am") : QStringLiteral("pm");
+                i += 5;
+                continue;
+            }
+            if (startsWithCaseless(pattern, i, "a/p")) {
+                out += time.hour() < 12 ? QStringLiteral("a") : QStringLiteral("p");
+                i += 3;
+                continue;
+            }
+            if (startsWithCaseless(pattern, i, "ampm")) {
+                out += time.hour() < 12 ? QStringLiteral("AM") : QStringLiteral("PM");
+                i += 4;
+                continue;
+            }
         }
         const int run = countRun(pattern, i, lower);
         int used = run;
@@ -65,7 +73,7 @@ QString formatDateTime(const QDateTime& value, const QString& pattern, const For
         bool minutesFromM = false;
         if (lower == QLatin1Char('d')) {
             if (run >= 5) {
-                out += formatDateTime(QDateTime(date, QTime(0, 0)), symbols.shortDateFormat, symbols);
+                out += formatDateTime(date, QTime(0, 0), symbols.shortDateFormat, symbols);
                 used = run >= 6 ? 6 : 5;
             } else if (run == 4) {
                 out += nameAt(symbols.longDayNames, date.dayOfWeek() % 7);
@@ -106,14 +114,14 @@ QString formatDateTime(const QDateTime& value, const QString& pattern, const For
                              : QString::number(time.msec());
         } else if (lower == QLatin1Char('t')) {
             used = std::min(run, 2);
-            out += formatDateTime(value, used == 2 ? symbols.longTimeFormat : QStringLiteral("hh:nn"),
+            out += formatDateTime(date, time, used == 2 ? symbols.longTimeFormat : QStringLiteral("hh:nn"),
                                   symbols);
         } else if (lower == QLatin1Char('c')) {
             used = 1;
-            out += formatDateTime(value, symbols.shortDateFormat, symbols);
+            out += formatDateTime(date, time, symbols.shortDateFormat, symbols);
             if (time != QTime(0, 0)) {
                 out += QLatin1Char(' ');
-                out += formatDateTime(value, symbols.longTimeFormat, symbols);
+                out += formatDateTime(date, time, symbols.longTimeFormat, symbols);
             }
         } else {
             letter = false;

@@ -16,5 +16,8 @@ namespace platform::report {
 //   /  :            the date and time separators of FormatSymbols
 //   '...' "..."     literal text; any other character is copied
 QString formatDateTime(const QDateTime& value, const QString& pattern, const FormatSymbols& symbols);
+// The same from the date and the time of day themselves, without a time zone
+// (nothing asks the system's local-time rules); empty for an invalid date.
+QString formatDateTime(QDate date, QTime time, const QString& pattern, const FormatSymbols& symbols);
 
 }  // namespace platform::report

@@ -1,7 +1,6 @@
 #include "platform/report/value_format.h"
 
 #include <QDateTime>
-#include <QRegularExpression>
 
 #include "platform/report/date_time_format.h"
 
@@ -59,22 +58,60 @@ QString textOf(const QVariant& value) {
     return value.toString();
 }
 
-// "2024-01-15" or "2024-01-15 08:30[:00[.000]]" as a date-time; invalid otherwise.
-QDateTime isoDateTime(const QString& text) {
-    static const QRegularExpression iso(
-        QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})(?:[ T](\\d{2}):(\\d{2})(?::(\\d{2})(?:\\.(\\d{1,3})\\d*)?)?)?$"));
-    const QRegularExpressionMatch m = iso.match(text.trimmed());
-    if (!m.hasMatch()) return {};
-    const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
-    const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt(),
-                     m.captured(7).leftJustified(3, QLatin1Char('0')).toInt());
-    if (!date.isValid() || !time.isValid()) return {};
-    return QDateTime(date, time);
+// A date and a time of day, as a database text gives them.
+struct DateAndTime {
+    QDate date;
+    QTime time;
+};
+
+// Reads `count` digits at `at`; -1 when one is not a digit.
+int digitsAt(QStringView text, qsizetype at, int count) {
+    int value = 0;
+    for (int i = 0; i < count; ++i) {
+        const char16_t c = text[at + i].unicode();
+        if (c < u'0' || c > u'9') return -1;
+        value = value * 10 + (c - u'0');
+    }
+    return value;
 }
 
-QString dateTimeDefault(const QDateTime& value, const FormatSymbols& symbols) {
-    QString text = formatDateTime(value, symbols.shortDateFormat, symbols);
-    if (value.time() != QTime(0, 0)) text += QLatin1Char(' ') + formatDateTime(value, symbols.longTimeFormat, symbols);
+// "2024-01-15" or "2024-01-15 08:30[:00[.000...]]" ("T" also separates), read
+// character by character; an invalid date otherwise.
+DateAndTime isoDateTime(QStringView text) {
+    text = text.trimmed();
+    const qsizetype n = text.size();
+    if (n < 10 || text[4] != u'-' || text[7] != u'-') return {};
+    const int year = digitsAt(text, 0, 4), month = digitsAt(text, 5, 2), day = digitsAt(text, 8, 2);
+    if (year < 0 || month < 0 || day < 0) return {};
+    const QDate date(year, month, day);
+    if (!date.isValid()) return {};
+    if (n == 10) return {date, QTime(0, 0)};
+    if (n < 16 || (text[10] != u' ' && text[10] != u'T') || text[13] != u':') return {};
+    const int hour = digitsAt(text, 11, 2), minute = digitsAt(text, 14, 2);
+    int second = 0, msec = 0;
+    qsizetype at = 16;
+    if (at < n) {
+        if (n < 19 || text[16] != u':') return {};
+        second = digitsAt(text, 17, 2);
+        at = 19;
+        if (at < n) {
+            if (text[at] != u'.' || at + 1 == n) return {};
+            for (qsizetype i = at + 1; i < n; ++i) {
+                const int digit = digitsAt(text, i, 1);
+                if (digit < 0) return {};
+                if (i - at <= 3) msec = msec * 10 + digit;
+            }
+            for (qsizetype i = n - at - 1; i < 3; ++i) msec *= 10;
+        }
+    }
+    const QTime time(hour, minute, second, msec);
+    if (hour < 0 || minute < 0 || second < 0 || !time.isValid()) return {};
+    return {date, time};
+}
+
+QString dateTimeDefault(QDate date, QTime time, const FormatSymbols& symbols) {
+    QString text = formatDateTime(date, time, symbols.shortDateFormat, symbols);
+    if (time != QTime(0, 0)) text += QLatin1Char(' ') + formatDateTime(date, time, symbols.longTimeFormat, symbols);
     return text;
 }
 
@@ -89,11 +126,13 @@ QString defaultText(const QVariant& value, const FormatSymbols& symbols) {
     case ValueKind::Real:
         return realText(value.toDouble(), symbols);
     case ValueKind::Date:
-        return formatDateTime(QDateTime(value.toDate(), QTime(0, 0)), symbols.shortDateFormat, symbols);
-    case ValueKind::DateTime:
-        return dateTimeDefault(value.toDateTime(), symbols);
+        return formatDateTime(value.toDate(), QTime(0, 0), symbols.shortDateFormat, symbols);
+    case ValueKind::DateTime: {
+        const QDateTime dateTime = value.toDateTime();
+        return dateTimeDefault(dateTime.date(), dateTime.time(), symbols);
+    }
     case ValueKind::Time:
-        return formatDateTime(QDateTime(QDate(1899, 12, 30), value.toTime()), symbols.longTimeFormat, symbols);
+        return formatDateTime(QDate(1899, 12, 30), value.toTime(), symbols.longTimeFormat, symbols);
     case ValueKind::Text:
         return textOf(value);
     case ValueKind::Other:
@@ -115,15 +154,17 @@ QString ValueFormat::apply(const QVariant& value, const FormatSymbols& symbols) 
     case ValueKind::Real:
         return m_number->format(value.toDouble(), symbols);
     case ValueKind::Date:
-        return formatDateTime(QDateTime(value.toDate(), QTime(0, 0)), m_pattern, symbols);
-    case ValueKind::DateTime:
-        return formatDateTime(value.toDateTime(), m_pattern, symbols);
+        return formatDateTime(value.toDate(), QTime(0, 0), m_pattern, symbols);
+    case ValueKind::DateTime: {
+        const QDateTime dateTime = value.toDateTime();
+        return formatDateTime(dateTime.date(), dateTime.time(), m_pattern, symbols);
+    }
     case ValueKind::Time:
-        return formatDateTime(QDateTime(QDate(1899, 12, 30), value.toTime()), m_pattern, symbols);
+        return formatDateTime(QDate(1899, 12, 30), value.toTime(), m_pattern, symbols);
     case ValueKind::Text: {
         const QString text = textOf(value);
-        const QDateTime dateTime = isoDateTime(text);
-        if (dateTime.isValid()) return formatDateTime(dateTime, m_pattern, symbols);
+        const DateAndTime dateTime = isoDateTime(text);
+        if (dateTime.date.isValid()) return formatDateTime(dateTime.date, dateTime.time, m_pattern, symbols);
         bool isNumber = false;
         const double number = text.trimmed().toDouble(&isNumber);
         if (isNumber) return m_number->format(number, symbols);
