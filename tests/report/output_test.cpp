@@ -37,7 +37,10 @@ TEST(ReportOutput, PdfEmbedsEveryFontItUses) {
     for (const char* name : {"LiberationSans-Bold", "LiberationSans-Italic", "LiberationSans ", "DejaVuSans"}) {
         bool embedded = false;
         for (const QString& line : fonts.split(QLatin1Char('\n')))
-            if (line.startsWith(QLatin1String(name)) && line.contains(QLatin1String(" yes "))) embedded = true;
+            // A subset's name carries a six-letter tag: "ABCDEF+LiberationSans".
+            if (line.mid(line.indexOf(QLatin1Char('+')) + 1).startsWith(QLatin1String(name)) &&
+                line.contains(QLatin1String(" yes ")))
+                embedded = true;
         EXPECT_TRUE(embedded) << name << "\n" << fonts.toStdString();
     }
 }
