@@ -19,6 +19,7 @@
 #include "platform/db/sql_parameters.h"
 #include "platform/report/generator.h"
 #include "platform/report/output.h"
+#include "platform/report/pdf_writer.h"
 #include "platform/report/streamed_pdf.h"
 #include "platform/report/timed_pipeline.h"
 #include "reports/r203/r203_layout.h"
@@ -28,6 +29,7 @@
 #include <QApplication>
 #include <QDate>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <algorithm>
 #include <chrono>
@@ -163,6 +165,17 @@ int runOne(const std::filesystem::path& db, const Case& c, int argc, char** argv
                 "database %4.1f%%  peak %6.1f MB (at start %5.1f)  query layer %.3f s vs bare %.3f s = %.2fx\n",
                 c.name, timed.rows(), document->pageCount(), total, openSeconds, laidOut - openSeconds,
                 total - laidOut, 100.0 * inDatabase / total, peakMb(), before, layer, bare, layer / bare);
+    // The zlib level of the PDF device, measured on these pages.
+    for (int level : {1, 6}) {
+        const QString levelPdf = QString("/tmp/bench_r203_%1_z%2.pdf").arg(c.name).arg(level);
+        const auto levelStart = Clock::now();
+        platform::report::PdfWriter writer(levelPdf, *document, level);
+        for (int i = 0; i < document->pageCount(); ++i) writer.addPage(document->page(i));
+        writer.finish(document->pageCount());
+        const double levelSeconds = seconds(levelStart);
+        std::printf("%-9s PDF at zlib level %d: %.3f s = %.0f pages/s, %.2f MB\n", c.name, level, levelSeconds,
+                    document->pageCount() / levelSeconds, QFileInfo(levelPdf).size() / 1e6);
+    }
     const int pages = document->pageCount();
     const double layoutSeconds = laidOut - openSeconds - timed.fetchSeconds();
     const double pdfSeconds = total - laidOut;
