@@ -1,6 +1,7 @@
 // The module's three exports and its start and end as a loaded library.
 #include "host/module_lifecycle.h"
 #include "host/relatorios_exports.h"
+#include "webservices/registration.h"
 
 #include <cstdint>
 #include <exception>
@@ -22,6 +23,10 @@ __attribute__((visibility("default"))) void LibExit() { module_lifecycle::libExi
 }  // extern "C"
 
 namespace {
+// The web-service units register their interfaces and data contracts first,
+// once, before anything else of the module runs.
+__attribute__((constructor(101))) void webServicesRegistered() { webservices::registerAtLoad(); }
+
 // Runs when the library is loaded, before dlopen returns.
 __attribute__((constructor)) void moduleLoaded() {
     try {

@@ -7,6 +7,7 @@
 #include <QVariant>
 #include <memory>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 // A data-contract instance described by its class's TypeInfo: one slot per
@@ -72,6 +73,19 @@ public:
     // Complex, decimal and date-time members.
     TRemotable* object(std::size_t index) const;
     [[nodiscard]] std::unique_ptr<TRemotable> setObject(std::size_t index, std::unique_ptr<TRemotable> value);
+
+    // The same, for a member whose class the caller knows.
+    template <class T>
+    T* objectAs(std::size_t index) const {
+        return static_cast<T*>(object(index));
+    }
+    // T is what setObject checks a member's object against: TXSDecimal,
+    // TXSDateTime or DataObject.
+    template <class T>
+    [[nodiscard]] std::unique_ptr<T> replaceObject(std::size_t index, std::unique_ptr<T> value) {
+        static_assert(std::is_same_v<T, TXSDecimal> || std::is_same_v<T, TXSDateTime> || std::is_same_v<T, DataObject>);
+        return std::unique_ptr<T>(static_cast<T*>(setObject(index, std::move(value)).release()));
+    }
 
     // Arrays: of complex items (owned), or of values.
     bool hasObjectItems(std::size_t index) const;
