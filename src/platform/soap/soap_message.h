@@ -1,0 +1,59 @@
+#pragma once
+#include "platform/soap/data_object.h"
+#include "platform/soap/remotable_registry.h"
+
+#include <QByteArray>
+#include <QString>
+#include <memory>
+#include <stdexcept>
+
+// SOAP 1.1 document/literal messages for data-contract instances.
+//
+// An instance travels as an element whose children are its members, each in
+// the namespace of its class: an optional member that was never assigned is
+// left out; one that was assigned is written even when empty; a null object
+// is written as xsi:nil. An array member wraps one element per item, named by
+// the item name the registry holds for the member (else the array type's).
+//
+// Reading is strict and bounded: a document type declaration, an unknown or
+// repeated element, a value of the wrong type, nesting deeper than the limit
+// or a text longer than the limit is refused with a MessageError that says
+// where; nothing is expanded from entity declarations.
+namespace soap {
+
+inline constexpr const char* kEnvelopeNamespace = "http://schemas.xmlsoap.org/soap/envelope/";
+inline constexpr const char* kSchemaInstanceNamespace = "http://www.w3.org/2001/XMLSchema-instance";
+inline constexpr const char* kSchemaNamespace = "http://www.w3.org/2001/XMLSchema";
+
+class MessageError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+    ~MessageError() override;
+};
+
+struct MessageLimits {
+    qsizetype maxMessageBytes = 64 * 1024 * 1024;
+    int maxDepth = 64;
+    qsizetype maxTextLength = 4 * 1024 * 1024;  // characters of one value
+    qsizetype maxItems = 1000000;               // items of one array
+};
+
+// The element of one instance, as a document of its own.
+QByteArray writeElement(const DataObject& object, const QString& elementName, const QString& elementNamespace,
+                        const RemotableRegistry& registry);
+std::unique_ptr<DataObject> readElement(const QByteArray& xml, const TypeInfo& cls, const RemotableRegistry& registry,
+                                        const MessageLimits& limits = {});
+
+// A SOAP envelope whose body holds the instance's element; readEnvelope
+// turns a fault into a MessageError that carries the fault string.
+QByteArray writeEnvelope(const DataObject& body, const QString& elementName, const QString& elementNamespace,
+                         const RemotableRegistry& registry);
+std::unique_ptr<DataObject> readEnvelope(const QByteArray& xml, const TypeInfo& cls, const RemotableRegistry& registry,
+                                         const MessageLimits& limits = {});
+
+// The body element of a document/literal request: the operation's name in the
+// interface's namespace, with one member per parameter (in and in-out ones),
+// all required. Fill a DataObject of this class with the arguments.
+TypeInfo requestTypeOf(const InterfaceInfo& service, const OperationInfo& operation, const std::string& namespaceUri);
+
+}  // namespace soap
