@@ -261,6 +261,8 @@ TEST(SoapMessage, RequestTypeHoldsTheInputParameters) {
     EXPECT_EQ(request.xmlName, "Consultar");
     DataObject call(request);
     call.setText(0, "x");
+    EXPECT_FALSE(writeEnvelope(call, "Consultar", "urn:servico", contracts().registry).contains("<t:b>"));
+    call.setInteger(1, 0);
     const QByteArray xml = writeEnvelope(call, "Consultar", "urn:servico", contracts().registry);
     EXPECT_TRUE(xml.contains("xmlns:t=\"urn:servico\"")) << xml.constData();
     EXPECT_TRUE(xml.contains("<t:Consultar>")) << xml.constData();

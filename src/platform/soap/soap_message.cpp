@@ -601,7 +601,7 @@ TypeInfo requestTypeOf(const InterfaceInfo& service, const OperationInfo& operat
     t.xmlName = operation.name;
     t.namespaceUri = namespaceUri;
     for (const ParamInfo& p : operation.params)
-        if (p.mode != ParamMode::Out) t.members.push_back({p.name, p.kind, p.type, false});
+        if (p.mode != ParamMode::Out) t.members.push_back({p.name, p.kind, p.type, true});
     return t;
 }
 

@@ -52,8 +52,9 @@ std::unique_ptr<DataObject> readEnvelope(const QByteArray& xml, const TypeInfo& 
                                          const MessageLimits& limits = {});
 
 // The body element of a document/literal request: the operation's name in the
-// interface's namespace, with one member per parameter (in and in-out ones),
-// all required. Fill a DataObject of this class with the arguments.
+// interface's namespace, with one optional member per parameter (in and
+// in-out ones). Fill a DataObject of this class with the arguments; an
+// argument left unassigned is left out of the message.
 TypeInfo requestTypeOf(const InterfaceInfo& service, const OperationInfo& operation, const std::string& namespaceUri);
 
 }  // namespace soap
