@@ -25,8 +25,9 @@ private:
     std::string m_out;
 };
 
-// The zlib level of page contents, fonts and images: chosen by measuring R203
-// pages (level 1 writes about 15 % more bytes than 6 and takes half the time).
+// The zlib level of page contents, fonts and images, chosen by measuring the
+// year's 604 R203 pages: level 1 writes 18 % more bytes than level 6 (2.77
+// against 2.35 MB) in 60 % of the time.
 inline constexpr int kDefaultCompression = 1;
 
 // A PDF file under construction: numbered objects written one after the other
@@ -41,6 +42,12 @@ public:
     void beginObject(int number);
     void endObject();
     void write(std::string_view bytes) { m_file.write(bytes); }
+    // A whole object whose body is `body`.
+    void writeObject(int number, std::string_view body) {
+        beginObject(number);
+        write(body);
+        endObject();
+    }
     // A whole stream object; `dictionary` holds the entries besides /Length
     // and /Filter. Compressed unless `compress` is false.
     void writeStream(int number, std::string_view dictionary, std::string_view data, bool compress = true);

@@ -209,12 +209,10 @@ int EmbeddedFont::writeDescriptor(PdfFile& file, const std::string& name, const 
     out += "/StemV ";
     appendInteger(out, 10 + weight * weight / 5000);  // the usual estimate from the weight class
     out += "/FontFile2 ";
-    appendInteger(out, fontFile);
-    out += " 0 R>>";
+    appendReference(out, fontFile);
+    out += ">>";
     const int descriptor = file.reserve();
-    file.beginObject(descriptor);
-    file.write(out);
-    file.endObject();
+    file.writeObject(descriptor, out);
     return descriptor;
 }
 
@@ -239,9 +237,7 @@ void EmbeddedFont::writeSimple(PdfFile& file, int number, int descriptor, const 
     out += "]/Encoding/WinAnsiEncoding/FontDescriptor ";
     appendInteger(out, descriptor);
     out += " 0 R>>";
-    file.beginObject(number);
-    file.write(out);
-    file.endObject();
+    file.writeObject(number, out);
 }
 
 void EmbeddedFont::writeCid(PdfFile& file, int number, int descriptor, const std::string& name) {
@@ -288,18 +284,14 @@ void EmbeddedFont::writeCid(PdfFile& file, int number, int descriptor, const std
                       "/CIDSystemInfo<</Registry(Adobe)/Ordering(Identity)/Supplement 0>>/FontDescriptor ";
     appendInteger(out, descriptor);
     out += " 0 R/W[" + widths + "]/CIDToGIDMap/Identity>>";
-    file.beginObject(descendant);
-    file.write(out);
-    file.endObject();
+    file.writeObject(descendant, out);
 
     out = "<</Type/Font/Subtype/Type0/BaseFont/" + name + "/Encoding/Identity-H/DescendantFonts[";
     appendInteger(out, descendant);
     out += " 0 R]/ToUnicode ";
     appendInteger(out, toUnicode);
     out += " 0 R>>";
-    file.beginObject(number);
-    file.write(out);
-    file.endObject();
+    file.writeObject(number, out);
 }
 
 void EmbeddedFont::writeObjects(PdfFile& file, std::string& resources) {
@@ -308,23 +300,21 @@ void EmbeddedFont::writeObjects(PdfFile& file, std::string& resources) {
     const std::string name = subsetName(shown);
     const int descriptor = writeDescriptor(file, name, shown);
     const bool simpleUsed = std::find(m_usedBytes.begin(), m_usedBytes.end(), true) != m_usedBytes.end();
+    auto addResource = [&](const char* prefix, int number) {
+        resources += prefix;
+        appendInteger(resources, m_index);
+        resources += ' ';
+        appendReference(resources, number);
+    };
     if (simpleUsed) {
         const int number = file.reserve();
         writeSimple(file, number, descriptor, name);
-        resources += "/F";
-        appendInteger(resources, m_index);
-        resources += ' ';
-        appendInteger(resources, number);
-        resources += " 0 R";
+        addResource("/F", number);
     }
     if (!m_cidGlyphs.empty()) {
         const int number = file.reserve();
         writeCid(file, number, descriptor, name);
-        resources += "/C";
-        appendInteger(resources, m_index);
-        resources += ' ';
-        appendInteger(resources, number);
-        resources += " 0 R";
+        addResource("/C", number);
     }
 }
 

@@ -54,6 +54,12 @@ inline void appendLiteral(std::string& out, std::string_view bytes) {
     out += ')';
 }
 
+// "12 0 R"
+inline void appendReference(std::string& out, int number) {
+    appendInteger(out, number);
+    out += " 0 R";
+}
+
 inline void appendHex16(std::string& out, unsigned value) {
     static const char kHex[] = "0123456789ABCDEF";
     out += kHex[(value >> 12) & 15];

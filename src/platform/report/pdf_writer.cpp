@@ -43,11 +43,6 @@ void appendColour(std::string& out, QRgb colour, const char* op) {
     out += op;
 }
 
-void appendReference(std::string& out, int number) {
-    appendInteger(out, number);
-    out += " 0 R";
-}
-
 // A text as a PDF text string: UTF-16BE with its byte-order mark, in hex.
 std::string textString(const QString& text) {
     std::string out = "<FEFF";
@@ -109,9 +104,7 @@ public:
         out += "/Contents ";
         appendReference(out, contents);
         out += ">>";
-        m_file.beginObject(object);
-        m_file.write(out);
-        m_file.endObject();
+        m_file.writeObject(object, out);
         m_pageObjects.push_back(object);
     }
 
@@ -129,9 +122,7 @@ public:
             if (font) font->writeObjects(m_file, fonts);
 
         std::string out = "<</Font<<" + fonts + ">>/XObject<<" + xobjects + ">>/ProcSet[/PDF/Text/ImageC]>>";
-        m_file.beginObject(m_resources);
-        m_file.write(out);
-        m_file.endObject();
+        m_file.writeObject(m_resources, out);
 
         out = "<</Type/Pages/Count ";
         appendInteger(out, std::int64_t(m_pageObjects.size()));
@@ -141,21 +132,15 @@ public:
             out += ' ';
         }
         out += "]>>";
-        m_file.beginObject(m_pages);
-        m_file.write(out);
-        m_file.endObject();
+        m_file.writeObject(m_pages, out);
 
         out = "<</Type/Catalog/Pages ";
         appendReference(out, m_pages);
         out += ">>";
-        m_file.beginObject(m_catalog);
-        m_file.write(out);
-        m_file.endObject();
+        m_file.writeObject(m_catalog, out);
 
         out = "<</Title" + textString(m_document.documentName()) + "/Creator(platform::report)/Producer(platform::report)>>";
-        m_file.beginObject(m_info);
-        m_file.write(out);
-        m_file.endObject();
+        m_file.writeObject(m_info, out);
         m_file.finish(m_catalog, m_info);
     }
 
