@@ -123,6 +123,7 @@ QString BandLayouter::elementText(const PlannedElement& element, const Row& row,
 void BandLayouter::layout(const PlannedBand& band, const Row& row, RunState& state, BandContent& out,
                           std::optional<Micrometres> height) {
     out.clear();
+    m_wideFigures.clear();
     out.height = height ? *height : measure(band, row);
     for (const PlannedElement& element : band.elements) {
         switch (element.kind) {
@@ -149,6 +150,7 @@ void BandLayouter::layout(const PlannedBand& band, const Row& row, RunState& sta
         }
         }
     }
+    if (!m_wideFigures.empty()) addWideFigures(m_wideFigures, band, m_plan, out);
 }
 
 void BandLayouter::addText(const PlannedElement& element, const QString& rawText, BandContent& out) {
@@ -167,6 +169,10 @@ void BandLayouter::addText(const PlannedElement& element, const QString& rawText
         x = element.left + (boxWidth - textWidth) / 2;
     TextSpan span{0, text.size()};
     if (fixedBox && textWidth > boxWidth) {
+        if (isFigureText(text)) {  // placed once the band's other elements are known
+            m_wideFigures.push_back({&element, text, textWidth});
+            return;
+        }
         const double startUnits = (x - element.left) * unitsPerMicrometre;
         const ClippedText clipped = clipToBox(text, face, startUnits, boxWidth * unitsPerMicrometre);
         if (clipped.span.length == 0) return;

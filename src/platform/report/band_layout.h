@@ -5,6 +5,7 @@
 
 #include "platform/report/band_plan.h"
 #include "platform/report/display_list.h"
+#include "platform/report/figure_fit.h"
 #include "platform/report/run_state.h"
 
 namespace platform::report {
@@ -54,6 +55,7 @@ private:
 
     const ReportPlan& m_plan;
     const FormatSymbols& m_symbols;
+    std::vector<WideFigure> m_wideFigures;  // of the band being laid out
 };
 
 }  // namespace platform::report

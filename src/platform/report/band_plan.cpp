@@ -136,6 +136,7 @@ private:
 
 ReportPlan planReport(const Report& report, const DataPipeline& data, Document& document) {
     ReportPlan plan;
+    plan.document = &document;
     plan.marginLeft = toMicrometres(report.page.marginLeftMm);
     plan.marginTop = toMicrometres(report.page.marginTopMm);
     plan.printableWidth = toMicrometres(report.page.printableWidthMm());

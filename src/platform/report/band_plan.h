@@ -71,6 +71,7 @@ struct ReportPlan {
     std::vector<PlannedGroup> groups;  // outermost first
     std::vector<SumSlot> sums;
     std::vector<RepeatSlot> repeats;
+    Document* document = nullptr;  // the styles a text printed smaller adds to
 };
 
 // Resolves the report against the pipeline's columns. Throws

@@ -53,9 +53,11 @@ private:
 };
 
 // Common to every element that prints one line of text. A text wider than a
-// fixed box loses the characters that lie mostly outside it; with autoSize, or
-// a width of 0, the box takes the text's width (a right-aligned box keeps its
-// right edge, a centred one its centre).
+// fixed box loses the characters that lie mostly outside it, except a figure
+// (a number, date or time), which is never cut: it grows towards its free side
+// or, where it would run into another element, prints smaller
+// (figure_fit.h). With autoSize, or a width of 0, the box takes the text's
+// width (a right-aligned box keeps its right edge, a centred one its centre).
 class TextElement : public Element {
 public:
     FontSpec font;
