@@ -182,6 +182,12 @@ std::optional<std::int64_t> DemoWriter::resaleTracedItem(std::int64_t reception,
         item = nextTracedItem_++;
         insertRow(rastreado_, *item, reception, product.sequencial, std::nullopt, supplier.sif, "CSN", std::nullopt,
                   std::nullopt);
+        // Some receptions bring a product under two certificates: a second
+        // traced item of the same product. Chosen from the keys, so the rest
+        // of the data stays as the seed makes it.
+        if ((reception * 31 + product.sequencial) % 3 == 0)
+            insertRow(rastreado_, nextTracedItem_++, reception, product.sequencial, std::nullopt, supplier.sif, "CSN",
+                      std::nullopt, std::nullopt);
     }
     receptionItems_[key] = item;
     return item;

@@ -40,7 +40,8 @@ INSERT INTO dorvel_pcp.recepcao_item_rastreado VALUES
   (200, 100, 10, NULL, NULL, 'DOC-A', NULL),
   (201, 100, 11, 4321, 'GTA-X', NULL, '2026-11-20'),
   (202, 101, 10, NULL, 'CSN', 'DOC-C', '2026-11-25'),
-  (203, 102, 10, 3333, 'GTA', 'DOC-D', '2026-11-21');
+  (203, 102, 10, 3333, 'GTA', 'DOC-D', '2026-11-21'),
+  (204, 100, 10, 2468, 'GTA', 'DOC-E', '2026-11-17');
 INSERT INTO dorvel_pcp.item_tabela_pcp VALUES (300, 5555), (301, NULL), (302, 6666);
 INSERT INTO dorvel_ven.romaneio VALUES
   (7001, 'L-01', 1, '2026-12-05 08:30:00', '2026-12-05', 'A'),
@@ -73,12 +74,12 @@ INSERT INTO dorvel_pcp.lote_entrada VALUES
 
 std::string handWrittenReportQuery(const std::string& filters)
 {
-    const std::string window = "(partition by ro.sequencial_romaneio, pr.codigo_produto)";
     return R"SQL(
 select tmp.sequencial_romaneio, tmp.lacre_inspecao, tmp.codigo_produto, tmp.descricao,
        sum(tmp.quantidade_caixa) as quantidade_caixa, tmp.sif, tmp.id_recepcao_produto,
        tmp.id_recepcao_item_rastreado, tmp.tipo_certificado, tmp.certificado_sanitario, tmp.data_producao,
-       tmp.dt_producao_min, tmp.dt_producao_max,
+       min(tmp.data_producao) over (partition by tmp.sequencial_romaneio, tmp.codigo_produto) as dt_producao_min,
+       max(tmp.data_producao) over (partition by tmp.sequencial_romaneio, tmp.codigo_produto) as dt_producao_max,
        sum(tmp.produzido) as produzido, sum(tmp.expedido) as expedido, sum(tmp.saldo) as saldo
 from (
   select ro.sequencial_romaneio, ro.lacre_inspecao, pr.codigo_produto, pr.descricao,
@@ -88,8 +89,6 @@ from (
          coalesce(ri.tipo, r.tipo_certificado) as tipo_certificado,
          coalesce(ri.documento, r.certificado_sanitario) as certificado_sanitario,
          strftime('%Y-%m-%d', coalesce(ri.data_producao, l.data_impressa)) as data_producao,
-         min(strftime('%Y-%m-%d', coalesce(ri.data_producao, l.data_impressa))) over )SQL" + window + R"SQL( as dt_producao_min,
-         max(strftime('%Y-%m-%d', coalesce(ri.data_producao, l.data_impressa))) over )SQL" + window + R"SQL( as dt_producao_max,
          coalesce(sum(l.peso), 0) as produzido,
          coalesce(sum(ipl.peso), 0) as expedido,
          coalesce(sum(l.peso - coalesce(ipl.peso, 0)), 0) as saldo
@@ -115,15 +114,16 @@ from (
          rc.id_recepcao_produto, rr.id_recepcao_item_rastreado,
          rc.tipo_certificado, rc.certificado_sanitario,
          l.data_impressa,
-         min(l.data_impressa) over )SQL" + window + R"SQL(,
-         max(l.data_impressa) over )SQL" + window + R"SQL(,
          coalesce(sum(l.peso), 0), coalesce(sum(ipl.peso), 0), coalesce(sum(l.peso - coalesce(ipl.peso, 0)), 0)
   from dorvel_pcp.lote_entrada l
   join dorvel_ven.produto pr on pr.sequencial_produto = l.sequencial_produto
   left join dorvel_pcp.item_tabela_pcp it on it.id_item_tabela_pcp = l.id_item_tabela_pcp
   left join dorvel_ven.recepcao_produto rc on rc.id_recepcao_produto = l.id_recepcao_origem
   left join dorvel_pcp.recepcao_item_rastreado rr
-         on rr.id_recepcao_produto = rc.id_recepcao_produto and rr.sequencial_produto = pr.sequencial_produto
+         on rr.id_recepcao_item_rastreado = (select min(x.id_recepcao_item_rastreado)
+                                               from dorvel_pcp.recepcao_item_rastreado x
+                                              where x.id_recepcao_produto = rc.id_recepcao_produto
+                                                and x.sequencial_produto = pr.sequencial_produto)
   join dorvel_ven.item_pedido_lote ipl on ipl.id_item_pedido_lote = l.id_item_pedido_lote
   join dorvel_ven.item_pedido i on i.sequencial_item_pedido = ipl.sequencial_item_pedido
   join dorvel_ven.pedido p on p.sequencial_pedido = i.sequencial_pedido
@@ -135,7 +135,7 @@ from (
 ) tmp
 group by tmp.sequencial_romaneio, tmp.lacre_inspecao, tmp.codigo_produto, tmp.descricao, tmp.sif,
          tmp.id_recepcao_produto, tmp.id_recepcao_item_rastreado, tmp.tipo_certificado,
-         tmp.certificado_sanitario, tmp.data_producao, tmp.dt_producao_min, tmp.dt_producao_max
+         tmp.certificado_sanitario, tmp.data_producao
 order by tmp.sequencial_romaneio, tmp.lacre_inspecao, tmp.codigo_produto, tmp.data_producao, tmp.descricao,
          tmp.sif, tmp.id_recepcao_produto, tmp.tipo_certificado, tmp.certificado_sanitario
 )SQL";

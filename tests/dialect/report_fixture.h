@@ -16,7 +16,11 @@ namespace dialect_test {
 //   slaughter traceability (left out);
 // - untraced lots (branch two): SIF of the production table item or, failing
 //   it, of the lot; with and without reception, with and without a traced
-//   item of the same product;
+//   item of the same product; reception 100 holds two traced items of
+//   product 10 (200 and 204), and its untraced lot of that product must
+//   count once, attached to the lower one;
+// - product 1001 in manifest 7001 has lots in both branches (production
+//   dates 18/11 to 25/11 traced, 28/11 untraced);
 // - a lot whose order item has no weight; three lots of one group.
 // Weights are binary fractions so that sums are exact in any order.
 const char* reportFixtureSql();

@@ -90,7 +90,7 @@ Cell null() { return {}; }
 TEST_F(ReportQuery, TheQueryTextHasTheExpectedShape)
 {
     const std::string sql = reportQueryText();
-    EXPECT_EQ(std::count(sql.begin(), sql.end(), '\n'), 139);
+    EXPECT_EQ(std::count(sql.begin(), sql.end(), '\n'), 138);
     const EngineText engine = replaceParameters(sql);
     EXPECT_EQ(engine.names, (std::vector<std::string>{"romaneio", "data_inicial", "data_final", "codigo_empresa"}));
 }
@@ -119,7 +119,7 @@ TEST_F(ReportQuery, BothClausesOnGivesTheHandWrittenRows)
     // type, printing date as production date; one lot without order weight.
     const Row first = {integer("7001"), text("L-01"), integer("1001"), text("Picanha bovina"), integer("3"),
                        text("1234"), integer("100"), integer("200"), text("GTA"), text("DOC-A"),
-                       text("2026-11-18"), text("2026-11-18"), text("2026-11-25"),
+                       text("2026-11-18"), text("2026-11-18"), text("2026-11-28"),
                        real("61.0"), real("40.75"), real("20.25")};
     EXPECT_EQ(rows[0], first);
     // A reception whose supplier does not exist: no SIF, and not left out.
@@ -152,4 +152,44 @@ TEST_F(ReportQuery, AnotherCompanysManifestGivesNoRows)
     EXPECT_TRUE(runReportQuery(db, true, false, v).empty());
     v["codigo_empresa"] = 2.0;
     expectSameRows(true, false, v, 1);
+}
+
+TEST_F(ReportQuery, AnUntracedLotCountsOnceWhenItsReceptionHasTwoTracedItemsOfItsProduct)
+{
+    // Lot 7: untraced, reception 100, product 10, in manifest 7001 (order of 01/12).
+    const Rows rows = runReportQuery(db, true, false, values(7001));
+    std::int64_t boxes = 0;
+    int rowsOfLot7 = 0;
+    for (const Row& r : rows) {
+        boxes += std::stoll(r[4].text);
+        if (r[10] == text("2026-11-28")) {
+            ++rowsOfLot7;
+            EXPECT_EQ(r[4], integer("1"));
+            EXPECT_EQ(r[7], integer("200")) << "the lower traced item of the reception and product";
+        }
+    }
+    EXPECT_EQ(rowsOfLot7, 1);
+    EXPECT_EQ(boxes, 9) << "manifest 7001 ships nine lots";
+}
+
+TEST_F(ReportQuery, EveryRowOfAProductInAManifestShowsOneProductionDateRange)
+{
+    const Rows rows = runReportQuery(db, false, true, values(0));
+    std::map<std::pair<std::string, std::string>, std::pair<Cell, Cell>> ranges;
+    int checked = 0;
+    for (const Row& r : rows) {
+        const auto key = std::make_pair(r[0].text, r[2].text);
+        const auto [it, inserted] = ranges.emplace(key, std::make_pair(r[11], r[12]));
+        if (!inserted) {
+            EXPECT_EQ(it->second.first, r[11]) << key.first << "/" << key.second;
+            EXPECT_EQ(it->second.second, r[12]) << key.first << "/" << key.second;
+            ++checked;
+        }
+        EXPECT_LE(r[11].text, r[10].text);
+        EXPECT_GE(r[12].text, r[10].text);
+    }
+    EXPECT_GT(checked, 0);
+    const auto picanha = ranges.at({"7001", "1001"});
+    EXPECT_EQ(picanha.first, text("2026-11-18"));
+    EXPECT_EQ(picanha.second, text("2026-11-28"));
 }

@@ -137,6 +137,10 @@ TEST_F(DemoData, HoldsTheRowsAMeatPackersReportNeeds)
         {"traced items without certificate type or document",
          "SELECT count(*) FROM dorvel_pcp.recepcao_item_rastreado WHERE tipo IS NULL OR documento IS NULL"},
         {"production-table items without SIF", "SELECT count(*) FROM dorvel_pcp.item_tabela_pcp WHERE sif IS NULL"},
+        {"untraced shipped lots of a reception that holds two traced items of their product",
+         "SELECT count(*) FROM dorvel_pcp.lote_entrada l WHERE l.id_rastreio_origem IS NULL "
+         "AND l.id_item_pedido_lote IS NOT NULL AND (SELECT count(*) FROM dorvel_pcp.recepcao_item_rastreado ri "
+         "WHERE ri.id_recepcao_produto = l.id_recepcao_origem AND ri.sequencial_produto = l.sequencial_produto) >= 2"},
         {"GTA receptions", "SELECT count(*) FROM dorvel_ven.recepcao_produto WHERE tipo_certificado = 'GTA'"},
         {"CSN receptions", "SELECT count(*) FROM dorvel_ven.recepcao_produto WHERE tipo_certificado = 'CSN'"},
         {"open manifests", "SELECT count(*) FROM dorvel_ven.romaneio WHERE situacao = 'A' AND data_saida IS NOT NULL"},

@@ -22,8 +22,6 @@ inline std::string r203Query(const std::string& filter)
              coalesce(ri.tipo, r.tipo_certificado) tipo_certificado,
              coalesce(ri.documento, r.certificado_sanitario) certificado_sanitario,
              coalesce(ri.data_producao, l.data_impressa) data_producao,
-             min(coalesce(ri.data_producao, l.data_impressa)) over (partition by ro.sequencial_romaneio, pr.codigo_produto) dt_producao_min,
-             max(coalesce(ri.data_producao, l.data_impressa)) over (partition by ro.sequencial_romaneio, pr.codigo_produto) dt_producao_max,
              coalesce(sum(l.peso), 0) produzido, coalesce(sum(ipl.peso), 0) expedido,
              coalesce(sum(l.peso - coalesce(ipl.peso, 0)), 0) saldo
         from dorvel_pcp.lote_entrada l, dorvel_ven.recepcao_produto r, dorvel_ven.produto pr,
@@ -52,15 +50,16 @@ inline std::string r203Query(const std::string& filter)
              rc.id_recepcao_produto, rr.id_recepcao_item_rastreado,
              rc.tipo_certificado, rc.certificado_sanitario,
              l.data_impressa data_producao,
-             min(l.data_impressa) over (partition by ro.sequencial_romaneio, pr.codigo_produto) dt_producao_min,
-             max(l.data_impressa) over (partition by ro.sequencial_romaneio, pr.codigo_produto) dt_producao_max,
              coalesce(sum(l.peso), 0) produzido, coalesce(sum(ipl.peso), 0) expedido,
              coalesce(sum(l.peso - coalesce(ipl.peso, 0)), 0) saldo
         from dorvel_pcp.lote_entrada l
              inner join dorvel_ven.produto pr on pr.sequencial_produto = l.sequencial_produto
              left outer join dorvel_pcp.item_tabela_pcp it on l.id_item_tabela_pcp = it.id_item_tabela_pcp
              left outer join dorvel_ven.recepcao_produto rc on l.id_recepcao_origem = rc.id_recepcao_produto
-             left outer join dorvel_pcp.recepcao_item_rastreado rr
+             left outer join (select ri2.id_recepcao_produto, ri2.sequencial_produto,
+                                     min(ri2.id_recepcao_item_rastreado) id_recepcao_item_rastreado
+                                from dorvel_pcp.recepcao_item_rastreado ri2
+                               group by ri2.id_recepcao_produto, ri2.sequencial_produto) rr
                   on rr.id_recepcao_produto = rc.id_recepcao_produto and rr.sequencial_produto = pr.sequencial_produto
              , dorvel_ven.item_pedido_lote ipl, dorvel_ven.item_pedido i, dorvel_ven.pedido p, dorvel_ven.romaneio ro
        where l.id_rastreio_origem is null
@@ -77,13 +76,15 @@ inline std::string r203Query(const std::string& filter)
 select tmp.sequencial_romaneio, tmp.lacre_inspecao, tmp.codigo_produto, tmp.descricao,
        sum(tmp.quantidade_caixa) quantidade_caixa, tmp.sif, tmp.id_recepcao_produto,
        tmp.id_recepcao_item_rastreado, tmp.tipo_certificado, tmp.certificado_sanitario, tmp.data_producao,
-       tmp.dt_producao_min, tmp.dt_producao_max, sum(tmp.produzido) produzido, sum(tmp.expedido) expedido,
+       min(tmp.data_producao) over (partition by tmp.sequencial_romaneio, tmp.codigo_produto) dt_producao_min,
+       max(tmp.data_producao) over (partition by tmp.sequencial_romaneio, tmp.codigo_produto) dt_producao_max,
+       sum(tmp.produzido) produzido, sum(tmp.expedido) expedido,
        sum(tmp.saldo) saldo
   from ()SQL" + branchOne + "\n      union all\n" + branchTwo + R"SQL(
        ) tmp
  group by tmp.sequencial_romaneio, tmp.lacre_inspecao, tmp.codigo_produto, tmp.descricao, tmp.sif,
           tmp.id_recepcao_produto, tmp.id_recepcao_item_rastreado, tmp.tipo_certificado,
-          tmp.certificado_sanitario, tmp.data_producao, tmp.dt_producao_min, tmp.dt_producao_max
+          tmp.certificado_sanitario, tmp.data_producao
  order by tmp.sequencial_romaneio, tmp.lacre_inspecao, tmp.codigo_produto, tmp.data_producao, tmp.descricao,
           tmp.sif, tmp.id_recepcao_produto, tmp.tipo_certificado, tmp.certificado_sanitario
 )SQL";

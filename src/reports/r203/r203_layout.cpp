@@ -53,6 +53,7 @@ void line(Band& band, double left, double top, double width, double weight = 0.7
 }
 
 const QString kWeight = QStringLiteral("#,##0.000");
+const QString kManifestGroup = QStringLiteral("Romaneio");
 
 void pageHeader(Band& band) {
     band.heightMm = 35.190;
@@ -129,8 +130,13 @@ void detail(Band& band) {
     band.heightMm = 2.910;
     band.growsWithContent = true;
     const FontSpec small = arial(6);
-    field(band, "CODIGO_PRODUTO", small, 0.528, 0, 10.723).suppressRepeated = true;
-    field(band, "DESCRICAO", small, 12.328, 0, 73.025).suppressRepeated = true;
+    // Code and description print once per run of equal values, and again at
+    // the top of a page and at the start of each manifest.
+    for (DataField* repeated : {&field(band, "CODIGO_PRODUTO", small, 0.528, 0, 10.723),
+                                &field(band, "DESCRICAO", small, 12.328, 0, 73.025)}) {
+        repeated->suppressRepeated = true;
+        repeated->reprintAfterGroup = kManifestGroup;
+    }
     field(band, "ID_RECEPCAO_ITEM_RASTREADO", small, 86.233, 0, 10.939, Alignment::Right);
     field(band, "SIF", small, 97.923, 0, 6.879);
     field(band, "TIPO_CERTIFICADO", small, 105.040, 0, 8.996);
@@ -170,7 +176,7 @@ std::unique_ptr<Report> CriaRelatorioR203() {
     auto report = std::make_unique<Report>();
     report->documentName = QStringLiteral("Report");
     pageHeader(report->pageHeader);
-    manifestGroup(report->addGroup(QStringLiteral("Romaneio"), QStringLiteral("SEQUENCIAL_ROMANEIO")));
+    manifestGroup(report->addGroup(kManifestGroup, QStringLiteral("SEQUENCIAL_ROMANEIO")));
     productionDateGroup(report->addGroup(QStringLiteral("DataProducao"), QStringLiteral("DATA_PRODUCAO")));
     detail(report->detail);
     summary(report->summary);

@@ -1,7 +1,12 @@
 #include "reports/r203/r203_query.h"
 
-// The report query, exactly as the report was designed: both optional
-// clauses switched on. 139 lines, the last one empty.
+// The report query with both optional clauses switched on; the last line is
+// empty. The second branch attaches to each lot at most one traced item of
+// its reception and product (the lowest id), so a reception with several
+// traced items of one product counts each of its lots once. The earliest and
+// latest production dates are taken per manifest and product over the rows of
+// both branches, so every production-date footer of a product shows the same
+// range.
 const std::vector<std::string>& R203QueryLines() {
     static const std::vector<std::string> lines = [] {
         std::vector<std::string> out;
@@ -16,8 +21,8 @@ const std::vector<std::string>& R203QueryLines() {
    ,   tmp.tipo_certificado
    ,   tmp.certificado_sanitario
    ,   tmp.data_producao
-   ,   tmp.dt_producao_min
-   ,   tmp.dt_producao_max
+   ,   min(tmp.data_producao) over (partition by tmp.sequencial_romaneio, tmp.codigo_produto) dt_producao_min
+   ,   max(tmp.data_producao) over (partition by tmp.sequencial_romaneio, tmp.codigo_produto) dt_producao_max
    ,   sum(tmp.produzido)produzido
    ,   sum(tmp.expedido)expedido
    ,   sum(tmp.saldo)saldo
@@ -32,8 +37,6 @@ const std::vector<std::string>& R203QueryLines() {
             ,nvl(ri.tipo , r.tipo_certificado ) tipo_certificado
             ,nvl(ri.documento, r.certificado_sanitario ) certificado_sanitario
             ,nvl(ri.data_producao,l.data_impressa) data_producao
-            ,min(nvl(ri.data_producao,l.data_impressa)) over (partition by ro.sequencial_romaneio, pr.codigo_produto order by ro.sequencial_romaneio, pr.codigo_produto) dt_producao_min
-            ,max(nvl(ri.data_producao,l.data_impressa)) over (partition by ro.sequencial_romaneio, pr.codigo_produto order by ro.sequencial_romaneio, pr.codigo_produto) dt_producao_max
             ,nvl(sum(l.peso),0) produzido
             ,nvl(sum(ipl.peso),0) expedido
             ,nvl(sum(l.peso - nvl(ipl.peso,0)),0) saldo
@@ -87,8 +90,6 @@ const std::vector<std::string>& R203QueryLines() {
             ,rc.tipo_certificado tipo_certificado
             ,rc.certificado_sanitario certificado_sanitario
             ,l.data_impressa data_producao
-            ,min(l.data_impressa) over (partition by ro.sequencial_romaneio, pr.codigo_produto order by ro.sequencial_romaneio, pr.codigo_produto) dt_producao_min
-            ,max(l.data_impressa) over (partition by ro.sequencial_romaneio, pr.codigo_produto order by ro.sequencial_romaneio, pr.codigo_produto) dt_producao_max
             ,nvl(sum(l.peso),0) produzido
             ,nvl(sum(ipl.peso),0) expedido
             ,nvl(sum(l.peso - nvl(ipl.peso,0)),0) saldo
@@ -96,7 +97,12 @@ const std::vector<std::string>& R203QueryLines() {
              inner join dorvel_ven.produto pr on  (pr.sequencial_produto = l.sequencial_produto)
              left outer join dorvel_pcp.item_tabela_pcp it on  ( l.id_item_tabela_pcp = it.id_item_tabela_pcp )
              left outer join dorvel_ven.recepcao_produto rc on ( l.id_recepcao_origem = rc.id_recepcao_produto )
-             left outer join dorvel_pcp.recepcao_item_rastreado rr on (rr.id_recepcao_produto = rc.id_recepcao_produto and rr.sequencial_produto = pr.sequencial_produto )
+             left outer join (select ri2.id_recepcao_produto
+                                    ,ri2.sequencial_produto
+                                    ,min(ri2.id_recepcao_item_rastreado) id_recepcao_item_rastreado
+                                from dorvel_pcp.recepcao_item_rastreado ri2
+                               group by ri2.id_recepcao_produto
+                                       ,ri2.sequencial_produto) rr on (rr.id_recepcao_produto = rc.id_recepcao_produto and rr.sequencial_produto = pr.sequencial_produto )
             ,dorvel_ven.item_pedido_lote ipl
             ,dorvel_ven.item_pedido i
             ,dorvel_ven.pedido p
@@ -132,8 +138,6 @@ const std::vector<std::string>& R203QueryLines() {
         ,   tmp.tipo_certificado
         ,   tmp.certificado_sanitario
         ,   tmp.data_producao
-        ,   tmp.dt_producao_min
-        ,   tmp.dt_producao_max
      order by  tmp.sequencial_romaneio
               ,tmp.lacre_inspecao
               ,tmp.codigo_produto
