@@ -12,9 +12,11 @@
 #include <memory>
 
 bool RelogioServidorAceitavel(double servidor, double local) {
-    // Compared in whole seconds: day fractions are not exact in binary, and a
-    // difference of exactly three hours must pass.
-    const long long seconds = std::llround((servidor - local) * 86400.0);
+    // Whole seconds on both sides: the server's clock has none of a second's
+    // fraction, so the local one drops it too, and where within its second the
+    // local clock stands never moves the three-hour boundary. A difference of
+    // exactly three hours passes.
+    const long long seconds = platform::wholeSeconds(servidor) - platform::wholeSeconds(local);
     return std::llabs(seconds) <= 3 * 3600;
 }
 

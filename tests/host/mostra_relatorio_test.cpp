@@ -16,11 +16,12 @@ using testsupport::HostConnection;
 using testsupport::TestDatabase;
 
 namespace {
-// The server clock runs `offset` seconds away from a fixed local clock.
+// The server clock runs `offset` seconds away from a fixed local clock that
+// stands `localMs` milliseconds into its second.
 class ClockSkew {
 public:
-    explicit ClockSkew(int offsetSeconds) {
-        platform::setLocalClock([] { return QDateTime(QDate(2026, 12, 15), QTime(10, 17, 23, 400)); });
+    ClockSkew(int offsetSeconds, int localMs) {
+        platform::setLocalClock([localMs] { return QDateTime(QDate(2026, 12, 15), QTime(10, 17, 23, localMs)); });
         platform::db::sqlite::setServerClockOffset(offsetSeconds);
     }
     ~ClockSkew() {
@@ -31,6 +32,7 @@ public:
 
 struct ClockCase {
     int offsetSeconds;
+    int localMs;
     bool shown;
 };
 
@@ -44,7 +46,7 @@ protected:
 
 TEST_P(ModalReportClockCheck, ShowsTheWindowOnlyWithinThreeHours) {
     const ClockCase c = GetParam();
-    ClockSkew skew(c.offsetSeconds);
+    ClockSkew skew(c.offsetSeconds, c.localMs);
     ScriptedMessages messages;
     ScriptedModal modal;
     QPointer<QDialog> window = new QDialog;
@@ -62,11 +64,16 @@ TEST_P(ModalReportClockCheck, ShowsTheWindowOnlyWithinThreeHours) {
     }
 }
 
-// The server clock has whole seconds; the local clock stands 0.4 s into a second.
+// The server clock has whole seconds; the local clock stands 0.4 s or 0.7 s
+// into a second, which must not change the outcome.
 INSTANTIATE_TEST_SUITE_P(Offsets, ModalReportClockCheck,
-                         ::testing::Values(ClockCase{0, true}, ClockCase{3 * 3600, true},
-                                           ClockCase{-3 * 3600, true}, ClockCase{3 * 3600 + 1, false},
-                                           ClockCase{-3 * 3600 - 1, false}, ClockCase{-86400, false}));
+                         ::testing::Values(ClockCase{0, 400, true}, ClockCase{3 * 3600, 400, true},
+                                           ClockCase{-3 * 3600, 400, true}, ClockCase{3 * 3600 + 1, 400, false},
+                                           ClockCase{-3 * 3600 - 1, 400, false}, ClockCase{-86400, 400, false},
+                                           ClockCase{0, 700, true}, ClockCase{3 * 3600, 700, true},
+                                           ClockCase{-3 * 3600, 700, true}, ClockCase{3 * 3600 + 1, 700, false},
+                                           ClockCase{-3 * 3600 - 1, 700, false}, ClockCase{0, 999, true},
+                                           ClockCase{3 * 3600 + 1, 999, false}, ClockCase{-3 * 3600, 999, true}));
 
 TEST(NonModalReport, IsShownWithoutAClockCheckAndStays) {
     Application::instance().ensureQApplication();
@@ -90,4 +97,9 @@ TEST(ClockTolerance, IsInclusiveToTheSecond) {
     EXPECT_TRUE(RelogioServidorAceitavel(local + 0.125, local));
     EXPECT_TRUE(RelogioServidorAceitavel(local - 10800 / 86400.0, local));
     EXPECT_FALSE(RelogioServidorAceitavel(local + 10801 / 86400.0, local));
+    // The local clock 0.7 s into its second; the server's has whole seconds.
+    const double localLate = local + 0.7 / 86400.0;
+    EXPECT_FALSE(RelogioServidorAceitavel(local + 10801 / 86400.0, localLate));
+    EXPECT_TRUE(RelogioServidorAceitavel(local - 10800 / 86400.0, localLate));
+    EXPECT_FALSE(RelogioServidorAceitavel(local - 10801 / 86400.0, localLate));
 }

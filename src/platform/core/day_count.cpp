@@ -31,6 +31,11 @@ QDate dateFromDayCount(double days) {
     return QDate::fromJulianDay(kEpochJulian + qint64(std::floor(days)));
 }
 
+std::int64_t wholeSeconds(double days) {
+    const std::int64_t msecs = std::llround(days * kSecondsPerDay * 1000.0);
+    return msecs >= 0 ? msecs / 1000 : -((-msecs + 999) / 1000);
+}
+
 QDateTime dateTimeFromDayCount(double days) {
     const double whole = std::floor(days);
     const qint64 msecs = std::llround((days - whole) * kSecondsPerDay * 1000.0);

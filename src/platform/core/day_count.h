@@ -1,6 +1,7 @@
 #pragma once
 #include <QDate>
 #include <QDateTime>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,10 @@ constexpr double kNoDate = -700000.0;
 double toDayCount(const QDate& date);
 double toDayCount(const QDateTime& dateTime);
 QDate dateFromDayCount(double days);
+// The whole seconds since the epoch of a day count, the fraction of a second
+// dropped (the value is first taken to the millisecond, so a day fraction that
+// binary cannot hold exactly never falls a second short).
+std::int64_t wholeSeconds(double days);
 QDateTime dateTimeFromDayCount(double days);
 
 // ISO-8601 text as the embedded database stores it: "YYYY-MM-DD" when the
