@@ -12,7 +12,7 @@ CREATE TABLE IF NOT EXISTS usuario_banco (
     senha_salt   BLOB    NOT NULL,
     senha_hash   BLOB    NOT NULL,
     iteracoes    INTEGER NOT NULL CHECK (iteracoes > 0),
-    alterado_em  TEXT    NOT NULL
+    alterado_em  DATETIME NOT NULL
 ) WITHOUT ROWID;
 
 CREATE TABLE IF NOT EXISTS funcao_banco (
@@ -20,7 +20,7 @@ CREATE TABLE IF NOT EXISTS funcao_banco (
     senha_salt   BLOB    NOT NULL,
     senha_hash   BLOB    NOT NULL,
     iteracoes    INTEGER NOT NULL CHECK (iteracoes > 0),
-    alterado_em  TEXT    NOT NULL
+    alterado_em  DATETIME NOT NULL
 ) WITHOUT ROWID;
 
 CREATE TABLE IF NOT EXISTS permissao_empresa (

@@ -21,7 +21,7 @@ CREATE TABLE IF NOT EXISTS empresa (
 CREATE TABLE IF NOT EXISTS lancamento_contabil (
     id_lancamento   INTEGER NOT NULL PRIMARY KEY,
     codigo_empresa  INTEGER NOT NULL REFERENCES empresa (codigo_empresa),
-    data            TEXT    NOT NULL,
+    data            DATE    NOT NULL,
     especie         TEXT    NOT NULL,
     documento       TEXT    NOT NULL,
     conta_contabil  TEXT    NOT NULL,

@@ -23,7 +23,7 @@ CREATE TABLE IF NOT EXISTS recepcao_item_rastreado (
     sif                         INTEGER,
     tipo                        TEXT,
     documento                   TEXT,
-    data_producao               TEXT
+    data_producao               DATE
 );
 
 CREATE TABLE IF NOT EXISTS lote_entrada (
@@ -35,7 +35,7 @@ CREATE TABLE IF NOT EXISTS lote_entrada (
     id_recepcao_origem   INTEGER,
     id_item_pedido_lote  INTEGER,
     peso                 REAL    NOT NULL,
-    data_impressa        TEXT    NOT NULL,
+    data_impressa        DATE    NOT NULL,
     codigo_sif           INTEGER
 );
 )SQL",

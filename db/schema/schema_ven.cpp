@@ -22,7 +22,7 @@ CREATE TABLE IF NOT EXISTS recepcao_produto (
     id_recepcao_produto            INTEGER NOT NULL PRIMARY KEY,
     codigo_empresa                 INTEGER NOT NULL,
     id_entidade                    INTEGER,
-    data_recepcao                  TEXT    NOT NULL,
+    data_recepcao                  DATE    NOT NULL,
     nota_fiscal                    TEXT,
     tipo_certificado               TEXT,
     certificado_sanitario          TEXT,
@@ -33,8 +33,8 @@ CREATE TABLE IF NOT EXISTS recepcao_produto (
 CREATE TABLE IF NOT EXISTS romaneio (
     sequencial_romaneio  INTEGER NOT NULL PRIMARY KEY,
     codigo_empresa       INTEGER NOT NULL,
-    data                 TEXT    NOT NULL,
-    data_saida           TEXT,
+    data                 DATETIME NOT NULL,
+    data_saida           DATETIME,
     situacao             TEXT    NOT NULL DEFAULT 'A' CHECK (situacao IN ('A', 'F')),
     lacre_inspecao       TEXT,
     placa_veiculo        TEXT,
@@ -46,8 +46,8 @@ CREATE TABLE IF NOT EXISTS pedido (
     codigo_empresa       INTEGER NOT NULL,
     numero_pedido        INTEGER NOT NULL,
     cliente              TEXT    NOT NULL,
-    data_pedido          TEXT    NOT NULL,
-    data_faturamento     TEXT,
+    data_pedido          DATE    NOT NULL,
+    data_faturamento     DATE,
     sequencial_romaneio  INTEGER REFERENCES romaneio (sequencial_romaneio),
     UNIQUE (codigo_empresa, numero_pedido)
 );

@@ -86,7 +86,7 @@ TEST(DialectFunctions, ToCharOfDates)
 {
     expectValues({
         {"to_char('2026-12-05')", T, "05/12/2026"},
-        {"to_char('2026-12-05 08:30:15')", T, "05/12/2026"},
+        {"to_char('2026-12-05 08:30:15')", T, "05/12/2026 08:30:15"},
         {"to_char('2026-12-05', 'dd/mm/yyyy')", T, "05/12/2026"},
         {"to_char('2026-12-05 08:30:15', 'DD/MM/YYYY HH24:MI:SS')", T, "05/12/2026 08:30:15"},
         {"to_char('2026-12-05 14:05:00', 'HH:MI AM')", T, "02:05 PM"},
@@ -139,7 +139,8 @@ TEST(DialectFunctions, OraConcatTreatsNullAsEmptyAndShowsDates)
         {"ora_concat('a', NULL, 'b')", T, "ab"},
         {"ora_concat(NULL, NULL)", N, ""},
         {"ora_concat('', '')", N, ""},
-        {"ora_concat(7001, ' ', '2026-12-05 08:30:00')", T, "7001 05/12/2026"},
+        {"ora_concat(7001, ' ', '2026-12-05 08:30:00')", T, "7001 05/12/2026 08:30:00"},
+        {"ora_concat(7001, ' ', '2026-12-05')", T, "7001 05/12/2026"},
         {"ora_concat('(', 1.0, ')')", T, "(1)"},
         {"ora_concat(1.5, '|', 0.25)", T, "1.5|.25"},
         {"ora_concat('2026-12-05x')", T, "2026-12-05x"},
@@ -166,13 +167,16 @@ TEST(DialectFunctions, LikeIsCaseSensitiveAndKnowsUnicode)
 TEST(DialectFormats, IsoAndSessionDates)
 {
     using namespace platform::db::dialect;
-    EXPECT_EQ(isoFromNlsDate("29/02/2028"), std::optional<std::string>("2028-02-29"));
-    EXPECT_EQ(isoFromNlsDate("29/02/2100"), std::nullopt);
-    EXPECT_EQ(isoFromNlsDate("31/04/2026"), std::nullopt);
-    EXPECT_EQ(isoFromNlsDate("01-12-2026"), std::nullopt);
+    EXPECT_EQ(isoFromSessionDate("29/02/2028"), std::optional<std::string>("2028-02-29"));
+    EXPECT_EQ(isoFromSessionDate("7/1/2026"), std::optional<std::string>("2026-01-07"));
+    EXPECT_EQ(isoFromSessionDate("07/1/2026"), std::optional<std::string>("2026-01-07"));
+    for (const char* notADate : {"29/02/2100", "31/04/2026", "01-12-2026", "01/12/26", "001/12/2026", "/12/2026",
+                                 " 01/12/2026", "1/12/2026 ", "00/00/0000", "aa/bb/cccc"})
+        EXPECT_EQ(isoFromSessionDate(notADate), std::nullopt) << notADate;
     EXPECT_TRUE(parseIsoDateTime("2000-02-29 23:59:59"));
     EXPECT_FALSE(parseIsoDateTime("2026-12-05T08:30:00"));
     EXPECT_FALSE(parseIsoDateTime("2026-12-05 24:00:00"));
     EXPECT_FALSE(parseIsoDateTime("2026-1-05"));
     EXPECT_EQ(nlsDateText(*parseIsoDateTime("0987-03-04")), "04/03/0987");
+    EXPECT_EQ(nlsDateText(*parseIsoDateTime("2026-06-24 08:55:00")), "24/06/2026 08:55:00");
 }

@@ -95,17 +95,44 @@ TEST(DialectTranslate, DeleteAndSessionTables)
     });
 }
 
-TEST(DialectTranslate, DateLiteralsInTheSessionFormatBecomeIsoDates)
+TEST(DialectTranslate, SessionDateLiteralsAreDatesWhereTheyMeetAValue)
 {
     expectTranslations({
         {"a period", "and r.data_saida between '01/12/2026' and '31/12/2026'",
-         "and r.data_saida between '2026-12-01' and '2026-12-31'"},
-        {"leap day", "where d = '29/02/2028'", "where d = '2028-02-29'"},
+         "and r.data_saida between ora_date_literal(r.data_saida, '01/12/2026') and "
+         "ora_date_literal(r.data_saida, '31/12/2026')"},
+        {"NOT BETWEEN, day and month of one digit", "where t.d not between '1/2/2026' and '9/2/2026'",
+         "where t.d not between ora_date_literal(t.d, '1/2/2026') and ora_date_literal(t.d, '9/2/2026')"},
+        {"either side of a comparison", "where d = '29/02/2028' or '1/1/2027' <= trunc(x)",
+         "where d = ora_date_literal(d, '29/02/2028') or ora_date_literal(trunc(x), '1/1/2027') <= trunc(x)"},
+        {"an IN list", "where d in ('1/12/2026', '01/12/26', ' 01/12/2026', '00/00/0000')",
+         "where d in (ora_date_literal(d, '1/12/2026'), '01/12/26', ' 01/12/2026', '00/00/0000')"},
+        {"a computed value", "where d + 1 >= '02/12/2026'", "where ora_add(d, 1) >= ora_date_literal(ora_add(d, 1), '02/12/2026')"},
         {"no such day", "where d = '31/02/2026' or d = '29/02/2027'", "where d = '31/02/2026' or d = '29/02/2027'"},
-        {"not exactly dd/mm/yyyy", "where d in ('1/12/2026', '01/12/26', ' 01/12/2026', '00/00/0000')",
-         "where d in ('1/12/2026', '01/12/26', ' 01/12/2026', '00/00/0000')"},
         {"a format model is no date", "select to_char(d, 'dd/mm/yyyy') from t", "select to_char(d, 'dd/mm/yyyy') from t"},
+        {"a value that is not compared", "select '01/12/2026' d from dual", "select '01/12/2026' d from dual"},
+        {"LIKE is no comparison of dates", "where d like '01/12/2026'", "where d like '01/12/2026'"},
     });
+}
+
+TEST(DialectTranslate, ArithmeticBecomesCallsInTheServersOrder)
+{
+    expectTranslations({
+        {"division", "select 7/2 from dual", "select ora_div(7, 2) from dual"},
+        {"a run of * and /", "select a * b / c / d from t", "select ora_div(ora_div(a * b, c), d) from t"},
+        {"sums left to right", "select a - b + c from t", "select ora_add(ora_sub(a, b), c) from t"},
+        {"products bind tighter", "select a + b * c - d / e from t", "select ora_sub(ora_add(a, b * c), ora_div(d, e)) from t"},
+        {"signs stay signs", "select -a - -1, x * -2 from t", "select ora_sub(-a, -1), x * -2 from t"},
+        {"dates", "where d >= trunc(sysdate) - 30", "where d >= ora_sub(trunc(ora_sysdate()), 30)"},
+        {"inside calls and parentheses", "select nvl(sum(l.peso - nvl(i.peso, 0)), 0), (a + 1) / 2 from t",
+         "select coalesce(sum(ora_sub(l.peso, coalesce(i.peso, 0))), 0), ora_div((ora_add(a, 1)), 2) from t"},
+        {"CASE operand", "select case when a = 1 then 2 end + 1 from t", "select ora_add(case when a = 1 then 2 end, 1) from t"},
+        {"the empty text is NULL", "select nvl('', 'x'), 'it''s' from t where a = ''",
+         "select coalesce(NULL, 'x'), 'it''s' from t where a = NULL"},
+    });
+    const OracleToSqlite tr(dialect_test::moduleConfig());
+    for (const char* broken : {"select 1 + from t", "select / 2 from t", "select 1 - from t", "select 7 / from t"})
+        EXPECT_THROW(tr.translate(broken), DialectError) << broken;
 }
 
 TEST(DialectTranslate, ConcatenationChainsBecomeOraConcat)
@@ -116,8 +143,8 @@ TEST(DialectTranslate, ConcatenationChainsBecomeOraConcat)
         {"manifest label", "SELECT r.sequencial_romaneio||' '||r.data FROM dorvel_ven.romaneio r",
          "SELECT ora_concat(r.sequencial_romaneio, ' ', r.data) FROM dorvel_ven.romaneio r"},
         {"placeholders", "select ?1 || ?2 from dual", "select ora_concat(?1, ?2) from dual"},
-        {"binds tighter than +", "select a + b || c from t", "select a + ora_concat(b, c) from t"},
-        {"binary minus before the chain", "select x - 1 || 'a' from t", "select x - ora_concat(1, 'a') from t"},
+        {"binds tighter than +", "select a + b || c from t", "select ora_add(a, ora_concat(b, c)) from t"},
+        {"binary minus before the chain", "select x - 1 || 'a' from t", "select ora_sub(x, ora_concat(1, 'a')) from t"},
         {"unary signs", "select -a || +b, (-1) || 'x' from t", "select ora_concat(-a, +b), ora_concat((-1), 'x') from t"},
         {"nested parentheses", "select (a || b) || c from t", "select ora_concat((ora_concat(a, b)), c) from t"},
         {"inside a call", "select upper(a || b) from t", "select upper(ora_concat(a, b)) from t"},
@@ -127,7 +154,7 @@ TEST(DialectTranslate, ConcatenationChainsBecomeOraConcat)
          "select ora_concat(ora_sysdate(), dorvel_pkg_dorvel_get_empresa()) from dual"},
         {"quoted names", "select \"A\" || t.\"B c\" from t", "select ora_concat(\"A\", t.\"B c\") from t"},
         {"in a WHERE", "where a || b = 'xy' and c = 1", "where ora_concat(a, b) = 'xy' and c = 1"},
-        {"date literal operand", "select '01/12/2026' || 'x' from dual", "select ora_concat('2026-12-01', 'x') from dual"},
+        {"a date literal is text here", "select '01/12/2026' || 'x' from dual", "select ora_concat('01/12/2026', 'x') from dual"},
     });
 }
 
@@ -142,7 +169,7 @@ TEST(DialectTranslate, AnonymousBlocksBecomeStatements)
          "BEGIN  DORVEL_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  DELETE DORVEL_FIS.INCONSISTENCIA_CONTABILIZACAO;END;",
          "SELECT dorvel_fis_pkg_inconsistencia_contabil_zera_inconsistencia(); DELETE FROM temp.INCONSISTENCIA_CONTABILIZACAO"},
         {"lower case, line breaks, arguments translated", "begin\r\n  pkg.p(sysdate, '01/12/2026', a || b);\r\n  NULL;\r\nend;",
-         "SELECT pkg_p(ora_sysdate(), '2026-12-01', ora_concat(a, b))"},
+         "SELECT pkg_p(ora_sysdate(), '01/12/2026', ora_concat(a, b))"},
         {"a semicolon in a literal", "BEGIN x.p('a;b'); END;", "SELECT x_p('a;b')"},
         {"without the last semicolon", "BEGIN x.p END", "SELECT x_p()"},
         {"only NULL", "BEGIN NULL; END;", "SELECT NULL"},

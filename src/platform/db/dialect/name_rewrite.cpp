@@ -16,18 +16,15 @@ namespace {
 
 bool isNamePart(const Node& n) { return n.kind == TokenKind::Identifier; }
 
-// Implicit conversion of date literals. The session reads date texts in its
-// NLS date format "dd/mm/yyyy", so on the server a literal such as
-// '31/12/2026' compared with a date column compares dates. The embedded
-// database stores dates as ISO-8601 text, which sorts and compares in date
-// order; a literal that is exactly a valid dd/mm/yyyy date is therefore
-// written as the ISO literal '2026-12-31'. Every other literal stays as
-// written, character for character.
-void rewriteDateLiteral(Node& n, TextArena& arena)
+// The server holds no empty text: '' is NULL ('' IS NULL is true,
+// NVL('', 'x') is 'x'). Every other literal stays as written, character for
+// character; date literals are the business of date_literal_rewrite.h.
+void rewriteEmptyText(Node& n)
 {
-    const std::string_view t = n.text;
-    if (t.size() != 12 || t.front() != '\'' || t.back() != '\'') return;
-    if (auto iso = isoFromNlsDate(t.substr(1, 10))) n.text = arena.keep("'" + *iso + "'");
+    if (n.text == "''") {
+        n.kind = TokenKind::Identifier;
+        n.text = "NULL";
+    }
 }
 
 // Replaces the name at nodes[i] by a call of function: "function()" unless
@@ -51,7 +48,7 @@ void rewriteNames(Nodes& nodes, const NameRewriteConfig& config)
             continue;
         }
         if (n.kind == TokenKind::String) {
-            rewriteDateLiteral(n, config.arena);
+            rewriteEmptyText(n);
             continue;
         }
         if (n.kind != TokenKind::Identifier) continue;

@@ -18,7 +18,7 @@ struct NameRewriteConfig {
 // - schema.table of a session-private table becomes temp.table;
 // - SYSDATE becomes ora_sysdate(), the bare keyword USER ora_user();
 // - NVL( becomes coalesce(;
-// - a string literal that is exactly a dd/mm/yyyy date becomes 'yyyy-mm-dd'.
+// - the empty text literal '' becomes NULL, as the server holds no empty text.
 void rewriteNames(Nodes& nodes, const NameRewriteConfig& config);
 
 // Lower case with each '.' replaced by '_': the SQLite function that stands

@@ -157,20 +157,27 @@ std::string isoText(const IsoDateTime& v, bool withTime)
     return s;
 }
 
-std::optional<std::string> isoFromNlsDate(std::string_view t)
+std::optional<std::string> isoFromSessionDate(std::string_view t)
 {
-    if (t.size() != 10 || t[2] != '/' || t[5] != '/') return std::nullopt;
+    // d/m/yyyy: one or two digits for the day and the month, four for the year.
+    const std::size_t first = t.find('/');
+    const std::size_t second = first == std::string_view::npos ? first : t.find('/', first + 1);
+    if (second == std::string_view::npos || first < 1 || first > 2 || second - first - 1 < 1 ||
+        second - first - 1 > 2 || t.size() - second - 1 != 4)
+        return std::nullopt;
     IsoDateTime v;
-    v.day = digitsAt(t, 0, 2);
-    v.month = digitsAt(t, 3, 2);
-    v.year = digitsAt(t, 6, 4);
+    v.day = digitsAt(t, 0, first);
+    v.month = digitsAt(t, first + 1, second - first - 1);
+    v.year = digitsAt(t, second + 1, 4);
     if (v.day < 0 || v.month < 0 || v.year < 0 || !validDate(v.year, v.month, v.day)) return std::nullopt;
     return isoText(v, false);
 }
 
 std::string nlsDateText(const IsoDateTime& v)
 {
-    return padded(v.day, 2) + '/' + padded(v.month, 2) + '/' + padded(v.year, 4);
+    std::string text = padded(v.day, 2) + '/' + padded(v.month, 2) + '/' + padded(v.year, 4);
+    if (v.hasTime) text += ' ' + padded(v.hour, 2) + ':' + padded(v.minute, 2) + ':' + padded(v.second, 2);
+    return text;
 }
 
 std::string oracleNumberText(std::int64_t value) { return std::to_string(value); }

@@ -19,11 +19,12 @@ std::optional<IsoDateTime> parseIsoDateTime(std::string_view text);
 // "YYYY-MM-DD", with " HH:MM:SS" when withTime.
 std::string isoText(const IsoDateTime& value, bool withTime);
 
-// The session's date format: a text that is exactly "dd/mm/yyyy" (two,
-// two and four digits) and a valid date gives "yyyy-mm-dd"; anything else
-// gives nothing.
-std::optional<std::string> isoFromNlsDate(std::string_view text);
-// A date as the session shows it: "dd/mm/yyyy".
+// The session's date format: a text that is exactly "d/m/yyyy" (one or two
+// digits for day and month, four for the year; "dd/mm/yyyy" as the session
+// writes it) and a valid date gives "yyyy-mm-dd"; anything else gives nothing.
+std::optional<std::string> isoFromSessionDate(std::string_view text);
+// A date as the session shows it: "dd/mm/yyyy", followed by " hh24:mi:ss"
+// when the value has a time.
 std::string nlsDateText(const IsoDateTime& value);
 
 // A number as the server writes it without a format: no exponent, no

@@ -2,9 +2,12 @@
 
 #include "platform/db/dialect/oracle_formats.h"
 
+#include <QDateTime>
 #include <QString>
+#include <QTimeZone>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -67,7 +70,7 @@ template <bool Upper>
 void changeCase(sqlite3_context* ctx, int, sqlite3_value** argv)
 {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
-    const std::string in = plainText(argv[0]);
+    const std::string in = displayText(argv[0]);
     const QString s = QString::fromUtf8(in.data(), qsizetype(in.size()));
     const QByteArray out = (Upper ? s.toUpper() : s.toLower()).toUtf8();
     sqlite3_result_text(ctx, out.constData(), int(out.size()), SQLITE_TRANSIENT);
@@ -226,8 +229,168 @@ void like(sqlite3_context* ctx, int argc, sqlite3_value** argv)
         escape = e[0];
     }
     const std::u32string pattern = codePoints(plainText(argv[0]));
-    const std::u32string text = codePoints(plainText(argv[1]));
+    const std::u32string text = codePoints(displayText(argv[1]));
     sqlite3_result_int(ctx, likeMatch(pattern, text, escape, argc == 3) ? 1 : 0);
+}
+
+// --- arithmetic --------------------------------------------------------------
+
+// An operand of + - / as the server reads it: a number, a date (an ISO text),
+// a text that reads as a number, or NULL.
+struct Operand {
+    enum class Kind { Null, Integer, Real, Date, Invalid } kind = Kind::Null;
+    std::int64_t integer = 0;
+    double real = 0;
+    IsoDateTime date;
+    double number() const { return kind == Kind::Integer ? double(integer) : real; }
+};
+
+Operand operand(sqlite3_value* v)
+{
+    Operand o;
+    switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL: break;
+    case SQLITE_INTEGER: o.kind = Operand::Kind::Integer; o.integer = sqlite3_value_int64(v); break;
+    case SQLITE_FLOAT: o.kind = Operand::Kind::Real; o.real = sqlite3_value_double(v); break;
+    case SQLITE_TEXT: {
+        const std::string_view text = textOf(v);
+        if (auto date = parseIsoDateTime(text)) {
+            o.kind = Operand::Kind::Date;
+            o.date = *date;
+        } else if (auto number = parseNumberText(text)) {
+            o.kind = Operand::Kind::Real;
+            o.real = *number;
+        } else {
+            o.kind = Operand::Kind::Invalid;
+        }
+        break;
+    }
+    default: o.kind = Operand::Kind::Invalid;
+    }
+    return o;
+}
+
+QDateTime moment(const IsoDateTime& d)
+{
+    return QDateTime(QDate(d.year, d.month, d.day), QTime(d.hour, d.minute, d.second), Qt::UTC);
+}
+
+// A date moved by a number of days, to the second; without a time when it
+// lands on midnight and had none.
+void resultDatePlus(sqlite3_context* ctx, const IsoDateTime& date, double days)
+{
+    if (!std::isfinite(days) || std::fabs(days) > 4e6) return resultError(ctx, "ORA-01841: (full) year must be between -4713 and +9999, and not be 0");
+    const QDateTime moved = moment(date).addSecs(std::llround(days * 86400.0));
+    IsoDateTime out;
+    out.year = moved.date().year();
+    out.month = moved.date().month();
+    out.day = moved.date().day();
+    out.hour = moved.time().hour();
+    out.minute = moved.time().minute();
+    out.second = moved.time().second();
+    out.hasTime = date.hasTime || out.hour != 0 || out.minute != 0 || out.second != 0;
+    if (out.year < 1 || out.year > 9999) return resultError(ctx, "ORA-01841: (full) year must be between -4713 and +9999, and not be 0");
+    resultText(ctx, isoText(out, out.hasTime));
+}
+
+// Operands that are not numbers nor dates: the server's errors.
+bool refuseInvalid(sqlite3_context* ctx, const Operand& a, const Operand& b)
+{
+    if (a.kind != Operand::Kind::Invalid && b.kind != Operand::Kind::Invalid) return false;
+    resultError(ctx, "ORA-01722: invalid number");
+    return true;
+}
+
+void resultSum(sqlite3_context* ctx, const Operand& a, const Operand& b, bool subtract)
+{
+    if (a.kind == Operand::Kind::Integer && b.kind == Operand::Kind::Integer) {
+        std::int64_t out = 0;
+        const bool overflow = subtract ? __builtin_sub_overflow(a.integer, b.integer, &out)
+                                       : __builtin_add_overflow(a.integer, b.integer, &out);
+        if (!overflow) return sqlite3_result_int64(ctx, out);
+    }
+    sqlite3_result_double(ctx, subtract ? a.number() - b.number() : a.number() + b.number());
+}
+
+// a + b: numbers, or a date and a number of days in either order.
+void oraAdd(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const Operand a = operand(argv[0]), b = operand(argv[1]);
+    if (a.kind == Operand::Kind::Null || b.kind == Operand::Kind::Null) return sqlite3_result_null(ctx);
+    if (refuseInvalid(ctx, a, b)) return;
+    const bool aDate = a.kind == Operand::Kind::Date, bDate = b.kind == Operand::Kind::Date;
+    if (aDate && bDate) return resultError(ctx, "ORA-00975: date + date not allowed");
+    if (aDate) return resultDatePlus(ctx, a.date, b.number());
+    if (bDate) return resultDatePlus(ctx, b.date, a.number());
+    resultSum(ctx, a, b, false);
+}
+
+// a - b: numbers, a date less a number of days, or the days between two dates.
+void oraSub(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const Operand a = operand(argv[0]), b = operand(argv[1]);
+    if (a.kind == Operand::Kind::Null || b.kind == Operand::Kind::Null) return sqlite3_result_null(ctx);
+    if (refuseInvalid(ctx, a, b)) return;
+    const bool aDate = a.kind == Operand::Kind::Date, bDate = b.kind == Operand::Kind::Date;
+    if (aDate && bDate) return resultNumber(ctx, double(moment(b.date).secsTo(moment(a.date))) / 86400.0);
+    if (bDate) return resultError(ctx, "ORA-00932: inconsistent datatypes: expected DATE got NUMBER");
+    if (aDate) return resultDatePlus(ctx, a.date, -b.number());
+    resultSum(ctx, a, b, true);
+}
+
+// a / b: real division; a zero divisor is an error, as on the server.
+void oraDiv(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const Operand a = operand(argv[0]), b = operand(argv[1]);
+    if (a.kind == Operand::Kind::Null || b.kind == Operand::Kind::Null) return sqlite3_result_null(ctx);
+    if (refuseInvalid(ctx, a, b)) return;
+    if (a.kind == Operand::Kind::Date || b.kind == Operand::Kind::Date)
+        return resultError(ctx, "ORA-00932: inconsistent datatypes: expected NUMBER got DATE");
+    if (b.number() == 0) return resultError(ctx, "ORA-01476: divisor is equal to zero");
+    if (a.kind == Operand::Kind::Integer && b.kind == Operand::Kind::Integer && b.integer != -1 &&
+        a.integer % b.integer == 0)
+        return sqlite3_result_int64(ctx, a.integer / b.integer);
+    sqlite3_result_double(ctx, a.number() / b.number());
+}
+
+// ora_date_literal(value, 'd/m/yyyy'): the literal as the ISO date when the
+// value it meets is a date, as written otherwise.
+void oraDateLiteral(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    const std::string_view literal = textOf(argv[1]);
+    if (sqlite3_value_type(argv[0]) == SQLITE_TEXT && parseIsoDateTime(textOf(argv[0])))
+        if (auto iso = isoFromSessionDate(literal)) return resultText(ctx, *iso);
+    sqlite3_result_value(ctx, argv[1]);
+}
+
+// SUBSTR(s, position[, length]) as the server counts: position 0 is the
+// first character like 1, a negative one counts from the end; a length
+// below 1, or nothing left, gives NULL (the server's empty text).
+void substr(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    for (int i = 0; i < argc; ++i)
+        if (sqlite3_value_type(argv[i]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+    const std::string in = displayText(argv[0]);
+    const QList<uint> characters = QString::fromUtf8(in.data(), qsizetype(in.size())).toUcs4();
+    const auto size = std::int64_t(characters.size());
+    const Operand p = operand(argv[1]);
+    if (p.kind != Operand::Kind::Integer && p.kind != Operand::Kind::Real) return resultError(ctx, "ORA-01722: invalid number");
+    auto position = std::int64_t(std::trunc(p.number()));
+    if (position == 0) position = 1;
+    if (position < 0) position += size + 1;
+    if (position < 1 || position > size) return sqlite3_result_null(ctx);
+    std::int64_t length = size - position + 1;
+    if (argc == 3) {
+        const Operand l = operand(argv[2]);
+        if (l.kind != Operand::Kind::Integer && l.kind != Operand::Kind::Real) return resultError(ctx, "ORA-01722: invalid number");
+        const double wanted = std::trunc(l.number());
+        if (wanted < 1) return sqlite3_result_null(ctx);
+        length = std::min<double>(double(length), wanted);
+    }
+    const QString out = QString::fromUcs4(reinterpret_cast<const char32_t*>(characters.constData() + position - 1),
+                                          qsizetype(length));
+    const QByteArray utf8 = out.toUtf8();
+    sqlite3_result_text(ctx, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
 }
 
 void add(sqlite3* db, const char* name, int args, void (*fn)(sqlite3_context*, int, sqlite3_value**))
@@ -251,6 +414,12 @@ void registerOracleFunctions(sqlite3* db)
     add(db, "ora_concat", -1, concat);
     add(db, "like", 2, like);
     add(db, "like", 3, like);
+    add(db, "ora_add", 2, oraAdd);
+    add(db, "ora_sub", 2, oraSub);
+    add(db, "ora_div", 2, oraDiv);
+    add(db, "ora_date_literal", 2, oraDateLiteral);
+    add(db, "substr", 2, substr);
+    add(db, "substr", 3, substr);
 }
 
 }  // namespace platform::db::dialect

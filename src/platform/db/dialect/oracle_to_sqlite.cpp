@@ -1,6 +1,8 @@
 #include "platform/db/dialect/oracle_to_sqlite.h"
 
+#include "platform/db/dialect/arithmetic_rewrite.h"
 #include "platform/db/dialect/concat_rewrite.h"
+#include "platform/db/dialect/date_literal_rewrite.h"
 #include "platform/db/dialect/order_nulls_rewrite.h"
 #include "platform/db/dialect/outer_join_rewrite.h"
 #include "platform/db/dialect/sql_tree.h"
@@ -22,6 +24,8 @@ std::string translateTokens(const Tokens& tokens, const OracleToSqlite::Config& 
     rewriteOuterJoins(nodes);
     rewriteNames(nodes, {config.routines, config.sessionTables, arena});
     rewriteConcatenation(nodes);
+    rewriteArithmetic(nodes);
+    rewriteDateLiterals(nodes);
     addServerNullOrdering(nodes);
     return write(nodes);
 }

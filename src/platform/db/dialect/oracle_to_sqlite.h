@@ -10,8 +10,8 @@ namespace platform::db::dialect {
 
 // Translates SQL texts written in the server's Oracle dialect into SQL the
 // embedded SQLite engine runs with the same meaning. It works on tokens, so
-// a string literal or a comment is never changed (apart from the date
-// literals described in name_rewrite.h), and it keeps everything it has no
+// a string literal or a comment is never changed (apart from '' and the
+// date literals below), and it keeps everything it has no
 // rule for as written. The query layer has already replaced each ":name"
 // parameter by "?N" and each "::" by ":".
 //
@@ -29,9 +29,13 @@ namespace platform::db::dialect {
 // - DELETE without FROM gets its FROM;
 // - session-private tables (Config::sessionTables) move to the temp schema;
 // - the (+) outer-join mark becomes LEFT JOIN ... ON (outer_join_rewrite.h);
+// - '' becomes NULL;
 // - a || b becomes ora_concat(a, b) (concat_rewrite.h);
-// - ORDER BY terms sort nulls as the server does (order_nulls_rewrite.h);
-// - a literal that is exactly a dd/mm/yyyy date becomes the ISO literal.
+// - a / b, a + b, a - b become ora_div, ora_add, ora_sub: real division,
+//   date arithmetic in days (arithmetic_rewrite.h);
+// - a d/m/yyyy literal that meets a date (compared with it, BETWEEN, IN)
+//   is read as that date (date_literal_rewrite.h);
+// - ORDER BY terms sort nulls as the server does (order_nulls_rewrite.h).
 // Functions the result calls are registered by registerOracleFunctions()
 // (oracle_functions.h) and by the engine (ora_sysdate, ora_user,
 // ora_set_role, the routines).

@@ -1,0 +1,161 @@
+#include "platform/db/dialect/operands.h"
+
+#include "platform/db/dialect/dialect_error.h"
+
+#include <array>
+#include <string>
+
+namespace platform::db::dialect {
+namespace {
+
+constexpr std::array<std::string_view, 38> kKeywords = {
+    "select", "from",    "where",  "and",    "or",       "not",   "in",     "exists", "then",  "else",
+    "when",   "case",    "on",     "by",     "as",       "is",    "like",   "between", "distinct", "all",
+    "any",    "some",    "union",  "intersect", "minus", "except", "return", "values", "into",  "having",
+    "using",  "set",     "prior",  "escape", "with",     "begin", "join",   "over"};
+
+bool isNameNode(const Node& n) { return n.kind == TokenKind::Identifier || n.kind == TokenKind::QuotedIdentifier; }
+
+bool isSign(const Node& n) { return isOperator(n, "+") || isOperator(n, "-"); }
+
+DialectError missingOperand(std::string_view op)
+{
+    return DialectError("An operand of " + std::string(op) +
+                        " is missing or is not a value, a name, a call or a parenthesised expression.");
+}
+
+std::size_t nameChainStart(const Nodes& nodes, std::size_t k)
+{
+    while (k >= 2 && nodes[k - 1].kind == TokenKind::Dot && isNameNode(nodes[k - 2])) k -= 2;
+    return k;
+}
+
+std::size_t nameChainEnd(const Nodes& nodes, std::size_t k)
+{
+    while (k + 2 < nodes.size() && nodes[k + 1].kind == TokenKind::Dot && isNameNode(nodes[k + 2])) k += 2;
+    return k;
+}
+
+// CASE ... END: the matching END after a CASE, or the matching CASE before an END.
+std::size_t matchingEnd(const Nodes& nodes, std::size_t caseIndex, std::string_view op)
+{
+    int depth = 0;
+    for (std::size_t i = caseIndex; i < nodes.size(); ++i) {
+        if (nodes[i].isWord("case")) ++depth;
+        if (nodes[i].isWord("end") && --depth == 0) return i;
+    }
+    throw DialectError("CASE without END in an operand of " + std::string(op) + ".");
+}
+
+std::size_t matchingCase(const Nodes& nodes, std::size_t endIndex, std::string_view op)
+{
+    int depth = 0;
+    for (std::size_t i = endIndex + 1; i-- > 0;) {
+        if (nodes[i].isWord("end")) ++depth;
+        if (nodes[i].isWord("case") && --depth == 0) return i;
+    }
+    throw DialectError("END without CASE in an operand of " + std::string(op) + ".");
+}
+
+}  // namespace
+
+bool isKeyword(const Node& n)
+{
+    if (n.kind != TokenKind::Identifier) return false;
+    for (std::string_view k : kKeywords)
+        if (n.isWord(k)) return true;
+    return false;
+}
+
+bool isOperator(const Node& n, std::string_view text) { return n.kind == TokenKind::Operator && n.text == text; }
+
+bool isComment(const Node& n) { return n.kind == TokenKind::LineComment || n.kind == TokenKind::BlockComment; }
+
+bool endsOperand(const Node& n)
+{
+    switch (n.kind) {
+    case TokenKind::String:
+    case TokenKind::Number:
+    case TokenKind::Placeholder:
+    case TokenKind::QuotedIdentifier:
+    case TokenKind::OpenParen:
+        return true;
+    case TokenKind::Identifier:
+        return !isKeyword(n);
+    default:
+        return false;
+    }
+}
+
+std::size_t operandStart(const Nodes& nodes, std::size_t k, std::string_view op)
+{
+    const Node& n = nodes[k];
+    std::size_t start = k;
+    if (n.isGroup()) {
+        const std::size_t p = previousSignificant(nodes, k);
+        if (p != npos && isNameNode(nodes[p]) && !isKeyword(nodes[p])) start = nameChainStart(nodes, p);
+    } else if (n.isWord("end")) {
+        start = matchingCase(nodes, k, op);
+    } else if (n.kind == TokenKind::String) {
+        const std::size_t p = previousSignificant(nodes, k);
+        if (p != npos && (nodes[p].isWord("date") || nodes[p].isWord("timestamp"))) start = p;
+    } else if (n.kind == TokenKind::Number || n.kind == TokenKind::Placeholder) {
+        start = k;
+    } else if (isNameNode(n) && !isKeyword(n)) {
+        start = nameChainStart(nodes, k);
+    } else {
+        throw missingOperand(op);
+    }
+    for (;;) {
+        const std::size_t sign = previousSignificant(nodes, start);
+        if (sign == npos || !isSign(nodes[sign])) break;
+        const std::size_t before = previousSignificant(nodes, sign);
+        if (before != npos && endsOperand(nodes[before])) break;
+        start = sign;
+    }
+    return start;
+}
+
+std::size_t operandEnd(const Nodes& nodes, std::size_t j, std::string_view op)
+{
+    while (isSign(nodes[j])) {
+        j = nextSignificant(nodes, j + 1);
+        if (j == npos) throw missingOperand(op);
+    }
+    const Node& n = nodes[j];
+    if (n.isGroup() || n.kind == TokenKind::Number || n.kind == TokenKind::Placeholder || n.kind == TokenKind::String)
+        return j;
+    if (n.isWord("case")) return matchingEnd(nodes, j, op);
+    if (!isNameNode(n) || isKeyword(n)) throw missingOperand(op);
+    const std::size_t last = nameChainEnd(nodes, j);
+    const std::size_t next = nextSignificant(nodes, last + 1);
+    if (next != npos && nodes[next].isGroup()) return next;
+    if (next != npos && nodes[next].kind == TokenKind::String && last == j && (n.isWord("date") || n.isWord("timestamp")))
+        return next;
+    return last;
+}
+
+std::size_t replaceByCall(Nodes& nodes, std::string_view function,
+                          const std::vector<std::pair<std::size_t, std::size_t>>& operands)
+{
+    Nodes arguments;
+    for (std::size_t k = 0; k < operands.size(); ++k) {
+        if (k > 0) {
+            arguments.push_back(Node::leaf(TokenKind::Comma, ","));
+            arguments.push_back(Node::leaf(TokenKind::Whitespace, " "));
+        }
+        for (std::size_t n = operands[k].first; n <= operands[k].second; ++n) arguments.push_back(std::move(nodes[n]));
+        // Comments between an operand and the next one stay with it.
+        if (k + 1 < operands.size())
+            for (std::size_t n = operands[k].second + 1; n < operands[k + 1].first; ++n)
+                if (isComment(nodes[n])) arguments.push_back(std::move(nodes[n]));
+    }
+    const std::size_t first = operands.front().first;
+    const std::size_t last = operands.back().second;
+    nodes.erase(nodes.begin() + std::ptrdiff_t(first + 1), nodes.begin() + std::ptrdiff_t(last + 1));
+    nodes[first] = Node::leaf(TokenKind::Identifier, function);
+    nodes.insert(nodes.begin() + std::ptrdiff_t(first + 1), Node::group(std::move(arguments)));
+    return first;
+}
+
+}  // namespace platform::db::dialect
