@@ -3,6 +3,7 @@
 #include "platform/report/data_pipeline.h"
 #include "platform/report/output.h"
 #include "platform/report/report.h"
+#include "platform/report/streamed_pdf.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/wait_cursor.h"
 
@@ -73,9 +74,9 @@ bool PrintableReport::printOnPrinter(QWidget* dialogParent, int currentPageIndex
 
 void PrintableReport::printToPdf(const QString& path) {
     if (path.isEmpty()) throw std::invalid_argument("Não foi informado o arquivo PDF do relatório.");
-    const auto document = generate();
+    // Each page is written while the next is laid out.
     platform::ui::WaitCursor wait;
-    report::writePdf(*document, path);
+    report::generatePdf(layout_, data_, path, withDefaults({}));
 }
 
 }  // namespace output
