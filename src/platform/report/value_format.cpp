@@ -142,7 +142,9 @@ QString defaultText(const QVariant& value, const FormatSymbols& symbols) {
 }
 
 ValueFormat::ValueFormat(const QString& pattern)
-    : m_pattern(pattern), m_number(pattern.isEmpty() ? nullptr : std::make_shared<NumberFormat>(pattern)) {}
+    : m_pattern(pattern),
+      m_number(pattern.isEmpty() ? nullptr : std::make_shared<NumberFormat>(pattern)),
+      m_date(pattern.isEmpty() ? nullptr : std::make_shared<DateTimePattern>(pattern)) {}
 
 QString ValueFormat::apply(const QVariant& value, const FormatSymbols& symbols) const {
     if (m_pattern.isEmpty()) return defaultText(value, symbols);
@@ -154,17 +156,17 @@ QString ValueFormat::apply(const QVariant& value, const FormatSymbols& symbols) 
     case ValueKind::Real:
         return m_number->format(value.toDouble(), symbols);
     case ValueKind::Date:
-        return formatDateTime(value.toDate(), QTime(0, 0), m_pattern, symbols);
+        return m_date->format(value.toDate(), QTime(0, 0), symbols);
     case ValueKind::DateTime: {
         const QDateTime dateTime = value.toDateTime();
-        return formatDateTime(dateTime.date(), dateTime.time(), m_pattern, symbols);
+        return m_date->format(dateTime.date(), dateTime.time(), symbols);
     }
     case ValueKind::Time:
-        return formatDateTime(QDate(1899, 12, 30), value.toTime(), m_pattern, symbols);
+        return m_date->format(QDate(1899, 12, 30), value.toTime(), symbols);
     case ValueKind::Text: {
         const QString text = textOf(value);
         const DateAndTime dateTime = isoDateTime(text);
-        if (dateTime.date.isValid()) return formatDateTime(dateTime.date, dateTime.time, m_pattern, symbols);
+        if (dateTime.date.isValid()) return m_date->format(dateTime.date, dateTime.time, symbols);
         bool isNumber = false;
         const double number = text.trimmed().toDouble(&isNumber);
         if (isNumber) return m_number->format(number, symbols);

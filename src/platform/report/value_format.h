@@ -8,6 +8,8 @@
 
 namespace platform::report {
 
+class DateTimePattern;
+
 // The text of a value without a pattern, by its type: integers without
 // decimals, floating-point numbers with the fewest decimals that show them
 // (up to 15 significant digits), dates in the short date format, date-times
@@ -29,7 +31,9 @@ public:
 
 private:
     QString m_pattern;
+    // Both read once from the pattern.
     std::shared_ptr<const NumberFormat> m_number;
+    std::shared_ptr<const DateTimePattern> m_date;
 };
 
 }  // namespace platform::report
