@@ -1,6 +1,7 @@
 // relatorios: command-line front end to the report module's code.
 #include "demo_db_command.h"
 #include "r203_command.h"
+#include "webservices/ws_report.h"
 
 #include <exception>
 #include <iostream>
@@ -12,7 +13,8 @@ const char* kUsage =
     "usage: relatorios demo-db DIR [--lots N] [--seed S] [--password P] [--replace]\n"
     "       relatorios r203 --db DIR --user U --password P --company N\n"
     "                       (--from dd/mm/yyyy --to dd/mm/yyyy | --manifest N)\n"
-    "                       (--pdf FILE | --png DIR) [--language N]\n";
+    "                       (--pdf FILE | --png DIR) [--language N]\n"
+    "       relatorios ws [INTERFACE [OPERATION]]\n";
 }
 
 int main(int argc, char** argv) {
@@ -25,6 +27,7 @@ int main(int argc, char** argv) {
     try {
         if (args[0] == "demo-db") return runDemoDbCommand(rest);
         if (args[0] == "r203") return runR203Command(argc, argv, rest);
+        if (args[0] == "ws") return webservices::wsCommand(rest, std::cout, std::cerr);
     } catch (const std::exception& e) {
         std::cerr << "relatorios " << args[0] << ": " << e.what() << "\n";
         return 1;

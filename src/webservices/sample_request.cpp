@@ -112,11 +112,12 @@ QByteArray indented(const QByteArray& xml) {
     QXmlStreamWriter w(&out);
     w.setAutoFormatting(true);
     w.setAutoFormattingIndent(2);
+    soap::XmlTokenCopier copier;
     while (!r.atEnd()) {
         r.readNext();
         if (r.hasError()) return xml;
         if (r.isCharacters() && r.isWhitespace()) continue;
-        w.writeCurrentToken(r);
+        copier.copy(r, w);
     }
     return out;
 }

@@ -265,6 +265,6 @@ TEST(SoapMessage, RequestTypeHoldsTheInputParameters) {
     call.setInteger(1, 0);
     const QByteArray xml = writeEnvelope(call, "Consultar", "urn:servico", contracts().registry);
     EXPECT_TRUE(xml.contains("xmlns:t=\"urn:servico\"")) << xml.constData();
-    EXPECT_TRUE(xml.contains("<t:Consultar>")) << xml.constData();
+    EXPECT_TRUE(xml.contains("<s:Body><t:Consultar xmlns:t=\"urn:servico\"")) << xml.constData();
     EXPECT_TRUE(xml.contains("<t:a>x</t:a><t:b>0</t:b>")) << xml.constData();
 }

@@ -36,9 +36,11 @@ public:
 
     void document(const DataObject& o, const QString& name, const QString& ns, bool envelope) {
         w_.writeStartDocument();
+        // Each element that introduces a prefix is written by its qualified
+        // name and declares the prefix itself.
         if (envelope) {
+            w_.writeStartElement("s:Envelope");
             w_.writeNamespace(kEnvelopeNamespace, "s");
-            w_.writeStartElement(kEnvelopeNamespace, "Envelope");
             w_.writeStartElement(kEnvelopeNamespace, "Body");
         }
         std::set<std::string> namespaces;
@@ -46,11 +48,11 @@ public:
         namespaces.erase(ns.toStdString());
         // Prefixes rather than a default namespace, so that an embedded XML
         // document's unqualified elements stay in no namespace.
+        w_.writeStartElement("t:" + name);
         w_.writeNamespace(ns, "t");
         w_.writeNamespace(kSchemaInstanceNamespace, "i");
         int prefix = 0;
         for (const std::string& other : namespaces) w_.writeNamespace(q(other), QString("a%1").arg(++prefix));
-        w_.writeStartElement(ns, name);
         members(o);
         w_.writeEndElement();
         if (envelope) {
@@ -123,12 +125,13 @@ private:
     void document(const QString& ns, const QString& name, const XmlDocument& doc, const std::string& what) {
         w_.writeStartElement(ns, name);
         QXmlStreamReader r(doc.xml);
+        XmlTokenCopier copier;
         while (!r.atEnd()) {
             r.readNext();
             if (r.tokenType() == QXmlStreamReader::DTD) throw MessageError(what + " carries a document type declaration");
             if (r.tokenType() != QXmlStreamReader::StartDocument && r.tokenType() != QXmlStreamReader::EndDocument &&
                 !r.hasError())
-                w_.writeCurrentToken(r);
+                copier.copy(r, w_);
         }
         if (r.hasError()) throw MessageError(what + " is not well-formed XML: " + r.errorString().toStdString());
         w_.writeEndElement();
@@ -424,12 +427,13 @@ private:
     std::shared_ptr<const XmlDocument> xmlDocument() {
         auto doc = std::make_shared<XmlDocument>();
         QXmlStreamWriter w(&doc->xml);
+        XmlTokenCopier copier;
         const int level = depth_;
         for (;;) {
             const auto token = next();
             if (token == QXmlStreamReader::EndDocument) fail("the message ends inside an XML document");
             if (depth_ < level) break;
-            w.writeCurrentToken(r_);
+            copier.copy(r_, w);
         }
         return doc;
     }
@@ -569,6 +573,40 @@ private:
 };
 
 }  // namespace
+
+QString XmlTokenCopier::boundTo(const QString& prefix) const {
+    for (auto scope = scopes_.rbegin(); scope != scopes_.rend(); ++scope)
+        for (const auto& [p, uri] : *scope)
+            if (p == prefix) return uri;
+    return {};
+}
+
+void XmlTokenCopier::copy(const QXmlStreamReader& from, QXmlStreamWriter& to) {
+    if (from.isEndElement()) {
+        if (!scopes_.empty()) scopes_.pop_back();
+        to.writeEndElement();
+        return;
+    }
+    if (!from.isStartElement()) {
+        to.writeCurrentToken(from);
+        return;
+    }
+    to.writeStartElement(from.qualifiedName().toString());
+    auto& scope = scopes_.emplace_back();
+    const auto declare = [&](const QString& prefix, const QString& uri) {
+        if (boundTo(prefix) == uri) return;
+        scope.emplace_back(prefix, uri);
+        if (prefix.isEmpty()) to.writeDefaultNamespace(uri);
+        else to.writeNamespace(uri, prefix);
+    };
+    for (const QXmlStreamNamespaceDeclaration& d : from.namespaceDeclarations())
+        declare(d.prefix().toString(), d.namespaceUri().toString());
+    declare(from.prefix().toString(), from.namespaceUri().toString());
+    for (const QXmlStreamAttribute& a : from.attributes())
+        if (!a.prefix().isEmpty()) declare(a.prefix().toString(), a.namespaceUri().toString());
+    for (const QXmlStreamAttribute& a : from.attributes())
+        if (!a.isDefault()) to.writeAttribute(a.qualifiedName().toString(), a.value().toString());
+}
 
 QByteArray writeElement(const DataObject& object, const QString& elementName, const QString& elementNamespace,
                         const RemotableRegistry& registry) {

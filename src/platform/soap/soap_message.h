@@ -4,8 +4,12 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
 #include <memory>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 // SOAP 1.1 document/literal messages for data-contract instances.
 //
@@ -50,6 +54,18 @@ QByteArray writeEnvelope(const DataObject& body, const QString& elementName, con
                          const RemotableRegistry& registry);
 std::unique_ptr<DataObject> readEnvelope(const QByteArray& xml, const TypeInfo& cls, const RemotableRegistry& registry,
                                          const MessageLimits& limits = {});
+
+// Copies a reader's tokens to a writer, keeping the prefixes the reader saw
+// (QXmlStreamWriter::writeCurrentToken would invent its own). A prefix bound
+// outside the copied part is declared where the copy first needs it.
+class XmlTokenCopier {
+public:
+    void copy(const QXmlStreamReader& from, QXmlStreamWriter& to);
+
+private:
+    QString boundTo(const QString& prefix) const;
+    std::vector<std::vector<std::pair<QString, QString>>> scopes_;  // prefix, namespace
+};
 
 // The body element of a document/literal request: the operation's name in the
 // interface's namespace, with one optional member per parameter (in and
