@@ -30,6 +30,12 @@ struct DemoOptions {
 
 using DemoProgress = std::function<void(const std::string& status, double fraction)>;
 
+// A role password as the server's roles have them: 29 upper-case letters and digits.
+std::string generatedRolePassword();
+// Writes secret to path, readable and writable by its owner only (also when
+// the file was there before).
+void writeSecretFile(const std::filesystem::path& path, const std::string& secret);
+
 void buildDemoDatabase(const std::filesystem::path& dir, const DemoOptions& options, DemoProgress progress = {});
 
 }  // namespace dorvel::embedded

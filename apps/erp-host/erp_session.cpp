@@ -13,6 +13,11 @@ ErpSession::ErpSession(const HostOptions& options) : options_(options) {
     params.set("PASSWORD", options.password);
     connection_.setParams(params);
     connection_.openOwn();
+    if (options.rolePassword) {
+        Query role("ERP");
+        role.setText("SET ROLE " + options.roleName + " IDENTIFIED BY " + *options.rolePassword);
+        role.execute();
+    }
     company_ = options.company ? *options.company : firstPermittedCompany();
     Query q("ERP");
     q.setText("BEGIN DORVEL.PKG_DORVEL.SET_EMPRESA(:empresa); END;");

@@ -3,6 +3,7 @@
 #include "common/whole_number.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <stdexcept>
 
 
@@ -30,6 +31,17 @@ HostOptions HostOptions::parse(const std::vector<std::string>& args) {
     }
     if (o.password.empty())
         if (const char* p = std::getenv("RELATORIOS_PASSWORD")) o.password = p;
+    if (const char* name = std::getenv("RELATORIOS_ROLE_NAME"); name && *name) o.roleName = name;
+    if (const char* p = std::getenv("RELATORIOS_ROLE_PASSWORD")) {
+        o.rolePassword = p;
+    } else if (const char* file = std::getenv("RELATORIOS_ROLE_PASSWORD_FILE")) {
+        std::ifstream in(file);
+        std::string line;
+        if (!in || !std::getline(in, line))
+            throw std::invalid_argument(std::string("cannot read the role password file '") + file + "'");
+        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+        o.rolePassword = line;
+    }
     if (o.database.empty()) throw std::invalid_argument("--db is required");
     if (o.user.empty()) throw std::invalid_argument("--user is required");
     return o;

@@ -1,6 +1,8 @@
 #include "demo_db_command.h"
 
 #include "db/demo_data.h"
+#include "db/postgres/demo_loader.h"
+#include "platform/db/postgres/pg_driver.h"
 
 #include <chrono>
 #include <cstdio>
@@ -32,6 +34,7 @@ std::uintmax_t folderSize(const std::filesystem::path& dir) {
 
 int runDemoDbCommand(const std::vector<std::string>& args) {
     std::string dir;
+    std::string roleSecret = "role.secret";
     dorvel::embedded::DemoOptions options;
     try {
         for (std::size_t i = 0; i < args.size(); ++i) {
@@ -44,28 +47,49 @@ int runDemoDbCommand(const std::vector<std::string>& args) {
             else if (a == "--seed") options.seed = positiveNumber(a, value());
             else if (a == "--password") options.password = value();
             else if (a == "--replace") options.replaceExisting = true;
+            else if (a == "--role-secret") roleSecret = value();
             else if (!a.empty() && a[0] == '-') throw std::invalid_argument("unknown option '" + a + "'");
             else if (dir.empty()) dir = a;
             else throw std::invalid_argument("only one folder may be given");
         }
-        if (dir.empty()) throw std::invalid_argument("the database folder is missing");
+        if (dir.empty()) throw std::invalid_argument("the database folder or server is missing");
         if (options.lots < 1) throw std::invalid_argument("--lots must be at least 1");
     } catch (const std::invalid_argument& e) {
         std::cerr << "relatorios demo-db: " << e.what() << "\n"
-                  << "usage: relatorios demo-db DIR [--lots N] [--seed S] [--password P] [--replace]\n";
+                  << "usage: relatorios demo-db DIR [--lots N] [--seed S] [--password P] [--replace]\n"
+                  << "       relatorios demo-db postgresql://OWNER@/DB [--lots N] [--seed S] [--password P] "
+                     "[--replace] [--role-secret FILE]\n";
         return 2;
     }
 
     const auto started = std::chrono::steady_clock::now();
     std::string lastStatus;
-    dorvel::embedded::buildDemoDatabase(dir, options, [&](const std::string& status, double fraction) {
+    const auto progress = [&](const std::string& status, double fraction) {
         if (status != lastStatus) {
             std::fprintf(stderr, "[%3.0f%%] %s\n", fraction * 100.0, status.c_str());
             lastStatus = status;
         }
-    });
-    const double seconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    };
+    const auto elapsed = [&] {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    };
+    if (platform::db::postgres::PgDriver::isServerAddress(dir)) {
+        options.rolePassword = dorvel::embedded::generatedRolePassword();
+        try {
+            dorvel::embedded::writeSecretFile(roleSecret, options.rolePassword);
+            dorvel::server::loadDemoServer(dir, options, progress);
+        } catch (const std::exception& e) {
+            std::cerr << "relatorios demo-db: " << e.what() << "\n";
+            return 1;
+        }
+        std::printf("demo database loaded into the server: %lld lots, %.1f s\n",
+                    static_cast<long long>(options.lots), elapsed());
+        std::printf("users: demo, gerente, password: %s; role password in %s (RELATORIOS_ROLE_PASSWORD_FILE)\n",
+                    options.password == "demo" ? "demo" : "(as given)", roleSecret.c_str());
+        return 0;
+    }
+    dorvel::embedded::buildDemoDatabase(dir, options, progress);
+    const double seconds = elapsed();
     std::printf("demo database written to %s: %lld lots, %.1f s, %.1f MB\n", dir.c_str(),
                 static_cast<long long>(options.lots), seconds, double(folderSize(dir)) / 1e6);
     std::printf("user: demo, password: %s\n", options.password == "demo" ? "demo" : "(as given)");

@@ -16,9 +16,10 @@
 #include <cstring>
 
 namespace dorvel::embedded {
-namespace {
 
+namespace {
 constexpr int kRolePasswordLength = 29;
+}  // namespace
 
 std::string generatedRolePassword()
 {
@@ -29,7 +30,6 @@ std::string generatedRolePassword()
     return password;
 }
 
-// Owner read and write only, also when the file was there before.
 void writeSecretFile(const std::filesystem::path& path, const std::string& secret)
 {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
@@ -40,6 +40,8 @@ void writeSecretFile(const std::filesystem::path& path, const std::string& secre
     ::close(fd);
     if (!ok) throw std::runtime_error("Cannot write " + path.string() + ": " + std::strerror(error));
 }
+
+namespace {
 
 void prepareFolder(const std::filesystem::path& dir, bool replace)
 {

@@ -1,0 +1,19 @@
+#pragma once
+// The demo database on a PostgreSQL server: the same deterministic data as
+// the embedded builder (built there first, then copied table by table with
+// COPY), the host database contract, and the login roles DEMO and GERENTE.
+
+#include "db/demo_data.h"
+
+#include <string>
+
+namespace dorvel::server {
+
+// Loads the demo into the database that uri names, connecting as the
+// URI's user (the database's owner or a superuser, who may create roles).
+// The application role's password is options.rolePassword, which must be
+// set. Throws std::runtime_error with the server's message.
+void loadDemoServer(const std::string& uri, const embedded::DemoOptions& options,
+                    embedded::DemoProgress progress = {});
+
+}  // namespace dorvel::server
