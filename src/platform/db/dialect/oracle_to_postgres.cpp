@@ -81,6 +81,38 @@ void rewriteNames(Nodes& nodes, const NameContext& context)
     }
 }
 
+bool endsFromList(const Node& n)
+{
+    for (const char* word : {"where", "group", "order", "having", "union", "intersect", "minus", "except", "connect",
+                             "start", "window", "limit", "fetch", "for"})
+        if (n.isWord(word)) return true;
+    return n.kind == TokenKind::Semicolon;
+}
+
+// In a FROM list that mixes commas with JOIN, "a, b LEFT JOIN c ON c.x = a.x"
+// may name any earlier table in the ON condition on the server, and SQLite
+// reads it so; PostgreSQL joins c to b alone. Written as CROSS JOINs, the
+// list means the same and the condition sees every table before it.
+void joinCommaLists(Nodes& nodes)
+{
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        if (nodes[i].isGroup()) {
+            joinCommaLists(nodes[i].children);
+            continue;
+        }
+        if (!nodes[i].isWord("from")) continue;
+        std::size_t end = i + 1;
+        bool joined = false;
+        while (end < nodes.size() && !endsFromList(nodes[end])) {
+            if (nodes[end].isWord("join")) joined = true;
+            ++end;
+        }
+        if (joined)
+            for (std::size_t k = i + 1; k < end; ++k)
+                if (nodes[k].kind == TokenKind::Comma) nodes[k] = Node::leaf(TokenKind::Identifier, " CROSS JOIN ");
+    }
+}
+
 // ora_concat(a, b) as the shared rewrite writes it -> nullif(concat(a, b), '').
 void useServerConcatenation(Nodes& nodes)
 {
@@ -117,6 +149,40 @@ void numberParameters(Nodes& nodes, TextArena& arena, std::vector<int>& used)
     }
 }
 
+// DECODE(e, s1, r1, ..., [d]) -> (CASE WHEN e IS NOT DISTINCT FROM s1 THEN r1
+// ... ELSE d END): a null search value matches a null, as on the server.
+void rewriteDecode(Nodes& nodes, TextArena& arena)
+{
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        if (nodes[i].isGroup()) {
+            rewriteDecode(nodes[i].children, arena);
+            continue;
+        }
+        if (!nodes[i].isWord("decode") || (i > 0 && nodes[i - 1].kind == TokenKind::Dot)) continue;
+        const std::size_t open = nextSignificant(nodes, i + 1);
+        if (open == npos || !nodes[open].isGroup()) continue;
+        std::vector<std::string> arguments(1);
+        for (const Node& child : nodes[open].children) {
+            if (child.kind == TokenKind::Comma) {
+                arguments.emplace_back();
+                continue;
+            }
+            write({child}, arguments.back());
+        }
+        if (arguments.size() < 3) throw DialectError("DECODE needs an expression, a search value and a result.");
+        const std::string subject = "(" + trimmed(arguments[0]) + ")";
+        std::string text = "(CASE";
+        std::size_t k = 1;
+        for (; k + 1 < arguments.size(); k += 2)
+            text += " WHEN " + subject + " IS NOT DISTINCT FROM (" + trimmed(arguments[k]) + ") THEN " +
+                    trimmed(arguments[k + 1]);
+        if (k < arguments.size()) text += " ELSE " + trimmed(arguments[k]);
+        text += " END)";
+        nodes[i] = Node::leaf(TokenKind::Identifier, arena.keep(std::move(text)));
+        nodes.erase(nodes.begin() + std::ptrdiff_t(i + 1), nodes.begin() + std::ptrdiff_t(open + 1));
+    }
+}
+
 void collectQuotedNames(const Tokens& tokens, std::set<std::string>& names)
 {
     for (const Token& t : tokens)
@@ -130,11 +196,13 @@ OracleToPostgres::Statement translateTokens(const Tokens& tokens, const OracleTo
     Nodes nodes = buildTree(tokens);
     addMissingFrom(nodes);
     rewriteOuterJoins(nodes);
+    joinCommaLists(nodes);
     rewriteNames(nodes, {config.sessionTables, arena});
     rewriteConcatenation(nodes);
     useServerConcatenation(nodes);
     OracleToPostgres::Statement out;
     numberParameters(nodes, arena, out.parameters);
+    rewriteDecode(nodes, arena);
     out.sql = trimmed(write(nodes));
     return out;
 }
@@ -167,6 +235,7 @@ OracleToPostgres::Translation OracleToPostgres::translate(std::string_view sql) 
                                       + sqlLiteral(request.password) + ")",
                                   {}});
         out.statements.push_back({"SET ROLE " + roleIdentifier(request.role), {}});
+        out.statements.push_back({"SELECT dorvel.encerra_papel(" + sqlLiteral(request.role) + ")", {}});
         break;
     }
     case StatementForm::Block:

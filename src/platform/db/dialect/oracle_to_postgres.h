@@ -22,12 +22,19 @@ namespace platform::db::dialect {
 //   as "SELECT function(args)";
 // - "SET ROLE name IDENTIFIED BY password" becomes the server's check of the
 //   role password, "SELECT dorvel.habilita_papel('name', 'password')",
-//   followed by "SET ROLE" of that role;
+//   then "SET ROLE" of that role and "SELECT dorvel.encerra_papel('name')",
+//   which takes back the leave to take it on (the session runs the three as
+//   one transaction);
 // - session-private tables (Config::sessionTables) move to pg_temp;
 // - SYSDATE -> LOCALTIMESTAMP(0); the bare USER -> the login user's name as
 //   the server stores unquoted names, upper case; NVL( -> coalesce(;
 // - a || b becomes nullif(concat(a, b), ''): NULL concatenates as the empty
-//   text, and an empty result is NULL.
+//   text, and an empty result is NULL;
+// - a FROM list that mixes commas with JOIN becomes CROSS JOINs, so that an
+//   ON condition may name any table before it, as on the server;
+// - DECODE becomes CASE, a null search value matching a null.
+// TO_CHAR with one argument and TRUNC of a date are functions of the
+// server's contract (db/postgres).
 // Nulls already sort last ascending and first descending, as on the server.
 class OracleToPostgres {
 public:

@@ -82,6 +82,13 @@ std::shared_ptr<PgSession> PgSession::open(const std::string& server, const std:
     // Date texts read as dd/mm/yyyy, as the server's national-language
     // settings have them; dates travel in ISO form.
     connection->run("SET datestyle = 'ISO, DMY'");
+    // The module's reports join ten tables, written as the server's joins
+    // become (outer joins as JOIN beside comma lists): let the planner
+    // order all of them.
+    connection->run("SET join_collapse_limit = 16; SET from_collapse_limit = 16");
+    // The database's own functions and operators (the server's date
+    // arithmetic, one-argument TO_CHAR) come before the built-in ones.
+    connection->run("SET search_path = \"$user\", public, pg_catalog");
     if (!sessionStart.empty()) connection->run(sessionStart);
     return std::shared_ptr<PgSession>(new PgSession(std::move(connection), translator));
 }
