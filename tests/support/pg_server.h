@@ -18,6 +18,10 @@ public:
     std::string address(const std::string& database) const;
     // The superuser's URI for database.
     std::string adminUri(const std::string& database = "postgres") const;
+    // A password made for this cluster, the same for every test of the run:
+    // login roles belong to the whole cluster, so tests that load the demo
+    // in parallel give its users this one.
+    std::string runPassword() const { return "p" + password_.substr(0, 20); }
     // Runs SQL as the superuser; throws with the server's message.
     void exec(const std::string& database, const std::string& sql) const;
 

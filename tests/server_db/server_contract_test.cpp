@@ -1,0 +1,162 @@
+// The host database contract on the PostgreSQL server against the embedded
+// engine: the role's password checked by the server and the role alone
+// reading the ERP's tables, the server routines, session-private tables and
+// the translation of the server's errors, all as the module meets them.
+#include "server_fixture.h"
+
+#include "platform/db/errors.h"
+#include "platform/db/query.h"
+#include "reports/r203/r203_query.h"
+
+#include <gtest/gtest.h>
+#include <libpq-fe.h>
+
+using namespace platform::db;
+using testsupport::DemoOnBothEngines;
+using testsupport::PgServer;
+using testsupport::Rows;
+
+namespace {
+
+std::string errorOf(const std::string& alias, const std::string& sql) {
+    try {
+        Query q(alias);
+        q.setText(sql);
+        q.execute();
+    } catch (const DatabaseError& e) {
+        return e.what();
+    }
+    return "";
+}
+
+Rows rowsOf(const std::string& alias, const std::string& sql) {
+    Query q(alias);
+    q.setText(sql);
+    q.open();
+    return testsupport::readAll(q);
+}
+
+class ServerContract : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (const PgServer* server = PgServer::find()) demo_ = new DemoOnBothEngines(*server, 1500, 3);
+    }
+    static void TearDownTestSuite() {
+        delete demo_;
+        demo_ = nullptr;
+    }
+    void SetUp() override {
+        if (!demo_) GTEST_SKIP() << "needs the tests' PostgreSQL cluster; ctest starts it";
+    }
+    static DemoOnBothEngines* demo_;
+};
+DemoOnBothEngines* ServerContract::demo_ = nullptr;
+
+TEST_F(ServerContract, TheRolePasswordIsCheckedByTheServerAndOnlyTheRoleReadsTheTables) {
+    Connection server("PG_ROLE");
+    server.setParams(demo_->serverLogin());
+    server.openOwn();
+    Connection embedded("EMB_ROLE");
+    embedded.setParams(demo_->embeddedLogin());
+    embedded.openOwn();
+
+    const std::string denied = errorOf("PG_ROLE", "select count(*) from dorvel_ven.pedido");
+    EXPECT_NE(denied.find("SQLSTATE 42501"), std::string::npos) << denied;
+    // The same refusals, word for word, on both engines.
+    for (const char* alias : {"PG_ROLE", "EMB_ROLE"}) {
+        const std::string wrong = "ORA-01979: senha ausente ou inválida para a função 'DORVEL_USER'";
+        const std::string unknown = "ORA-01919: a função 'OUTRO_PAPEL' não existe";
+        EXPECT_EQ(errorOf(alias, "SET ROLE DORVEL_USER IDENTIFIED BY " + demo_->rolePassword() + "X")
+                      .substr(0, wrong.size()),
+                  wrong)
+            << alias;
+        EXPECT_EQ(errorOf(alias, "SET ROLE OUTRO_PAPEL IDENTIFIED BY " + demo_->rolePassword()).substr(0, unknown.size()),
+                  unknown)
+            << alias;
+    }
+    EXPECT_NE(errorOf("PG_ROLE", "select count(*) from dorvel_ven.pedido"), "") << "a refused role is not taken";
+    EXPECT_EQ(errorOf("PG_ROLE", "SET ROLE DORVEL_USER IDENTIFIED BY " + demo_->rolePassword()), "");
+    EXPECT_EQ(rowsOf("PG_ROLE", "select count(*) n from dorvel_ven.pedido"),
+              rowsOf("EMB_ROLE", "select count(*) n from dorvel_ven.pedido"));
+
+    // Without the module's text the user cannot take the role on at all.
+    PGconn* raw = PQconnectdb(("dbname=" + demo_->server().name() + " host=" +
+                               demo_->server().address().substr(demo_->server().address().find("host=") + 5,
+                                                                demo_->server().address().find('&') -
+                                                                    demo_->server().address().find("host=") - 5) +
+                               " port=5432 user=demo password=" + demo_->password())
+                                  .c_str());
+    ASSERT_EQ(PQstatus(raw), CONNECTION_OK) << PQerrorMessage(raw);
+    PGresult* result = PQexec(raw, "SET ROLE dorvel_user");
+    EXPECT_STREQ(PQresultErrorField(result, PG_DIAG_SQLSTATE), "42501");
+    PQclear(result);
+    PQfinish(raw);
+}
+
+TEST_F(ServerContract, ServerRoutinesAnswerAsOnTheEmbeddedEngine) {
+    auto server = demo_->connect("PG_ROUTINES", demo_->serverLogin(), 2);
+    auto embedded = demo_->connect("EMB_ROUTINES", demo_->embeddedLogin(), 2);
+    const std::string texts[] = {
+        "select user \"USER\" from dual",
+        "select DORVEL.PKG_DORVEL.GET_EMPRESA EMPRESA from dual",
+        "select DORVEL.PERMISSAO_EMPRESA(1) a, DORVEL.PERMISSAO_EMPRESA(4) b, DORVEL.PERMISSAO_EMPRESA(null) c from dual",
+        "select dorvel.pkg_erro.mensagem_erro('ORA-00942: table or view does not exist') m from dual",
+        "select dorvel.pkg_erro.mensagem_erro('ORA-20001: Cliente bloqueado\nORA-06512: at line 1') m from dual",
+        "select dorvel.pkg_erro.mensagem_erro('sem tradução') m from dual",
+        "select codigo_empresa, nvl(nome_fantasia, 'x') || ' - ' || cidade nome, decode(uf, 'SP', 1, 'PR', 2, 0) d "
+        "from dorvel_fis.empresa order by 1",
+        "select to_char(12.5) a, to_char(0.25) b, to_char(7) c, to_char(3, '09') d from dual",
+    };
+    for (const std::string& text : texts)
+        EXPECT_EQ(rowsOf("PG_ROUTINES", text), rowsOf("EMB_ROUTINES", text)) << text;
+
+    Query server_company("PG_ROUTINES"), embedded_company("EMB_ROUTINES");
+    server_company.setLines(R203EmpresaQueryLines());
+    embedded_company.setLines(R203EmpresaQueryLines());
+    server_company.open();
+    embedded_company.open();
+    EXPECT_EQ(testsupport::readAll(server_company), testsupport::readAll(embedded_company));
+}
+
+TEST_F(ServerContract, SessionTablesArePrivateToTheSession) {
+    auto first = demo_->connect("PG_FIRST", demo_->serverLogin());
+    auto second = demo_->connect("PG_SECOND", demo_->serverLogin());
+    Query insert("PG_FIRST");
+    insert.setText("insert into dorvel.dorvel_session (name, c_value, n_value) values (:name, :value, 1)");
+    insert.bind("name", "*BDE*LANGUAGE");
+    insert.bind("value", "2");
+    insert.execute();
+    const std::string count = "select count(*) n from dorvel.dorvel_session where name like '*BDE*%'";
+    EXPECT_EQ(rowsOf("PG_FIRST", count), (Rows{{Value(std::int64_t(1))}}));
+    EXPECT_EQ(rowsOf("PG_SECOND", count), (Rows{{Value(std::int64_t(0))}}));
+    EXPECT_EQ(errorOf("PG_FIRST", "delete dorvel.dorvel_session where name like '*BDE*%'"), "");
+    EXPECT_EQ(rowsOf("PG_FIRST", count), (Rows{{Value(std::int64_t(0))}}));
+}
+
+TEST_F(ServerContract, ServerErrorsReachTheUserTranslatedAsOnTheEmbeddedEngine) {
+    auto server = demo_->connect("PG_ERRORS", demo_->serverLogin());
+    auto embedded = demo_->connect("EMB_ERRORS", demo_->embeddedLogin());
+    const std::string statements[] = {
+        "select * from dorvel_ven.nao_existe",
+        "select coluna_que_nao_existe from dorvel_fis.empresa",
+        "insert into dorvel_fis.empresa (codigo_empresa, razao_social) values (1, 'repetida')",
+        "insert into dorvel_fis.empresa (codigo_empresa) values (99)",
+    };
+    for (const std::string& statement : statements) {
+        std::string translations[2];
+        int k = 0;
+        for (const char* alias : {"PG_ERRORS", "EMB_ERRORS"}) {
+            const std::string error = errorOf(alias, statement);
+            ASSERT_NE(error, "") << alias << ": " << statement;
+            Query q(alias);
+            q.setText("select dorvel.pkg_erro.mensagem_erro(:texto) m from dual");
+            q.bind("texto", error);
+            q.open();
+            translations[k++] = q.field("M").toString();
+        }
+        EXPECT_NE(translations[0], "") << statement;
+        EXPECT_EQ(translations[0], translations[1]) << statement;
+    }
+}
+
+}  // namespace

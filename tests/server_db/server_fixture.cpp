@@ -1,0 +1,70 @@
+#include "server_fixture.h"
+
+#include "db/demo_data.h"
+#include "db/postgres/demo_loader.h"
+#include "platform/core/day_count.h"
+#include "platform/db/query.h"
+
+namespace testsupport {
+
+DemoOnBothEngines::DemoOnBothEngines(const PgServer& server, std::int64_t lots, std::uint64_t seed)
+    : database_(std::make_unique<PgDatabase>(server)), password_(server.runPassword()),
+      rolePassword_(generatedPassword()) {
+    dorvel::embedded::DemoOptions options;
+    options.lots = lots;
+    options.seed = seed;
+    options.password = password_;
+    options.rolePassword = rolePassword_;
+    options.replaceExisting = true;
+    dorvel::embedded::buildDemoDatabase(folder_.path(), options);
+    dorvel::server::loadDemoServer(database_->adminUri(), options);
+}
+
+platform::db::ParameterList DemoOnBothEngines::embeddedLogin() const {
+    platform::db::ParameterList params;
+    params.set("SERVER NAME", folder_.path().string());
+    params.set("USER NAME", "demo");
+    params.set("PASSWORD", password_);
+    return params;
+}
+
+platform::db::ParameterList DemoOnBothEngines::serverLogin() const {
+    platform::db::ParameterList params = embeddedLogin();
+    params.set("SERVER NAME", database_->address());
+    return params;
+}
+
+std::unique_ptr<platform::db::Connection> DemoOnBothEngines::connect(const std::string& alias,
+                                                                     const platform::db::ParameterList& login,
+                                                                     int company) const {
+    auto connection = std::make_unique<platform::db::Connection>(alias);
+    connection->setParams(login);
+    connection->setAfterConnect([this, alias, company](platform::db::Connection&) {
+        platform::db::Query q(alias);
+        q.setText("SET ROLE DORVEL_USER IDENTIFIED BY " + rolePassword_);
+        q.execute();
+        q.setText("BEGIN DORVEL.SET_NLS_PARAMETERS; END;");
+        q.execute();
+        q.setText("BEGIN DORVEL.PKG_DORVEL.SET_EMPRESA(:empresa); END;");
+        q.bind("empresa", double(company));
+        q.execute();
+    });
+    connection->openOwn();
+    return connection;
+}
+
+Rows readAll(platform::db::Query& query) {
+    Rows rows;
+    for (; !query.eof(); query.next()) {
+        auto& row = rows.emplace_back();
+        for (int c = 0; c < query.fieldCount(); ++c) {
+            platform::db::Value value = query.field(c);
+            if (value.kind() == platform::db::ValueKind::Text)
+                if (auto days = platform::dayCountFromIso(value.toString())) value = platform::db::DateTime{*days};
+            row.push_back(std::move(value));
+        }
+    }
+    return rows;
+}
+
+}  // namespace testsupport
