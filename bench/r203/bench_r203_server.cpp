@@ -90,7 +90,11 @@ double bareLibpq(const std::string& address, const platform::db::Query& prepared
     PGconn* conn = PQconnectdb((address + "&user=demo&password=demo").c_str());
     for (const std::string& s : {std::string("SELECT dorvel.inicia_sessao()"),
                                  "SELECT dorvel.habilita_papel('" + role + "', '" + rolePassword + "')",
-                                 std::string("SET ROLE dorvel_user"), std::string("SET datestyle = 'ISO, DMY'")})
+                                 std::string("SET ROLE dorvel_user"),
+                                 "SELECT dorvel.encerra_papel('" + role + "')", std::string("SET datestyle = 'ISO, DMY'"),
+                                 // the session settings the driver makes, so both plan alike
+                                 std::string("SET join_collapse_limit = 16"), std::string("SET from_collapse_limit = 16"),
+                                 std::string("SET search_path = \"$user\", public, pg_catalog")})
         PQclear(PQexec(conn, s.c_str()));
     const auto parsed = platform::db::parseParameters(prepared.text());
     const platform::db::dialect::OracleToPostgres translator({{"dorvel.dorvel_session"}});

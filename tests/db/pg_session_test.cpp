@@ -179,6 +179,13 @@ TEST_F(PgSessionTest, UnquotedColumnNamesReadInUpperCaseQuotedOnesAsWritten) {
     EXPECT_EQ(cursor->columnName(2), "VALOR");
 }
 
+TEST_F(PgSessionTest, EmptyTextIsNullAsOnTheOracleServer) {
+    auto session = openSession();
+    const auto rows = rowsOf(*session, "select coalesce(?1, 'nulo') a, coalesce('', 'nulo') b, coalesce(?2, 'nulo') c",
+                             {Value(""), Value(" ")});
+    EXPECT_EQ(rows.at(0), (std::vector<Value>{Value("nulo"), Value("nulo"), Value(" ")}));
+}
+
 TEST_F(PgSessionTest, ABlockRunsEachStatementWithItsParametersAndAsOne) {
     auto session = openSession();
     session->execute("BEGIN insert into valores (s) values (?2); insert into valores (i) values (?1); END;",

@@ -44,6 +44,10 @@ void rewriteNames(Nodes& nodes, const NameContext& context)
             rewriteNames(n.children, context);
             continue;
         }
+        if (n.kind == TokenKind::String && n.text == "''") {
+            n = Node::leaf(TokenKind::Identifier, "NULL");  // the server keeps no empty text
+            continue;
+        }
         if (n.kind != TokenKind::Identifier) continue;
         if (i > 0 && nodes[i - 1].kind == TokenKind::Dot) continue;
 

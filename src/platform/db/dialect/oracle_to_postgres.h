@@ -26,6 +26,7 @@ namespace platform::db::dialect {
 //   which takes back the leave to take it on (the session runs the three as
 //   one transaction);
 // - session-private tables (Config::sessionTables) move to pg_temp;
+// - the empty literal '' is NULL, as on the server;
 // - SYSDATE -> LOCALTIMESTAMP(0); the bare USER -> the login user's name as
 //   the server stores unquoted names, upper case; NVL( -> coalesce(;
 // - a || b becomes nullif(concat(a, b), ''): NULL concatenates as the empty

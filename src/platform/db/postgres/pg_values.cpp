@@ -48,6 +48,11 @@ Value dateValue(std::string_view text) {
     return Value(std::string(text));  // infinity and dates before year 1
 }
 
+// The server the module was written for keeps no empty text: '' is NULL.
+bool isNullOnTheServer(const Value& v) {
+    return v.isNull() || (v.kind() == ValueKind::Text && v.toString().empty());
+}
+
 }  // namespace
 
 BoundParameters bindValues(const std::vector<Value>& values) {
@@ -55,6 +60,11 @@ BoundParameters bindValues(const std::vector<Value>& values) {
     p.storage.reserve(values.size());
     p.values.reserve(values.size());
     for (const Value& v : values) {
+        if (isNullOnTheServer(v)) {
+            p.formats.push_back(0);
+            p.types.push_back(0);
+            continue;
+        }
         int format = 0;
         unsigned type = 0;
         switch (v.kind()) {
@@ -76,7 +86,7 @@ BoundParameters bindValues(const std::vector<Value>& values) {
     }
     std::size_t stored = 0;
     for (const Value& v : values) {
-        if (v.isNull()) {
+        if (isNullOnTheServer(v)) {
             p.values.push_back(nullptr);
             p.lengths.push_back(0);
             continue;

@@ -9,7 +9,8 @@ namespace platform::db::postgres {
 // Parameters travel as text of unknown type, so the server gives each the
 // type its place in the statement asks for (a company code bound as a
 // number compares with an integer column through its index); binary data
-// travels as bytea. values[N-1] is "$N".
+// travels as bytea; an empty text travels as NULL, as the server the module
+// was written for keeps no empty text. values[N-1] is "$N".
 BoundParameters bindValues(const std::vector<Value>& values);
 
 // The value of one field of a text-format result, by the column's type:
