@@ -3,9 +3,14 @@
 #include "platform/ui/testing/scripted_modal.h"
 #include "tests/ui/qt_app.h"
 
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTest>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -253,4 +258,129 @@ TEST_F(NumEditTest, TypingStopsAtTheVisibleWidth) {
     EXPECT_LT(typed.length(), 30);
     EXPECT_TRUE(QString("123456789012345678901234567890").startsWith(typed)) << typed.toStdString();
     EXPECT_LE(edit->fontMetrics().horizontalAdvance(typed), edit->width());
+}
+
+TEST_F(NumEditTest, WhatTypingLeavesInTheBoxShowsWholeWhenTheBoxIsLeft) {
+    // The drawn text carries thousands separators: it must fit too.
+    edit->setDecimals(0);
+    edit->setFixedWidth(60);
+    edit->setFocus();
+    type("123456789012345678901234567890");
+    leave();
+    EXPECT_LE(edit->fontMetrics().horizontalAdvance(edit->displayText()), edit->width() - 4)
+        << edit->displayText().toStdString();
+    EXPECT_GE(edit->widthFor(edit->displayText()), edit->fontMetrics().horizontalAdvance(edit->displayText()));
+}
+
+TEST_F(NumEditTest, PastingPutsInTheNumberTheTextHolds) {
+    struct Case {
+        const char* clipboard;
+        int decimals;
+        const char* before;  // all of it selected when pasting
+        const char* after;
+        bool beeps;
+    };
+    const Case cases[] = {
+        {"R$ -12,5", 2, "0,00", "-12,5", false},
+        {"1,234.56", 2, "0,00", "1234,56", false},
+        {"1.234,56", 2, "0,00", "1234,56", false},
+        {"1.234", 0, "0", "1234", false},
+        {" 12.5 ", 2, "0,00", "12,5", false},
+        {"1.234.567", 0, "0", "1234567", false},
+        {"12,00", 0, "0", "12", false},
+        {"abc", 2, "7,00", "7,00", true},
+        {"1,234", 2, "7,00", "7,00", true},      // three decimals for a box of two
+        {"2024-01-05", 0, "7", "7", true},       // not a number
+        {"12,5", 0, "7", "7", true},             // decimals in a box without them
+    };
+    for (const Case& c : cases) {
+        edit->setDecimals(c.decimals);
+        edit->setFocus();
+        edit->setText(QString::fromUtf8(c.before));
+        edit->selectAll();
+        QGuiApplication::clipboard()->setText(QString::fromUtf8(c.clipboard));
+        beeps = 0;
+        key(Qt::Key_V, Qt::ControlModifier);
+        EXPECT_EQ(edit->text(), QString::fromUtf8(c.after)) << c.clipboard;
+        EXPECT_EQ(beeps, c.beeps ? 1 : 0) << c.clipboard;
+    }
+}
+
+TEST_F(NumEditTest, APasteAtTheCaretMustLeaveATypableNumber) {
+    edit->setFocus();
+    edit->setText("12,5");
+    edit->setCursorPosition(2);  // before the comma
+    QGuiApplication::clipboard()->setText("34");
+    key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(edit->text(), "1234,5");
+    EXPECT_EQ(edit->cursorPosition(), 4);
+    QGuiApplication::clipboard()->setText("-1");
+    key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(edit->text(), "1234,5") << "no minus sign inside the number";
+    QGuiApplication::clipboard()->setText("0,1");
+    key(Qt::Key_End);
+    key(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(edit->text(), "1234,5") << "no second decimal separator";
+    EXPECT_EQ(beeps, 2);
+    // Shift+Insert follows the same rules.
+    edit->selectAll();
+    QGuiApplication::clipboard()->setText("US$ 1,234.50");
+    key(Qt::Key_Insert, Qt::ShiftModifier);
+    EXPECT_EQ(edit->text(), "1234,5");
+}
+
+TEST_F(NumEditTest, TheContextMenuPastesThroughTheNumberRules) {
+    edit->setFocus();
+    edit->selectAll();
+    QGuiApplication::clipboard()->setText("R$ -12,5");
+    bool pasted = false;
+    QTimer::singleShot(0, [&] {
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_NE(menu, nullptr);
+        for (QAction* action : menu->actions())
+            if (action->text().startsWith(QLineEdit::tr("&Paste"))) {
+                action->trigger();
+                pasted = true;
+            }
+        menu->close();
+    });
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(5, 5), edit->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(edit, &event);
+    EXPECT_TRUE(pasted);
+    EXPECT_EQ(edit->text(), "-12,5");
+}
+
+TEST_F(NumEditTest, SelectAllAndUndoWorkFromTheKeyboard) {
+    edit->setFocus();
+    type("12");
+    key(Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(edit->selectedText(), "12");
+    key(Qt::Key_Home);  // moving the caret ends an undo step
+    key(Qt::Key_End);
+    type("3");
+    EXPECT_EQ(edit->text(), "123");
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(edit->text(), "12");
+    key(Qt::Key_Home);
+    key(Qt::Key_End);
+    key(Qt::Key_Minus);
+    EXPECT_EQ(edit->text(), "-12");
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(edit->text(), "12") << "a sign change is undone too";
+    EXPECT_EQ(beeps, 0) << "neither shortcut is a refused key";
+}
+
+TEST_F(NumEditTest, TheValueKeepsTwentySignificantDigits) {
+    edit->setFixedWidth(400);
+    edit->setDecimals(0);
+    edit->setFocus();
+    type("12345678901234567890");
+    EXPECT_EQ(edit->Value(), 12345678901234567890.0L);
+    leave();
+    EXPECT_EQ(edit->displayText(), "12.345.678.901.234.567.890");
+    edit->setDecimals(2);
+    edit->setValue(123456789012345678.9L);
+    EXPECT_EQ(edit->text(), "123456789012345678,90");
+    edit->setValue(1234567890123456789012.0L);
+    EXPECT_EQ(edit->text(), "1234567890123456789000,00") << "digits past the twentieth read as zeros";
 }

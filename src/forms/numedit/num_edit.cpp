@@ -3,12 +3,18 @@
 #include "platform/ui/exit_handler.h"
 
 #include "forms/numedit/num_edit_keys.h"
+#include "forms/numedit/num_edit_paste.h"
 #include "platform/i18n/format_settings.h"
 #include "platform/ui/beep.h"
 #include "platform/ui/guard.h"
 
+#include <QAction>
+#include <QClipboard>
+#include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
+#include <QMenu>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFrame>
@@ -26,10 +32,21 @@ Qt::Alignment qtAlignment(TNumEdit::TAlignment alignment) {
     return Qt::AlignRight | Qt::AlignVCenter;
 }
 
+numedit::KeyRules keyRules(int decimals) {
+    return {decimals, formatSettings().decimalSeparator, formatSettings().thousandSeparator};
+}
+
+// Editing shortcuts the edit leaves to the line edit's own handling.
+bool isEditingShortcut(const QKeyEvent& event) {
+    return event.matches(QKeySequence::Undo) || event.matches(QKeySequence::Redo) ||
+           event.matches(QKeySequence::SelectAll);
+}
+
 }  // namespace
 
 TNumEdit::TNumEdit(QWidget* parent) : QLineEdit(parent) {
     QLineEdit::setAlignment(qtAlignment(FAlignment));
+    setAcceptDrops(false);  // dropped text would skip the number rules
 }
 
 void TNumEdit::setAlignment(TAlignment alignment) {
@@ -50,21 +67,30 @@ void TNumEdit::setShowSeparator(bool show) {
     update();
 }
 
-double TNumEdit::Value() const {
+long double TNumEdit::Value() const {
     if (!objectName().isEmpty() && text() == objectName()) return 0;
     return numedit::ParseValue(text(), formatSettings().decimalSeparator);
 }
 
-void TNumEdit::setValue(double value) {
+void TNumEdit::setValue(long double value) {
     setText(platform::i18n::formatFixed(value, FDecimals));
     if (hasFocus()) selectAll();
     update();
 }
 
-QString TNumEdit::displayText() const {
-    const double value = Value();
+QString TNumEdit::displayText() const { return formatted(Value()); }
+
+QString TNumEdit::formatted(long double value) const {
     return FShowSeparator ? platform::i18n::formatGrouped(value, FDecimals)
                           : platform::i18n::formatFixed(value, FDecimals);
+}
+
+int TNumEdit::widthFor(const QString& text) const {
+    return textWidth(text) + (width() - textArea().width());
+}
+
+int TNumEdit::textWidth(const QString& text) const {
+    return fontMetrics().horizontalAdvance(text) + 1;  // the caret's pixel beside it
 }
 
 QChar TNumEdit::characterOf(const QKeyEvent& event) {
@@ -92,6 +118,14 @@ void TNumEdit::keyPressEvent(QKeyEvent* event) {
         platform::ui::guarded(this, [&] { OnKeyDown(this, code, event->modifiers()); });
         if (code == 0) return;
     }
+    if (isEditingShortcut(*event)) {
+        QLineEdit::keyPressEvent(event);
+        return;
+    }
+    if (event->matches(QKeySequence::Paste)) {  // Ctrl+V and Shift+Insert
+        pasteClipboard();
+        return;
+    }
     QChar key = characterOf(*event);
     if (key.isNull()) {  // arrows, Delete, Home, End, Enter...: the edit's own handling
         QLineEdit::keyPressEvent(event);
@@ -107,10 +141,9 @@ void TNumEdit::typeKey(QChar key) {
     state.selStart = hasSelectedText() ? selectionStart() : cursorPosition();
     state.selLength = hasSelectedText() ? int(selectedText().length()) : 0;
     const numedit::EditorState before = state;
-    const numedit::KeyOutcome outcome =
-        numedit::processKey(state, key, {FDecimals, formatSettings().decimalSeparator});
+    const numedit::KeyOutcome outcome = numedit::processKey(state, key, keyRules(FDecimals));
     if (outcome.refused) platform::ui::beep();
-    if (state.text != before.text) setText(state.text);
+    if (state.text != before.text) replaceText(state.text);
     if (state.text != before.text || state.selStart != before.selStart || state.selLength != before.selLength) {
         if (state.selLength > 0)
             setSelection(state.selStart, state.selLength);
@@ -121,12 +154,55 @@ void TNumEdit::typeKey(QChar key) {
     switch (outcome.key.unicode()) {
         case numedit::kBackspace: backspace(); break;
         case numedit::kCtrlC: copy(); break;
-        case numedit::kCtrlV: paste(); break;
+        case numedit::kCtrlV: pasteClipboard(); break;
         case numedit::kCtrlX: cut(); break;
         default:
             if (fitsAfterTyping(outcome.key)) insert(QString(outcome.key));
             break;
     }
+}
+
+void TNumEdit::replaceText(const QString& text) {
+    selectAll();
+    insert(text);
+}
+
+void TNumEdit::pasteClipboard() { pasteText(QGuiApplication::clipboard()->text()); }
+
+void TNumEdit::pasteText(const QString& pasted) {
+    if (isReadOnly()) return;
+    numedit::EditorState state;
+    state.text = text();
+    state.selStart = hasSelectedText() ? selectionStart() : cursorPosition();
+    state.selLength = hasSelectedText() ? int(selectedText().length()) : 0;
+    if (!numedit::pasteInto(state, pasted, keyRules(FDecimals))) {
+        platform::ui::beep();
+        return;
+    }
+    replaceText(state.text);
+    setCursorPosition(state.selStart);
+}
+
+void TNumEdit::mouseReleaseEvent(QMouseEvent* event) {
+    // The middle button pastes the selection of the desktop: as a number too.
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    if (event->button() == Qt::MiddleButton && clipboard->supportsSelection() && !isReadOnly()) {
+        pasteText(clipboard->text(QClipboard::Selection));
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
+void TNumEdit::contextMenuEvent(QContextMenuEvent* event) {
+    std::unique_ptr<QMenu> menu(createStandardContextMenu());
+    // The menu's Paste goes through the number rules like Ctrl+V.
+    const QString pasteCaption = QLineEdit::tr("&Paste");
+    for (QAction* action : menu->actions()) {
+        if (action->objectName() != QLatin1String("edit-paste") && !action->text().startsWith(pasteCaption)) continue;
+        action->disconnect();
+        connect(action, &QAction::triggered, this, [this] { pasteClipboard(); });
+    }
+    menu->exec(event->globalPos());
 }
 
 QRect TNumEdit::textArea() const {
@@ -142,7 +218,10 @@ bool TNumEdit::fitsAfterTyping(QChar key) const {
         after.replace(selectionStart(), selectedText().length(), key);
     else
         after.insert(cursorPosition(), key);
-    return fontMetrics().horizontalAdvance(after) <= textArea().width();
+    // Measured as it will show: typed, and drawn when the edit is left (with
+    // thousands separators).
+    const QString drawn = formatted(numedit::ParseValue(after, formatSettings().decimalSeparator));
+    return std::max(textWidth(after), textWidth(drawn)) <= textArea().width();
 }
 
 void TNumEdit::focusInEvent(QFocusEvent* event) {
@@ -178,7 +257,7 @@ void TNumEdit::mousePressEvent(QMouseEvent* event) {
 
 bool TNumEdit::CheckRange() {
     if (FMinValue == 0 && FMaxValue == 0) return true;
-    const double value = Value();
+    const long double value = Value();
     if (FMinValue <= value && value <= FMaxValue) return true;
     if (OnOutOfRange)
         platform::ui::guarded(this, [&] { OnOutOfRange(this); });

@@ -10,7 +10,10 @@ class QKeyEvent;
 // the value with a fixed number of decimals, with thousands separators when
 // ShowSeparator is on. It keeps the focus while its value is outside
 // [MinValue, MaxValue] (no range when both are 0). The value lives in the
-// text; separators follow the process-wide format settings.
+// text, read and written with extended precision (20 significant digits);
+// separators follow the process-wide format settings. A paste goes in only
+// as the number it holds ("R$ -12,5" is -12,5); undo, redo and select-all
+// work from the keyboard and the context menu.
 class TNumEdit : public QLineEdit {
     Q_OBJECT
 public:
@@ -25,19 +28,27 @@ public:
     int Decimals() const { return FDecimals; }
     void setDecimals(int decimals);  // 0..255; rewrites the text from the value
 
-    double MinValue() const { return FMinValue; }
-    void setMinValue(double value) { FMinValue = value; }
-    double MaxValue() const { return FMaxValue; }
-    void setMaxValue(double value) { FMaxValue = value; }
+    long double MinValue() const { return FMinValue; }
+    void setMinValue(long double value) { FMinValue = value; }
+    long double MaxValue() const { return FMaxValue; }
+    void setMaxValue(long double value) { FMaxValue = value; }
 
     bool ShowSeparator() const { return FShowSeparator; }
     void setShowSeparator(bool show);
 
-    double Value() const;
-    void setValue(double value);
+    long double Value() const;
+    void setValue(long double value);
+
+    // Pastes a text as the number it holds; a text that holds none the edit
+    // can take beeps and leaves the edit as it was.
+    void pasteText(const QString& text);
 
     // The text drawn while the control does not have the focus.
     QString displayText() const;
+    // A value as it is drawn (Decimals, ShowSeparator).
+    QString formatted(long double value) const;
+    // The width the edit needs to show a text whole, typed or drawn.
+    int widthFor(const QString& text) const;
 
     // Events, each run guarded. OnOutOfRange replaces the beep of a failed
     // range check; OnExit runs only when the range check passes; OnKeyPress
@@ -54,21 +65,27 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
     void focusOutEvent(QFocusEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
 
 private:
     static QChar characterOf(const QKeyEvent& event);
     void typeKey(QChar key);
+    void pasteClipboard();
+    // Puts a new text in as one step the user can undo.
+    void replaceText(const QString& text);
     // The edit does not scroll: a character is typed only while the text
     // still fits the visible width.
     bool fitsAfterTyping(QChar key) const;
     QRect textArea() const;
+    int textWidth(const QString& text) const;
     bool CheckRange();
 
     TAlignment FAlignment = taRightJustify;
     int FDecimals = 2;
-    double FMaxValue = 0;
-    double FMinValue = 0;
+    long double FMaxValue = 0;
+    long double FMinValue = 0;
     bool FShowSeparator = true;
     bool focusedByMouse_ = false;
     bool entered_ = false;  // the window's active control (focus entry ran, no exit since)

@@ -1,23 +1,28 @@
 #include "forms/numedit/num_edit_keys.h"
 
-#include <QLocale>
 #include <algorithm>
+#include <charconv>
+#include <limits>
+#include <string>
 
 namespace forms::numedit {
 
-double ParseValue(const QString& text, QChar decimalSeparator) {
-    QString buffer = QStringLiteral("0");
+long double ParseValue(const QString& text, QChar decimalSeparator) {
+    std::string buffer = "0";
     bool hasSeparator = false;
     for (const QChar c : text) {
         if (c >= QLatin1Char('0') && c <= QLatin1Char('9')) {
-            buffer += c;
+            buffer += char(c.unicode());
         } else if (c == decimalSeparator && !hasSeparator) {
-            buffer += QLatin1Char('.');
+            buffer += '.';
             hasSeparator = true;
         }
     }
-    double value = QLocale::c().toDouble(buffer);
-    if (buffer != QLatin1String("0") && text.startsWith(QLatin1Char('-'))) value = -value;
+    long double value = 0;
+    // std::from_chars is independent of the C locale a host may have set.
+    if (std::from_chars(buffer.data(), buffer.data() + buffer.size(), value).ec == std::errc::result_out_of_range)
+        value = std::numeric_limits<long double>::max();
+    if (buffer != "0" && text.startsWith(QLatin1Char('-'))) value = -value;
     return value;
 }
 
@@ -36,7 +41,7 @@ public:
     }
 
 private:
-    double value() const { return ParseValue(s_.text, r_.decimalSeparator); }
+    long double value() const { return ParseValue(s_.text, r_.decimalSeparator); }
 
     void refuse(QChar& k) {
         refused_ = true;
@@ -66,7 +71,7 @@ private:
         if (s_.allSelected()) return;  // the sign replaces the text as an ordinary character
         const int caret = s_.caret();
         const int length = int(s_.text.length());
-        const double v = value();
+        const long double v = value();
         QString text = s_.text;
         if (v > 0)
             text.prepend(QLatin1Char('-'));

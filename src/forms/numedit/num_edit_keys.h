@@ -7,7 +7,8 @@ namespace forms::numedit {
 // The number in a numeric edit's text: digits and the first decimal
 // separator count, every other character is skipped; a leading "-" makes it
 // negative. Never fails: "" and "-" read 0, ",5" reads 0.5 (',' separator).
-double ParseValue(const QString& text, QChar decimalSeparator);
+// Extended precision: up to 20 significant digits are kept as typed.
+long double ParseValue(const QString& text, QChar decimalSeparator);
 
 // What the key handling sees of the edit: its text and selection (the caret
 // stands at selStart when nothing is selected).
@@ -23,6 +24,7 @@ struct EditorState {
 struct KeyRules {
     int decimals = 2;
     QChar decimalSeparator = QLatin1Char(',');
+    QChar thousandSeparator = QLatin1Char('.');
 };
 
 // Control characters the edit lets through.

@@ -1,5 +1,6 @@
 #include "platform/i18n/format_settings.h"
 
+#include <charconv>
 #include <cmath>
 #include <string>
 
@@ -11,11 +12,40 @@ FormatSettings& current() {
     return settings;
 }
 
-// Digits of |value| with `decimals` decimals, '.' as separator, no sign.
-std::string plainDigits(double value, int decimals) {
+// Significant digits a formatted number keeps; the digits past them read as
+// zeros. The module's numbers are extended-precision values written this way.
+constexpr int kSignificantDigits = 20;
+
+std::string chars(long double value, std::chars_format format, int precision) {
+    char buffer[64];  // enough: fixed notation is asked for at most 20 digits
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, format, precision);
+    return std::string(buffer, result.ptr);
+}
+
+// Digits of |value| with `decimals` decimals, '.' as separator, no sign, at
+// most kSignificantDigits of them significant.
+std::string plainDigits(long double value, int decimals) {
     if (decimals < 0) decimals = 0;
-    // QString::number is independent of the C locale a host may have set.
-    return QString::number(std::fabs(value), 'f', decimals).toStdString();
+    value = std::fabs(value);
+    // std::to_chars is independent of the C locale a host may have set.
+    const std::string scientific = chars(value, std::chars_format::scientific, kSignificantDigits - 1);
+    const int wholeDigits = std::stoi(scientific.substr(scientific.find('e') + 1)) + 1;
+    if (value == 0 || wholeDigits + decimals <= kSignificantDigits)
+        return chars(value, std::chars_format::fixed, decimals);
+    std::string significant = scientific.substr(0, scientific.find('e'));
+    significant.erase(1, 1);  // the point after the first digit
+    std::string whole, fraction;
+    if (wholeDigits >= kSignificantDigits) {
+        whole = significant + std::string(std::size_t(wholeDigits - kSignificantDigits), '0');
+    } else if (wholeDigits > 0) {
+        whole = significant.substr(0, std::size_t(wholeDigits));
+        fraction = significant.substr(std::size_t(wholeDigits));
+    } else {
+        whole = "0";
+        fraction = std::string(std::size_t(-wholeDigits), '0') + significant;
+    }
+    fraction.resize(std::size_t(decimals), '0');
+    return decimals > 0 ? whole + '.' + fraction : whole;
 }
 
 bool roundsToZero(const std::string& digits) {
@@ -24,8 +54,8 @@ bool roundsToZero(const std::string& digits) {
     return true;
 }
 
-QString format(double value, int decimals, bool grouped) {
-    if (!std::isfinite(value)) return QString::number(value);
+QString format(long double value, int decimals, bool grouped) {
+    if (!std::isfinite(value)) return QString::number(double(value));
     const FormatSettings& fs = current();
     const std::string digits = plainDigits(value, decimals);
     const auto dot = digits.find('.');
@@ -52,8 +82,8 @@ ScopedFormatSettings::ScopedFormatSettings(const FormatSettings& settings) : pre
 }
 ScopedFormatSettings::~ScopedFormatSettings() { current() = previous_; }
 
-QString formatFixed(double value, int decimals) { return format(value, decimals, false); }
-QString formatGrouped(double value, int decimals) { return format(value, decimals, true); }
+QString formatFixed(long double value, int decimals) { return format(value, decimals, false); }
+QString formatGrouped(long double value, int decimals) { return format(value, decimals, true); }
 
 QString qtDatePattern(const QString& moduleFormat) {
     QString pattern = moduleFormat;

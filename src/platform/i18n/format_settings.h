@@ -33,10 +33,11 @@ private:
 };
 
 // "1234567,89": fixed notation with exactly `decimals` decimals, no
-// thousands separators, the decimal separator of the settings.
-QString formatFixed(double value, int decimals);
+// thousands separators, the decimal separator of the settings; at most 20
+// significant digits, zeros after them.
+QString formatFixed(long double value, int decimals);
 // "1.234.567,89": the same with thousands separators.
-QString formatGrouped(double value, int decimals);
+QString formatGrouped(long double value, int decimals);
 
 // The short date format as a Qt date pattern ("dd/MM/yyyy").
 QString qtDatePattern(const QString& moduleFormat);
