@@ -2,6 +2,7 @@
 
 #include "output/field_text.h"
 #include "output/text_sniffing.h"
+#include "platform/core/abort.h"
 #include "platform/db/query.h"
 #include "platform/xlsx/workbook.h"
 
@@ -67,6 +68,13 @@ private:
     std::vector<std::uint32_t> waitingNulls_;
 };
 
+// Records between two reports of progress.
+constexpr std::uint32_t kRowsPerReport = 64;
+
+void reportRow(const RowProgress& progress, std::uint32_t recordsWritten) {
+    if (progress && recordsWritten % kRowsPerReport == 0 && progress(recordsWritten)) platform::abort();
+}
+
 void writeReadableCell(Worksheet& sheet, std::uint32_t row, std::uint16_t column, const Value& value,
                        const QString& text) {
     if (const auto number = readNumber(text)) {
@@ -81,7 +89,7 @@ void writeReadableCell(Worksheet& sheet, std::uint32_t row, std::uint16_t column
 
 }  // namespace
 
-void writeDatasetWorkbook(platform::db::Query& dataset, const QString& path) {
+void writeDatasetWorkbook(platform::db::Query& dataset, const QString& path, const RowProgress& progress) {
     Workbook book(filePath(path));
     Worksheet& sheet = book.addWorksheet("Relatório");
     book.addWorksheet();
@@ -93,11 +101,13 @@ void writeDatasetWorkbook(platform::db::Query& dataset, const QString& path) {
         requireRow(row);
         for (std::uint16_t c = 0; c < fields; ++c) columns[c].write(sheet, row, c, dataset.field(c));
         dataset.next();
+        reportRow(progress, row);
     }
     book.save();
 }
 
-void writeReadableWorkbook(platform::db::Query& dataset, const QString& path, int columnCount) {
+void writeReadableWorkbook(platform::db::Query& dataset, const QString& path, int columnCount,
+                           const RowProgress& progress) {
     if (columnCount < 0) throw std::invalid_argument("O número de colunas não pode ser negativo.");
     Workbook book(filePath(path));
     Worksheet& sheet = book.addWorksheet();
@@ -122,6 +132,7 @@ void writeReadableWorkbook(platform::db::Query& dataset, const QString& path, in
             writeReadableCell(sheet, row, c, value, text);
         }
         dataset.next();
+        reportRow(progress, row);
     }
     for (std::uint16_t c = 0; c < columns; ++c)
         if (widths[c] != kDefaultColumnWidth) sheet.setColumnWidth(c, widths[c]);

@@ -1,5 +1,7 @@
 #pragma once
 #include <QString>
+#include <cstdint>
+#include <functional>
 
 namespace platform::db {
 class Query;
@@ -13,13 +15,17 @@ namespace output {
 // used exactly as given. Errors of the database or the writer reach the
 // caller; nothing is written then.
 
+// Told of the records written so far, now and then; returning true stops
+// the export with a silent abort, and nothing is written at the path.
+using RowProgress = std::function<bool(std::uint32_t recordsWritten)>;
+
 // The plain export: a sheet "Relatório" with the field names in row 1 and one
 // record per row below; numbers as numbers, integers as integers, dates as
 // dates, anything else as its text. A null is 0 in a number or date column
 // and empty in a text column; a column's type is the kind of its first value
 // that is not null. A second, empty sheet follows. No column widths or styles
 // beyond the date format.
-void writeDatasetWorkbook(platform::db::Query& dataset, const QString& path);
+void writeDatasetWorkbook(platform::db::Query& dataset, const QString& path, const RowProgress& progress = {});
 
 // The export that reads every cell's text: one sheet, the field names in
 // row 1 written with the first record (so no records, no header), a cell
@@ -28,7 +34,8 @@ void writeDatasetWorkbook(platform::db::Query& dataset, const QString& path);
 // Columns widen to fit their names (+3) and their longest value (+10) from
 // the default width of 8.43. `columnCount` 0 takes every field; otherwise the
 // first `columnCount` fields.
-void writeReadableWorkbook(platform::db::Query& dataset, const QString& path, int columnCount);
+void writeReadableWorkbook(platform::db::Query& dataset, const QString& path, int columnCount,
+                           const RowProgress& progress = {});
 
 // The width a column starts with, in characters.
 constexpr double kDefaultColumnWidth = 8.43;

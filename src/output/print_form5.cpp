@@ -1,6 +1,7 @@
 #include "output/print_form5.h"
 
 #include "output/dataset_workbooks.h"
+#include "output/export_target.h"
 #include "output/preview.h"
 #include "output/print_form5_texts.h"
 #include "output/printable_report.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/guard.h"
 #include "platform/ui/key_routing.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/progress.h"
 #include "platform/ui/wait_cursor.h"
 
 #include <QFileInfo>
@@ -35,6 +37,19 @@ using platform::ui::showMessage;
 const QString kReplaceQuestion =
     QStringLiteral("O Arquivo informado já existe. \r\nDeseja sobrescrever o arquivo existente?");
 const QString kExportedMessage = QStringLiteral("Relatório exportado com sucesso");
+
+// The success message, with where the file went.
+QString exportedMessage(const QString& path) {
+    return kExportedMessage + QStringLiteral("\r\nArquivo: ") + output::shownPath(path);
+}
+
+// Shows how far a spreadsheet export has gone and lets the person cancel it.
+output::RowProgress spreadsheetProgress(platform::ui::Progress& progress) {
+    return [&progress](std::uint32_t records) {
+        progress.report(QStringLiteral("Gravando a planilha: %1 registros").arg(records));
+        return progress.cancelRequested();
+    };
+}
 
 // Asks before a file is replaced; true when there is none or the user agrees.
 bool mayWrite(const QString& path) {
@@ -190,40 +205,45 @@ void TF_Print_Form5::exportar_relatorio(platform::db::Query* Q_Registro, output:
 
 void TF_Print_Form5::exportar_excel2(platform::db::Query& Q_Registro, const QString& caminho) {
     try {
+        output::requireWritableFile(caminho);
         {
             platform::ui::WaitCursor wait;
-            output::writeDatasetWorkbook(Q_Registro, caminho);
+            platform::ui::Progress progress(QStringLiteral("Exportar planilha"), this);
+            output::writeDatasetWorkbook(Q_Registro, caminho, spreadsheetProgress(progress));
         }
-        const MessageButton answer =
-            showMessage(MessageKind::Confirmation, QStringLiteral("Exportação concluída! \r\nDeseja visualizar a planilha?"),
-                        MessageButton::Yes | MessageButton::No, QStringLiteral(".:: Processo Concluído ::."));
+        const MessageButton answer = showMessage(
+            MessageKind::Confirmation,
+            QStringLiteral("Exportação concluída! \r\nArquivo: %1\r\nDeseja visualizar a planilha?").arg(output::shownPath(caminho)),
+            MessageButton::Yes | MessageButton::No, QStringLiteral(".:: Processo Concluído ::."));
         if (answer == MessageButton::Yes) AbrirPlanilha(caminho);
     } catch (const platform::Abort&) {
         throw;
-    } catch (const std::exception&) {
-        showMessage(MessageKind::Information,
-                    QStringLiteral("Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: Office ou "
-                                   "OpenOffice."),
+    } catch (const std::exception& error) {
+        // The cause and the path, as the writer or the check gave them.
+        showMessage(MessageKind::Information, QStringLiteral("Erro ao Gerar Arquivo!\r\n") + QString::fromUtf8(error.what()),
                     MessageButton::Ok);
     }
 }
 
 void TF_Print_Form5::exportar_pdf(output::PrintableReport& ppRelatorio, const QString& caminho) {
+    output::requireWritableFile(caminho);
     if (!mayWrite(caminho)) return;
     ppRelatorio.deviceType = output::OutputDevice::PdfFile;
     ppRelatorio.textFileName = caminho;
     ppRelatorio.showPrintDialog = false;
     ppRelatorio.print(this);
-    showMessage(MessageKind::Information, kExportedMessage, MessageButton::Ok);
+    showMessage(MessageKind::Information, exportedMessage(caminho), MessageButton::Ok);
 }
 
 void TF_Print_Form5::exportar_excel(platform::db::Query& Q_Registro, const QString& caminho, int NumeroTotalColunas) {
+    output::requireWritableFile(caminho);
     if (!mayWrite(caminho)) return;
     {
         platform::ui::WaitCursor wait;
-        output::writeReadableWorkbook(Q_Registro, caminho, NumeroTotalColunas);
+        platform::ui::Progress progress(QStringLiteral("Exportar planilha"), this);
+        output::writeReadableWorkbook(Q_Registro, caminho, NumeroTotalColunas, spreadsheetProgress(progress));
     }
-    showMessage(MessageKind::Information, kExportedMessage, MessageButton::Ok);
+    showMessage(MessageKind::Information, exportedMessage(caminho), MessageButton::Ok);
 }
 
 output::SpreadsheetOpener& TF_Print_Form5::spreadsheetOpener() {

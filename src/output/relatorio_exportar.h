@@ -28,6 +28,9 @@ class TF_Print_Form5;
 // path, and "&Salvar" writes the opener's dataset as a spreadsheet or its
 // report as a PDF. The exports run on a hidden report form (F_Print_Form5)
 // that lives as long as the dialog. The dialog stays open after an export.
+// Enter in the path saves; the file button proposes the chosen format's
+// extension, and a path ending in one format's extension follows a change of
+// format.
 class TF_RelatorioExportar : public TF_Consult_Form5 {
     Q_OBJECT
 public:
@@ -39,7 +42,7 @@ public:
     QLabel* Label11 = nullptr;
     QLineEdit* caminho = nullptr;
     QToolButton* b_arquivo = nullptr;
-    QFileDialog* SaveDialog1 = nullptr;  // default extension "xlsx"
+    QFileDialog* SaveDialog1 = nullptr;  // default extension "xlsx", or "pdf" for PDF
 
     // Set by the opener.
     platform::db::Query* Q_Registro = nullptr;
@@ -56,6 +59,9 @@ protected:
     void FormShow() override;
 
 private:
+    bool pdfChosen() const;
+    void formatChanged();
+
     QPointer<TF_Print_Form5> printForm_;
 };
 

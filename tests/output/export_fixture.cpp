@@ -22,6 +22,14 @@ std::unique_ptr<platform::db::Query> ExportDatabase::openProducts(const std::str
     return query;
 }
 
+void ExportDatabase::addProducts(int count) {
+    db_.sql("INSERT INTO dorvel_ven.produto_exportacao"
+            " WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
+            std::to_string(count) +
+            ")"
+            " SELECT printf('B%05d', i), 'Lote', i, i * 1.5, '2024-03-01', NULL FROM n;");
+}
+
 QString ExportDatabase::file(const QString& name) const {
     return QString::fromStdString((files_.path() / name.toStdString()).string());
 }

@@ -16,6 +16,8 @@ public:
     ExportDatabase();
     // A query over the products, opened, in code order; `where` narrows it.
     std::unique_ptr<platform::db::Query> openProducts(const std::string& where = {});
+    // Adds `count` more products (codes B00001...), for exports long enough to show progress.
+    void addProducts(int count);
     QString file(const QString& name) const;
 
 private:

@@ -10,8 +10,16 @@
 #include "platform/ui/error_handler.h"
 #include "platform/ui/testing/scripted_messages.h"
 #include "platform/ui/testing/scripted_modal.h"
+#include "platform/core/abort.h"
+#include "platform/ui/progress.h"
 
+#include <QApplication>
 #include <QComboBox>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QSet>
+#include <QTimer>
+#include <unistd.h>
 #include <QDir>
 #include <QProcess>
 #include <QFile>
@@ -30,10 +38,9 @@ using platform::ui::ScriptedModal;
 
 namespace {
 
-const QString kErrorText =
-    QStringLiteral("Erro ao Gerar Arquivo! Por favor verifique se esta instalado o programa: Office ou OpenOffice.");
+const QString kErrorText = QStringLiteral("Erro ao Gerar Arquivo!\r\n");
 const QString kReplaceText = QStringLiteral("O Arquivo informado já existe. \r\nDeseja sobrescrever o arquivo existente?");
-const QString kDoneText = QStringLiteral("Relatório exportado com sucesso");
+QString doneText(const QString& path) { return QStringLiteral("Relatório exportado com sucesso\r\nArquivo: ") + path; }
 
 // An opener whose steps record what they were asked and answer as told.
 struct OpenerScript {
@@ -101,7 +108,7 @@ TEST_F(ExportFormTest, SpreadsheetExportOffersToOpenTheFile) {
         ASSERT_GE(messages.count(), 1);
         const auto& question = messages.shown().front();
         EXPECT_EQ(question.kind, MessageKind::Confirmation);
-        EXPECT_EQ(question.text, QStringLiteral("Exportação concluída! \r\nDeseja visualizar a planilha?"));
+        EXPECT_EQ(question.text, QStringLiteral("Exportação concluída! \r\nArquivo: %1\r\nDeseja visualizar a planilha?").arg(path));
         EXPECT_EQ(question.title, QStringLiteral(".:: Processo Concluído ::."));
         EXPECT_EQ(question.buttons, MessageButton::Yes | MessageButton::No);
         EXPECT_EQ(readWorkbook(path).at(0).rows.size(), 4u);
@@ -153,14 +160,16 @@ TEST_F(ExportFormTest, TheOfficeSuiteIsStartedWithoutAShell) {
     EXPECT_FALSE(QFile::exists(db.file(QStringLiteral("hacked"))));
 }
 
-TEST_F(ExportFormTest, ASpreadsheetFailureShowsOnlyTheGenerationMessage) {
+TEST_F(ExportFormTest, ASpreadsheetFailureNamesTheCauseAndThePath) {
     TF_Print_Form5 form;
     ScriptedMessages messages;
     auto query = db.openProducts();
     form.exportar_excel2(*query, db.file(QStringLiteral("pasta/que/nao/existe.xlsx")));
     ASSERT_EQ(messages.count(), 1);
     EXPECT_EQ(messages.last().kind, MessageKind::Information);
-    EXPECT_EQ(messages.last().text, kErrorText);
+    EXPECT_TRUE(messages.last().text.startsWith(kErrorText));
+    EXPECT_TRUE(messages.last().text.contains(QStringLiteral("não existe")));
+    EXPECT_TRUE(messages.last().text.contains(db.file(QStringLiteral("pasta/que/nao")))) << messages.last().text.toStdString();
 }
 
 TEST_F(ExportFormTest, PdfExportAsksBeforeReplacingAFile) {
@@ -172,7 +181,7 @@ TEST_F(ExportFormTest, PdfExportAsksBeforeReplacingAFile) {
         ScriptedMessages messages;
         form.exportar_pdf(sample.report, path);
         ASSERT_EQ(messages.count(), 1) << "no question for a new file";
-        EXPECT_EQ(messages.last().text, kDoneText);
+        EXPECT_EQ(messages.last().text, doneText(path));
         EXPECT_EQ(messages.last().kind, MessageKind::Information);
     }
     EXPECT_TRUE(pdfText(path).contains(weightText(sample.totalWeight)));
@@ -209,7 +218,7 @@ TEST_F(ExportFormTest, ReadableSpreadsheetExportAsksBeforeReplacingAndReportsSuc
         auto query = db.openProducts();
         form.exportar_excel(*query, path, 3);
         ASSERT_EQ(messages.count(), 1);
-        EXPECT_EQ(messages.last().text, kDoneText);
+        EXPECT_EQ(messages.last().text, doneText(path));
     }
     EXPECT_EQ(readWorkbook(path).at(0).rows.at(1), (QStringList{"int:123", "str:Picanha Maturada", "int:12"}));
     const QByteArray before = contents(path);
@@ -237,7 +246,7 @@ TEST_F(ExportFormTest, TheExportDialogWritesTheChosenFormat) {
     modal.then([&](QDialog& dialog) {
         auto& window = static_cast<TF_RelatorioExportar&>(dialog);
         EXPECT_EQ(window.windowTitle(), QStringLiteral("Exportar"));
-        EXPECT_EQ(window.B_Localiza->text(), QStringLiteral("&Salvar"));
+        EXPECT_EQ(window.B_Localiza->text(), QStringLiteral("Sa&lvar"));
         EXPECT_FALSE(window.b_detalhe->isVisible());
         EXPECT_FALSE(window.b_imprime->isVisible());
         EXPECT_EQ(window.NumeroTotalColunas, 4);
@@ -257,12 +266,14 @@ TEST_F(ExportFormTest, TheExportDialogWritesTheChosenFormat) {
         window.caminho->setText(sheet);
         QTest::mouseClick(window.B_Localiza, Qt::LeftButton);
 
-        // PDF: ".pdf" appended, once.
+        // PDF: ".pdf" appended, once; Enter in the path saves.
         window.cxComboFormaExportar->setCurrentIndex(1);
         window.caminho->setText(typedPdf);
-        QTest::mouseClick(window.B_Localiza, Qt::LeftButton);
+        window.caminho->setFocus();
+        QTest::keyClick(window.caminho, Qt::Key_Return);
         window.caminho->setText(endsInPdf);
         QTest::mouseClick(window.B_Localiza, Qt::LeftButton);
+        window.cxComboFormaExportar->setCurrentIndex(0);
 
         // The file button fills the path from the save dialog.
         modal.then([&](QDialog& save) {
@@ -291,4 +302,188 @@ TEST_F(ExportFormTest, TheExportDialogWritesTheChosenFormat) {
     EXPECT_EQ(chosenInDialog, db.file(QStringLiteral("escolhido.xlsx")));
     EXPECT_TRUE(F_RelatorioExportar.isNull()) << "the dialog is released when it closes";
     EXPECT_TRUE(F_Print_Form5.isNull()) << "its report form goes with it";
+}
+
+namespace {
+
+// Runs a step as a user who may not write where root could (tests run as
+// root on the build machines, and root writes into read-only folders).
+template <typename Step>
+void asOrdinaryUser(Step step) {
+    if (::geteuid() != 0) return step();
+    constexpr uid_t kNobody = 65534;
+    ASSERT_EQ(::setresuid(kNobody, kNobody, 0), 0);  // root stays the saved user, to come back
+    struct Back {
+        ~Back() { EXPECT_EQ(::setresuid(0, 0, 0), 0); }
+    } back;
+    step();
+}
+
+// A folder nobody may write into, inside a temporary folder others may enter.
+QString readOnlyFolder(const ExportDatabase& db) {
+    const QString folder = db.file(QStringLiteral("somente leitura"));
+    QDir().mkpath(folder);
+    QFile::setPermissions(QFileInfo(folder).path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                                       QFile::ReadOther | QFile::ExeOther);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+    return folder;
+}
+
+}  // namespace
+
+TEST_F(ExportFormTest, AReadOnlyFolderIsNamedWithTheSystemsReason) {
+    const QString folder = readOnlyFolder(db);
+    SampleReport sample(5);
+    TF_Print_Form5 form;
+    auto query = db.openProducts();
+    const QString sheet = folder + QStringLiteral("/planilha.xlsx");
+    const QString pdf = folder + QStringLiteral("/relatorio.pdf");
+    ScriptedMessages messages;
+    QString pdfError;
+    asOrdinaryUser([&] {
+        form.exportar_excel2(*query, sheet);
+        try {
+            form.exportar_pdf(sample.report, pdf);
+        } catch (const std::exception& error) {
+            pdfError = QString::fromUtf8(error.what());
+        }
+    });
+    ASSERT_EQ(messages.count(), 1) << "no overwrite question, no success";
+    EXPECT_TRUE(messages.last().text.startsWith(kErrorText));
+    for (const QString& text : {messages.last().text, pdfError}) {
+        EXPECT_TRUE(text.contains(QStringLiteral("permissão negada"))) << text.toStdString();
+        EXPECT_TRUE(text.contains(folder)) << text.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(sheet));
+    EXPECT_FALSE(QFile::exists(pdf));
+}
+
+TEST_F(ExportFormTest, AFolderGivenAsTheFileIsRefusedBeforeAnyQuestion) {
+    const QString folder = db.file(QStringLiteral("destino.pdf"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    SampleReport sample(5);
+    auto query = db.openProducts();
+    TF_Print_Form5 form;
+    ScriptedMessages messages(MessageButton::Yes);
+    try {
+        form.exportar_pdf(sample.report, folder);
+        ADD_FAILURE() << "a folder cannot take a PDF";
+    } catch (const std::exception& error) {
+        EXPECT_TRUE(QString::fromUtf8(error.what()).contains(QStringLiteral("é uma pasta"))) << error.what();
+        EXPECT_TRUE(QString::fromUtf8(error.what()).contains(folder)) << error.what();
+    }
+    EXPECT_EQ(messages.count(), 0) << "no offer to overwrite a folder";
+    EXPECT_THROW(form.exportar_excel(*query, folder, 0), std::runtime_error);
+    EXPECT_EQ(messages.count(), 0);
+    form.exportar_excel2(*query, folder);
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_TRUE(messages.last().text.contains(QStringLiteral("é uma pasta")));
+    EXPECT_TRUE(QFileInfo(folder).isDir());
+}
+
+TEST_F(ExportFormTest, TheSaveDialogProposesTheChosenFormatsExtension) {
+    SampleReport sample(3);
+    auto query = db.openProducts();
+    ScriptedModal modal;
+    ScriptedMessages messages(MessageButton::No);
+    QStringList suffixes;
+    QString pathAfterSwitch;
+    modal.then([&](QDialog& dialog) {
+        auto& window = static_cast<TF_RelatorioExportar&>(dialog);
+        // Each button its own mnemonic.
+        QSet<QChar> mnemonics;
+        for (QToolButton* button : window.findChildren<QToolButton*>()) {
+            if (!button->isVisibleTo(&window) || !button->text().contains('&')) continue;
+            const QChar m = button->text().at(button->text().indexOf('&') + 1).toLower();
+            EXPECT_FALSE(mnemonics.contains(m)) << button->text().toStdString();
+            mnemonics.insert(m);
+        }
+        for (int format : {1, 0}) {
+            window.cxComboFormaExportar->setCurrentIndex(format);
+            modal.then([&](QDialog& save) {
+                suffixes << static_cast<QFileDialog&>(save).defaultSuffix();
+                save.reject();
+            });
+            QTest::mouseClick(window.b_arquivo, Qt::LeftButton);
+        }
+        window.caminho->setText(db.file(QStringLiteral("x.xlsx")));
+        window.cxComboFormaExportar->setCurrentIndex(1);
+        pathAfterSwitch = window.caminho->text();
+    });
+    TF_Print_Form5 opener;
+    opener.exportar_relatorio(query.get(), &sample.report, 0);
+    EXPECT_EQ(suffixes, (QStringList{"pdf", "xlsx"}));
+    EXPECT_EQ(pathAfterSwitch, db.file(QStringLiteral("x.pdf"))) << "no x.xlsx.pdf";
+}
+
+TEST_F(ExportFormTest, ACancelledExportLeavesTheEarlierFileAsItWas) {
+    platform::ui::Progress::setShowDelay(0);
+    struct DelayBack {
+        ~DelayBack() { platform::ui::Progress::setShowDelay(500); }
+    } delayBack;
+    // Cancels from the progress window as soon as it shows.
+    auto cancelWhenShown = [] {
+        auto* poll = new QTimer;
+        poll->setInterval(1);
+        QObject::connect(poll, &QTimer::timeout, [poll] {
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* progress = qobject_cast<QProgressDialog*>(w); progress && progress->isVisible()) {
+                    auto* cancel = progress->findChild<QPushButton*>();
+                    ASSERT_NE(cancel, nullptr);
+                    EXPECT_EQ(cancel->text(), QStringLiteral("Cancelar"));
+                    cancel->click();
+                    poll->deleteLater();
+                    return;
+                }
+        });
+        poll->start();
+    };
+    db.addProducts(3000);
+    TF_Print_Form5 form;
+    const QString sheet = db.file(QStringLiteral("anterior.xlsx"));
+    const QString pdf = db.file(QStringLiteral("anterior.pdf"));
+    for (const QString& path : {sheet, pdf}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("the earlier file");
+    }
+    ScriptedMessages messages(MessageButton::No);  // never open the spreadsheet
+    messages.answerNext(MessageButton::Yes);       // replace the earlier PDF
+
+    auto query = db.openProducts();
+    cancelWhenShown();
+    EXPECT_THROW(form.exportar_excel2(*query, sheet), platform::Abort);
+    EXPECT_EQ(contents(sheet), QByteArray("the earlier file"));
+    EXPECT_EQ(messages.count(), 0);
+
+    SampleReport sample(3000);
+    cancelWhenShown();
+    EXPECT_THROW(form.exportar_pdf(sample.report, pdf), platform::Abort);
+    EXPECT_EQ(contents(pdf), QByteArray("the earlier file"));
+    ASSERT_EQ(messages.count(), 1) << "only the overwrite question, no success, no error";
+    EXPECT_EQ(messages.last().text, kReplaceText);
+    EXPECT_TRUE(QDir(QFileInfo(pdf).path()).entryList(QDir::Files | QDir::Hidden).filter(".gravacao").isEmpty());
+}
+
+TEST_F(ExportFormTest, TheStripButtonsCarryPictures) {
+    SampleReport sample(3);
+    auto query = db.openProducts();
+    ScriptedModal modal;
+    QImage picture;
+    modal.then([&](QDialog& dialog) {
+        auto& window = static_cast<TF_RelatorioExportar&>(dialog);
+        for (QToolButton* button : {window.B_Sair, window.B_Localiza}) {
+            EXPECT_FALSE(button->icon().isNull()) << button->objectName().toStdString();
+            EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonTextBesideIcon);
+            EXPECT_GE(button->width(), button->sizeHint().width()) << "caption and picture both show";
+        }
+        window.caminho->setText(db.file(QStringLiteral("relatorio")));
+        QCoreApplication::processEvents();
+        picture = window.grab().toImage();
+        window.close();
+    });
+    TF_Print_Form5 opener;
+    opener.exportar_relatorio(query.get(), &sample.report, 0);
+    ASSERT_FALSE(picture.isNull());
+    if (qEnvironmentVariableIsSet("EXPORT_DIALOG_PNG")) picture.save(qEnvironmentVariable("EXPORT_DIALOG_PNG"));
 }
