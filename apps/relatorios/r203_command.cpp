@@ -1,6 +1,7 @@
 #include "r203_command.h"
 
 #include "r203_options.h"
+#include "terminal_progress.h"
 
 #include "dbhelpers/query_helpers.h"
 #include "host/data_module.h"
@@ -112,8 +113,10 @@ int runR203Command(int argc, char** argv, const std::vector<std::string>& args) 
         escolha.textoRomaneio = QStringLiteral("0");
     }
 
+    TerminalProgress progress;
     R203Relatorio r203;
     R203Filtros filtros;
+    progress.step(QStringLiteral("Consultando o banco de dados..."));
     try {
         PreparaRelatorioR203(r203.Q_RelatorioCarregamento, escolha, filtros);
     } catch (const R203Aviso& aviso) {
@@ -134,8 +137,9 @@ int runR203Command(int argc, char** argv, const std::vector<std::string>& args) 
         // Each page is written on the second core while the next is laid out.
         platform::report::PdfStreamTimes pdf;
         const auto document = platform::report::generatePdf(*r203.RB_Relatorio, rows, QString::fromStdString(o.pdf),
-                                                            {}, &pdf);
+                                                            progress.generationOptions(), &pdf);
         const double layoutAndPdf = secondsSince(layoutStarted);
+        progress.clear();
         std::cout << "R203 written to " << o.pdf << " (" << document->pageCount() << " pages)\n";
         // The query's time is its opening plus the rows fetched while the layout ran.
         std::fprintf(stderr,
@@ -145,14 +149,16 @@ int runR203Command(int argc, char** argv, const std::vector<std::string>& args) 
                      pdf.writingSeconds, pdf.afterLayoutSeconds, secondsSince(started));
         return 0;
     }
-    const auto document = platform::report::generate(*r203.RB_Relatorio, rows);
+    const auto document = platform::report::generate(*r203.RB_Relatorio, rows, progress.generationOptions());
     const double layout = secondsSince(layoutStarted) - rows.fetchSeconds();
+    progress.step(QStringLiteral("Gravando %1 páginas...").arg(document->pageCount()));
     const auto pngStarted = Clock::now();
     QDir().mkpath(QString::fromStdString(o.pngDir));
     for (int page = 0; page < document->pageCount(); ++page) {
         const QString file = QString("%1/r203-%2.png").arg(QString::fromStdString(o.pngDir)).arg(page + 1, 3, 10, QChar('0'));
         platform::report::writePng(*document, page, file);
     }
+    progress.clear();
     std::cout << "R203 written to " << o.pngDir << " (" << document->pageCount() << " PNG pages)\n";
     std::fprintf(stderr, "login %.3f s, query %.3f s, layout %.3f s, PNG %.3f s, whole run %.3f s\n", login,
                  queryOpen + rows.fetchSeconds(), layout, secondsSince(pngStarted), secondsSince(started));

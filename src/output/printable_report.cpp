@@ -4,11 +4,17 @@
 #include "platform/report/output.h"
 #include "platform/report/report.h"
 #include "platform/report/streamed_pdf.h"
+#include "platform/core/abort.h"
 #include "platform/ui/modal.h"
+#include "platform/ui/progress.h"
 #include "platform/ui/wait_cursor.h"
 
+#include <QDir>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
+#include <QStandardPaths>
 #include <stdexcept>
 
 namespace output {
@@ -18,6 +24,8 @@ namespace report = platform::report;
 namespace {
 // The page range a print dialog offers when the report's length is not known yet.
 constexpr int kUnknownLastPage = 9999;
+// Rows read between two reports of progress.
+constexpr qint64 kRowsPerReport = 64;
 }  // namespace
 
 PrintableReport::PrintableReport(report::Report& layout, report::DataPipeline& data) : layout_(layout), data_(data) {}
@@ -38,9 +46,42 @@ std::unique_ptr<report::Generator> PrintableReport::startGeneration(report::Gene
     return std::make_unique<report::Generator>(layout_, data_, withDefaults(std::move(options)));
 }
 
-std::shared_ptr<const report::Document> PrintableReport::generate(report::GenerationOptions options) {
+QString defaultPrintFileName() {
+    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (documents.isEmpty()) documents = QDir::homePath();
+    return QDir(documents).filePath(QStringLiteral("Report.pdf"));
+}
+
+template <typename Generation>
+auto PrintableReport::withProgress(report::GenerationOptions options, Generation generation) const {
     platform::ui::WaitCursor wait;
-    return report::generate(layout_, data_, withDefaults(std::move(options)));
+    // After half a second a window shows the pages and rows done so far and
+    // lets the person cancel: the generation then ends silently.
+    platform::ui::Progress progress(QStringLiteral("Relatório"));
+    qint64 rows = 0;
+    QString page;
+    options.status = [&, told = std::move(options.status)](const QString& status) {
+        if (told) told(status);
+        page = status;
+    };
+    options.cancelRequested = [&, asked = std::move(options.cancelRequested)] {
+        if (asked && asked()) return true;
+        if (++rows % kRowsPerReport == 0)
+            progress.report(QStringLiteral("%1 (%2 linhas lidas)").arg(page).arg(rows));
+        return progress.cancelRequested();
+    };
+    try {
+        return generation(withDefaults(std::move(options)));
+    } catch (const report::GenerationCancelled&) {
+        if (progress.cancelRequested()) platform::abort();
+        throw;
+    }
+}
+
+std::shared_ptr<const report::Document> PrintableReport::generate(report::GenerationOptions options) {
+    return withProgress(std::move(options), [this](report::GenerationOptions o) {
+        return report::generate(layout_, data_, std::move(o));
+    });
 }
 
 bool PrintableReport::print(QWidget* dialogParent) {
@@ -55,7 +96,17 @@ bool PrintableReport::print(QWidget* dialogParent) {
 
 bool PrintableReport::printOnPrinter(QWidget* dialogParent, int currentPageIndex, int knownPageCount) {
     QPrinter& target = printer();
+    const bool noPrinter = QPrinterInfo::availablePrinterNames().isEmpty();
+    // With no printer there is only a file to print to: say so when the
+    // file is not offered either.
+    if (noPrinter && !allowPrintToFile && target.outputFileName().isEmpty())
+        throw std::runtime_error("Não foi possível imprimir: não há nenhuma impressora instalada.");
     if (showPrintDialog) {
+        target.setDocName(layout_.documentName);
+        // Printing to a file proposes the documents folder; with no printer
+        // the file is all there is, so the dialog starts on it.
+        if (allowPrintToFile && noPrinter && target.outputFileName().isEmpty())
+            target.setOutputFileName(defaultPrintFileName());
         QPrintDialog dialog(&target, dialogParent);
         dialog.setObjectName(QStringLiteral("PrintDialog"));
         QAbstractPrintDialog::PrintDialogOptions options =
@@ -64,7 +115,12 @@ bool PrintableReport::printOnPrinter(QWidget* dialogParent, int currentPageIndex
         if (currentPageIndex >= 0) options |= QAbstractPrintDialog::PrintCurrentPage;
         dialog.setOptions(options);
         dialog.setMinMax(1, knownPageCount > 0 ? knownPageCount : kUnknownLastPage);
+        if (auto* fileName = dialog.findChild<QLineEdit*>(QStringLiteral("filename")); fileName && allowPrintToFile)
+            if (target.outputFileName().isEmpty()) fileName->setText(defaultPrintFileName());
         if (platform::ui::execModal(dialog) != QDialog::Accepted) return false;
+        if (noPrinter && target.outputFileName().isEmpty())
+            throw std::runtime_error(
+                "Não foi possível imprimir: não há nenhuma impressora instalada. Escolha imprimir em arquivo (PDF).");
     }
     const auto document = generate();
     platform::ui::WaitCursor wait;
@@ -75,8 +131,7 @@ bool PrintableReport::printOnPrinter(QWidget* dialogParent, int currentPageIndex
 void PrintableReport::printToPdf(const QString& path) {
     if (path.isEmpty()) throw std::invalid_argument("Não foi informado o arquivo PDF do relatório.");
     // Each page is written while the next is laid out.
-    platform::ui::WaitCursor wait;
-    report::generatePdf(layout_, data_, path, withDefaults({}));
+    withProgress({}, [&](report::GenerationOptions o) { return report::generatePdf(layout_, data_, path, std::move(o)); });
 }
 
 }  // namespace output

@@ -24,6 +24,10 @@ enum class OutputDevice { Screen, Printer, PdfFile };
 // dialog). The layout and the data belong to the window; this object only
 // refers to them and must not outlive them. Every generation walks the data
 // from its first row and runs the layout's before-print hook.
+// Where printing to a file goes unless the person chooses another name: the
+// documents folder's "Report.pdf".
+QString defaultPrintFileName();
+
 class PrintableReport {
 public:
     PrintableReport(platform::report::Report& layout, platform::report::DataPipeline& data);
@@ -43,7 +47,8 @@ public:
 
     // Starts laying the report out; pages are taken as the caller asks.
     std::unique_ptr<platform::report::Generator> startGeneration(platform::report::GenerationOptions options = {});
-    // Lays out the whole report (with the wait cursor).
+    // Lays out the whole report (with the wait cursor, and a progress window
+    // with a cancel button when it takes long; cancelling ends silently).
     std::shared_ptr<const platform::report::Document> generate(platform::report::GenerationOptions options = {});
 
     // Prints on the output device: the printer (after the print dialog,
@@ -64,6 +69,9 @@ public:
 
 private:
     platform::report::GenerationOptions withDefaults(platform::report::GenerationOptions options) const;
+    // Runs a generation with the wait cursor and the progress window.
+    template <typename Generation>
+    auto withProgress(platform::report::GenerationOptions options, Generation generation) const;
 
     platform::report::Report& layout_;
     platform::report::DataPipeline& data_;

@@ -166,3 +166,25 @@ TEST_F(R203EndToEnd, RefusalsExitWithTheWindowsMessage) {
     }
     EXPECT_FALSE(QFile::exists(pdf));
 }
+
+TEST_F(R203EndToEnd, ProgressShowsOnATerminalAndNowhereElse) {
+    TempDir out;
+    const QString pdf = QString::fromStdString((out.path() / "progresso.pdf").string());
+    const QStringList selection{"--from", "01/01/2026", "--to", "31/12/2026"};
+    const auto piped = runR203(selection, pdf);
+    ASSERT_EQ(piped.exitCode, 0) << piped.err.toStdString();
+    EXPECT_FALSE(piped.err.contains(QStringLiteral("Consultando"))) << piped.err.toStdString();
+    EXPECT_FALSE(piped.err.contains(QLatin1Char('\r')));
+
+    // script(1) runs the program on a terminal of its own.
+    QStringList command{QStringLiteral(RELATORIOS_PROGRAM), "r203", "--db", QString::fromStdString(database().string()),
+                        "--user", "demo", "--password", "demo", "--company", "1"};
+    command << selection << "--pdf" << pdf;
+    for (QString& word : command) word = QLatin1Char('\'') + word.replace(QLatin1Char('\''), QStringLiteral("'\\''")) + QLatin1Char('\'');
+    const auto onTerminal =
+        testsupport::runProgram(QStringLiteral("script"), {"-qefc", command.join(QLatin1Char(' ')), "/dev/null"});
+    ASSERT_EQ(onTerminal.exitCode, 0) << onTerminal.out.toStdString() << onTerminal.err.toStdString();
+    EXPECT_TRUE(onTerminal.out.contains(QStringLiteral("\rConsultando o banco de dados..."))) << onTerminal.out.toStdString();
+    EXPECT_TRUE(onTerminal.out.contains(QStringLiteral("\rGerando página 1"))) << onTerminal.out.toStdString();
+    EXPECT_TRUE(onTerminal.out.contains(QStringLiteral("R203 written to")));
+}
