@@ -1,4 +1,5 @@
 #include "platform/i18n/language_dispatcher.h"
+#include "platform/i18n/toolkit_translations.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/testing/scripted_modal.h"
 #include "platform/ui/popup_menu.h"
@@ -142,4 +143,27 @@ TEST(MessageBox, RealBoxShowsCaptionsAndButtonsOfTheActiveLanguageAndReturnsTheC
     platform::ui::showMessage(platform::ui::MessageKind::Error, "x", platform::ui::MessageButton::Ok, "Meu título");
     EXPECT_EQ(title, "Meu título");
     EXPECT_EQ(modal.count(), 3);
+}
+
+TEST(ToolkitTranslations, QtsOwnDialogsSpeakTheModulesLanguage) {
+    testApp();
+    auto& dispatcher = LanguageDispatcher::main();
+    const int before = dispatcher.activeLanguage();
+    struct Case {
+        int language;
+        const char* paste;        // the edit context menu
+        const char* printDialog;  // the print dialog's title
+    };
+    const Case cases[] = {
+        {1, "C&olar", "Imprimir"},
+        {2, "&Pegar", "Imprimir"},
+        {3, "&Paste", "Print"},
+    };
+    for (const Case& c : cases) {
+        dispatcher.setActiveLanguage(c.language);
+        EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Paste"), QString::fromUtf8(c.paste)) << c.language;
+        EXPECT_EQ(QCoreApplication::translate("QPrintDialog", "Print"), QString::fromUtf8(c.printDialog)) << c.language;
+        EXPECT_EQ(installedToolkitLanguage(), c.language == 3 ? 0 : c.language);
+    }
+    dispatcher.setActiveLanguage(before);
 }

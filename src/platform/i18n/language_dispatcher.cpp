@@ -1,5 +1,7 @@
 #include "platform/i18n/language_dispatcher.h"
 
+#include "platform/i18n/toolkit_translations.h"
+
 #include <QWidget>
 #include <algorithm>
 
@@ -9,6 +11,9 @@ LanguageDispatcher::LanguageDispatcher(QObject* parent) : QObject(parent) {}
 
 LanguageDispatcher& LanguageDispatcher::main() {
     static LanguageDispatcher* dispatcher = new LanguageDispatcher;  // lives until the process ends
+    // Qt's own dialogs speak the module's language too (once an application
+    // object exists to carry the translation).
+    installToolkitTranslations(dispatcher->active_);
     return *dispatcher;
 }
 
@@ -23,6 +28,7 @@ QString LanguageDispatcher::languageName(int language) {
 
 void LanguageDispatcher::setActiveLanguage(int language) {
     active_ = language;
+    if (this == &main()) installToolkitTranslations(active_);
     prune();
     for (const auto& link : links_) link.table->applyTo(link.window, link.windowKey, active_);
     emit languageChanged(active_);

@@ -1,0 +1,60 @@
+#include "platform/i18n/toolkit_translations.h"
+
+#include "platform/i18n/translation_table.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QPointer>
+#include <QTranslator>
+
+namespace platform::i18n {
+
+namespace {
+
+struct Installed {
+    QPointer<QCoreApplication> app;    // the application the language was set up for
+    QPointer<QTranslator> translator;  // owned by that application object
+    int language = 0;                  // the language last asked for
+};
+
+Installed& installed() {
+    static Installed state;
+    return state;
+}
+
+QLocale localeOf(int language) {
+    switch (language) {
+        case kPortuguese: return QLocale(QLocale::Portuguese, QLocale::Brazil);
+        case kSpanish: return QLocale(QLocale::Spanish, QLocale::Spain);
+        default: return QLocale::c();
+    }
+}
+
+}  // namespace
+
+void installToolkitTranslations(int language) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) return;
+    Installed& state = installed();
+    if (state.app == app && state.language == language) return;
+    if (state.translator) {
+        QCoreApplication::removeTranslator(state.translator);
+        delete state.translator.data();
+    }
+    state.app = app;
+    state.language = language;
+    if (language != kPortuguese && language != kSpanish) return;
+    auto* translator = new QTranslator(app);
+    if (!translator->load(localeOf(language), QStringLiteral("qtbase"), QStringLiteral("_"),
+                          QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        delete translator;
+        return;
+    }
+    QCoreApplication::installTranslator(translator);
+    state.translator = translator;
+}
+
+int installedToolkitLanguage() { return installed().translator ? installed().language : 0; }
+
+}  // namespace platform::i18n
