@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QToolButton>
+#include <QHeaderView>
 #include <gtest/gtest.h>
 
 using platform::db::Value;
@@ -184,6 +185,7 @@ TEST_F(PesquisaGlobalTest, WithoutWordSearchThePanelIsHiddenAndF3IsOff) {
 TEST_F(PesquisaGlobalTest, TitleClicksToggleAscendingAndDescendingAndKeepTheParameter) {
     std::vector<std::vector<std::string>> orders;
     std::vector<std::string> texts;
+    std::vector<Qt::SortOrder> arrows;
     modal.then([&](QDialog&) {
         typeText("fri");
         dialog->B_PesquisaClick(dialog->B_Pesquisa);
@@ -191,6 +193,8 @@ TEST_F(PesquisaGlobalTest, TitleClicksToggleAscendingAndDescendingAndKeepThePara
             dialog->DBGrid1TitleClick(0);
             orders.push_back(gridColumn(*dialog->DBGrid1, 0));
             texts.push_back(dialog->Query.text());
+            EXPECT_EQ(dialog->DBGrid1->orderedColumn(), 0);
+            arrows.push_back(dialog->DBGrid1->horizontalHeader()->sortIndicatorOrder());
         }
         dialog->DBGrid1TitleClick(1);
         orders.push_back(gridColumn(*dialog->DBGrid1, 0));
@@ -199,6 +203,8 @@ TEST_F(PesquisaGlobalTest, TitleClicksToggleAscendingAndDescendingAndKeepThePara
     dialog->Open();
     const std::vector<std::vector<std::string>> expected{{"2", "3"}, {"3", "2"}, {"2", "3"}, {"2", "3"}};
     EXPECT_EQ(orders, expected) << "the WordSearch parameter survives the new text";
+    EXPECT_EQ(arrows, (std::vector<Qt::SortOrder>{Qt::AscendingOrder, Qt::DescendingOrder, Qt::AscendingOrder}))
+        << "the arrow follows the direction";
     EXPECT_NE(texts[0].find("order by \"codigo\" ASC /* ORDER ASC */"), std::string::npos) << texts[0];
     EXPECT_NE(texts[1].find("order by \"codigo\" DESC /* ORDER DESC */"), std::string::npos) << texts[1];
     EXPECT_NE(texts[3].find("order by \"nome\" ASC"), std::string::npos) << texts[3];

@@ -10,6 +10,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
+#include <QLabel>
+#include <QTest>
 #include <QLineEdit>
 #include <QTableView>
 #include <QToolButton>
@@ -360,4 +362,46 @@ TEST_F(ReportSearchTest, TheSearchTextOfThePreviousCallFiltersTheFirstGrid) {
     ASSERT_TRUE(second.has_value());
     EXPECT_EQ(*second, Texts{"3"}) << "the first search found one row and closed the dialog";
     EXPECT_FALSE(shownAtAll);
+}
+
+TEST_F(ReportSearchTest, TicksByAClickAnywhereInTheCellSpaceInAnyColumnAndTheKeyboardButtons) {
+    multiple();
+    std::vector<Texts> states;
+    std::vector<QString> counts;
+    modal.then([&](QDialog&) {
+        dialog->chkInativos->click();  // both: every row
+        const auto record = [&] {
+            states.push_back(tickedCodes());
+            counts.push_back(dialog->lblMarcados->text());
+        };
+        record();
+        // Far from the check box, at the right of the tick cell.
+        const QRect cell = dialog->cxGrid1->visualRect(dialog->slotModel().index(1, kTickSlot));
+        QTest::mouseClick(dialog->cxGrid1->viewport(), Qt::LeftButton, {}, QPoint(cell.right() - 2, cell.center().y()));
+        record();
+        // Space on a data column ticks the current row.
+        dialog->cxGrid1->setFocus();
+        dialog->cxGrid1->setCurrentIndex(dialog->slotModel().index(3, 2));
+        pressKey(Qt::Key_Space);
+        record();
+        pressKey(Qt::Key_T, Qt::ControlModifier);  // select all
+        record();
+        pressKey(Qt::Key_D, Qt::ControlModifier);  // clear all
+        record();
+        pressKey(Qt::Key_I, Qt::ControlModifier);  // invert
+        record();
+        for (QToolButton* b : {dialog->b_SelecionarTodos, dialog->b_DesmarcarTodos, dialog->b_InverterSelecao})
+            EXPECT_TRUE(b->focusPolicy() & Qt::TabFocus) << "Tab reaches " << b->objectName().toStdString();
+        pressKey(Qt::Key_Escape);
+    });
+    dialog->Open();
+    ASSERT_EQ(states.size(), 6u);
+    EXPECT_EQ(states[0], Texts{});
+    EXPECT_EQ(states[1], Texts{"2"});
+    EXPECT_EQ(states[2], (Texts{"2", "4"}));
+    EXPECT_EQ(states[3], (Texts{"1", "2", "3", "4", "5", "6"}));
+    EXPECT_EQ(states[4], Texts{});
+    EXPECT_EQ(states[5], (Texts{"1", "2", "3", "4", "5", "6"}));
+    EXPECT_EQ(counts, (std::vector<QString>{"0 de 6 marcados", "1 de 6 marcados", "2 de 6 marcados", "6 de 6 marcados",
+                                            "0 de 6 marcados", "6 de 6 marcados"}));
 }

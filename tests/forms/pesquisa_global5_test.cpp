@@ -148,7 +148,10 @@ TEST_F(PesquisaGlobal5Test, TitleOrderingSurvivesASearchAndTheSearchSurvivesAnOr
         typeText("a");
         dialog->B_LocalizaClick(dialog->B_Localiza);
         QHeaderView* header = dialog->DBGrid1->horizontalHeader();
+        EXPECT_EQ(dialog->DBGrid1->orderedColumn(), -1) << "no arrow before an ordering";
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, QPoint(header->sectionViewportPosition(2) + 4, 4));
+        EXPECT_EQ(dialog->DBGrid1->orderedColumn(), 2) << "the ordered title shows its arrow";
+        EXPECT_EQ(header->sortIndicatorOrder(), Qt::AscendingOrder);
         lines = dialog->Query.lines();
         ordered = gridColumn(*dialog->DBGrid1, 2);
         dialog->Word_Search->setText("S");
@@ -167,8 +170,13 @@ TEST_F(PesquisaGlobal5Test, TitleOrderingSurvivesASearchAndTheSearchSurvivesAnOr
 
 TEST_F(PesquisaGlobal5Test, OrderFieldOrdersAtTheStart) {
     std::vector<std::string> names;
-    modal.then([&](QDialog&) { names = gridColumn(*dialog->DBGrid1, 1); });
+    int arrow = -1;
+    modal.then([&](QDialog&) {
+        names = gridColumn(*dialog->DBGrid1, 1);
+        arrow = dialog->DBGrid1->orderedColumn();
+    });
     open(1, 2, 1, pgWordSearch, " Nome ");
+    EXPECT_EQ(arrow, 1);
     EXPECT_EQ(names.front(), "Açougue Central");
     EXPECT_EQ(names.back(), "açaí do norte");
     EXPECT_EQ(dialog->Query.lines().back(), "ORDER BY \"Nome\"");

@@ -71,6 +71,20 @@ std::string DBGrid::fieldName(int column) const {
     return column >= 0 && column < int(names.size()) ? names[std::size_t(column)] : std::string();
 }
 
+void DBGrid::showOrder(int column, Qt::SortOrder order) {
+    horizontalHeader()->setSortIndicatorShown(true);
+    horizontalHeader()->setSortIndicator(column, order);
+}
+
+void DBGrid::clearOrder() {
+    horizontalHeader()->setSortIndicatorShown(false);
+    horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+}
+
+int DBGrid::orderedColumn() const {
+    return horizontalHeader()->isSortIndicatorShown() ? horizontalHeader()->sortIndicatorSection() : -1;
+}
+
 void DBGrid::fitColumns(int maxWidth) {
     resizeColumnsToContents();
     for (int c = 0; c < model_.columnCount(); ++c)

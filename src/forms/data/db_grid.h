@@ -31,6 +31,13 @@ public:
     std::string fieldName(int column) const;
     // Value of a field of the current row.
 
+    // The sort arrow on the title of the column the rows are ordered by;
+    // clearOrder() takes it away (the query's own ordering shows none).
+    void showOrder(int column, Qt::SortOrder order);
+    void clearOrder();
+    // The column whose title shows the arrow; -1 for none.
+    int orderedColumn() const;
+
     // Column widths from the titles and the rows fetched so far.
     void fitColumns(int maxWidth = 300);
 

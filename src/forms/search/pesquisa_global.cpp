@@ -86,6 +86,7 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent) : platform::ui::Form(paren
 
 platform::db::Value TF_PesquisaGlobal::Open() {
     forms::search::QueryCloser closer(*DBGrid1);
+    DBGrid1->clearOrder();  // the caller's query orders the rows as it likes
     if (showModal() != QDialog::Accepted) return {};
     const platform::db::Value result = forms::search::resultValue(*DBGrid1, ResultField);
     Results.clear();
@@ -151,7 +152,8 @@ void TF_PesquisaGlobal::OrdenaGrade(forms::DBGrid* Grid, int Column) {
             if (query->hasParameter(name)) query->bind(name, value);
     };
 
-    query->setLines({forms::sql::OrdenaGradeText(S, Grid->fieldName(Column))});
+    const std::string ordered = forms::sql::OrdenaGradeText(S, Grid->fieldName(Column));
+    query->setLines({ordered});
     restoreParameters();
     try {
         Grid->openQuery();
@@ -163,5 +165,13 @@ void TF_PesquisaGlobal::OrdenaGrade(forms::DBGrid* Grid, int Column) {
         Grid->openQuery();
         return;
     }
+    // The arrow follows the direction the text now orders by (none when the
+    // click took the ordering away).
+    if (ordered.find(" DESC /* ORDER DESC */") != std::string::npos)
+        Grid->showOrder(Column, Qt::DescendingOrder);
+    else if (ordered.find(" ASC /* ORDER ASC */") != std::string::npos)
+        Grid->showOrder(Column, Qt::AscendingOrder);
+    else
+        Grid->clearOrder();
     Grid->fitColumns();
 }

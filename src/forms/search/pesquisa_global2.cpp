@@ -86,6 +86,7 @@ platform::db::Value TF_PesquisaGlobal2::Open(const std::string& SQL, int ResultF
     Query.close();
     Query.setLines(forms::sql::wrapForSearch(SQL));
     DBGrid1->openQuery();
+    DBGrid1->clearOrder();
     DBGrid1->fitColumns();
 
     const bool searching = Style == pgWordSearch;

@@ -88,12 +88,21 @@ void TF_PesquisaGlobal5::openQuery() {
     QueryAfterOpen();
 }
 
+void TF_PesquisaGlobal5::showStartingOrder(const std::string& OrderField) {
+    DBGrid1->clearOrder();
+    const std::string wanted = forms::sql::trimmed(OrderField);
+    const auto& names = DBGrid1->dataModel().fieldNames();
+    for (int c = 0; !wanted.empty() && c < int(names.size()); ++c)
+        if (names[std::size_t(c)] == wanted) DBGrid1->showOrder(c, Qt::AscendingOrder);
+}
+
 platform::db::Value TF_PesquisaGlobal5::Open(const std::string& SQL, int ResultField, int DefaultField,
                                              int DefaultOperator, pgStyle Style, const std::string& OrderField) {
     QueryCloser closer(*DBGrid1);
     Query.close();
     Query.setLines(forms::sql::wrapForSearch(SQL, OrderField));
     openQuery();
+    showStartingOrder(OrderField);
 
     if (Style == pgWordSearch) {
         B_Localiza->show();

@@ -80,6 +80,8 @@ protected:
     void FormShow() override;
 
 private:
+    // The sort arrow on the column an Open orders by at the start.
+    void showStartingOrder(const std::string& OrderField);
     void openQuery();
     forms::search::SearchControls search_;
 };

@@ -7,6 +7,7 @@
 #include "forms/search/slot_model.h"
 #include "forms/sql/sql_lines.h"
 #include "platform/ui/guard.h"
+#include "platform/ui/tool_icons.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/popup_menu.h"
 #include "platform/ui/tool_strip.h"
@@ -18,12 +19,16 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <utility>
 
 TF_PesquisaGlobal5Report* F_PesquisaGlobal5Report = nullptr;
 
@@ -53,14 +58,54 @@ private:
     std::function<void()> handler_;
 };
 
-QToolButton* glyphButton(QWidget* parent, const char* name, const QString& glyph, const char* hint) {
+// Ticks in the grid by pointer and keyboard: a click anywhere in the tick
+// cell, and Space on the current row whatever column has the focus.
+class TickInput : public QObject {
+public:
+    TickInput(QTableView* grid, std::function<bool()> ticking, std::function<void(int row)> toggle)
+        : QObject(grid), grid_(grid), ticking_(std::move(ticking)), toggle_(std::move(toggle)) {
+        grid->installEventFilter(this);
+        grid->viewport()->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (!ticking_()) return false;
+        if (watched == grid_ && event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() != Qt::Key_Space || key->modifiers() != Qt::NoModifier) return false;
+            if (grid_->currentIndex().isValid()) platform::ui::guarded(grid_, [&] { toggle_(grid_->currentIndex().row()); });
+            return true;
+        }
+        if (watched != grid_->viewport()) return false;
+        if (event->type() == QEvent::MouseButtonDblClick) endsDoubleClick_ = true;
+        if (event->type() != QEvent::MouseButtonPress && event->type() != QEvent::MouseButtonRelease) return false;
+        if (event->type() == QEvent::MouseButtonRelease && std::exchange(endsDoubleClick_, false))
+            return true;  // the double click has ticked the row already
+        const auto* mouse = static_cast<QMouseEvent*>(event);
+        const QModelIndex cell = grid_->indexAt(mouse->position().toPoint());
+        if (mouse->button() != Qt::LeftButton || !cell.isValid() || cell.column() != kTickSlot) return false;
+        if (event->type() == QEvent::MouseButtonPress) return false;  // the row becomes current
+        platform::ui::guarded(grid_, [&] { toggle_(cell.row()); });
+        return true;  // the check box's own handling would toggle it again
+    }
+
+private:
+    QTableView* grid_;
+    std::function<bool()> ticking_;
+    std::function<void(int row)> toggle_;
+    bool endsDoubleClick_ = false;
+};
+
+QToolButton* glyphButton(QWidget* parent, const char* name, const QString& glyph, const char* hint,
+                         const QKeySequence& shortcut) {
     auto* b = new QToolButton(parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setText(glyph);
-    b->setToolTip(QString::fromUtf8(hint));
+    b->setIcon(platform::ui::themeIcon(name));
+    b->setToolTip(QStringLiteral("%1 (%2)").arg(QString::fromUtf8(hint), shortcut.toString(QKeySequence::NativeText)));
+    b->setShortcut(shortcut);
     b->setAutoRaise(true);
     b->setFixedSize(28, 27);
-    b->setFocusPolicy(Qt::NoFocus);
+    b->setFocusPolicy(Qt::TabFocus);  // reachable by Tab; Space presses it
     return b;
 }
 
@@ -159,16 +204,29 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent) : platform::
 
     pnlMultiplasSelecao = panel(this, "pnlMultiplasSelecao");
     pnlMultiplasSelecao->setFixedHeight(29);
-    b_SelecionarTodos = glyphButton(pnlMultiplasSelecao, "b_SelecionarTodos", QStringLiteral("☑"), "Selecionar Todos");
-    b_DesmarcarTodos = glyphButton(pnlMultiplasSelecao, "b_DesmarcarTodos", QStringLiteral("☐"), "Desmarcar Todos");
-    b_InverterSelecao = glyphButton(pnlMultiplasSelecao, "b_InverterSelecao", QStringLiteral("⇄"), "Inverter Seleção");
+    b_SelecionarTodos = glyphButton(pnlMultiplasSelecao, "b_SelecionarTodos", QStringLiteral("☑"), "Selecionar Todos",
+                                    QKeySequence(Qt::CTRL | Qt::Key_T));
+    b_DesmarcarTodos = glyphButton(pnlMultiplasSelecao, "b_DesmarcarTodos", QStringLiteral("☐"), "Desmarcar Todos",
+                                   QKeySequence(Qt::CTRL | Qt::Key_D));
+    b_InverterSelecao = glyphButton(pnlMultiplasSelecao, "b_InverterSelecao", QStringLiteral("⇄"), "Inverter Seleção",
+                                    QKeySequence(Qt::CTRL | Qt::Key_I));
+    lblMarcados = new QLabel(pnlMultiplasSelecao);
+    lblMarcados->setObjectName(QStringLiteral("lblMarcados"));
     {
         auto* row = new QHBoxLayout(pnlMultiplasSelecao);
         row->setContentsMargins(4, 1, 4, 1);
         row->setSpacing(2);
         for (QToolButton* b : {b_SelecionarTodos, b_DesmarcarTodos, b_InverterSelecao}) row->addWidget(b);
         row->addStretch(1);
+        row->addWidget(lblMarcados);
     }
+    new TickInput(
+        cxGrid1, [this] { return parametrosPesquisa.utilizaMultiplasSelecao && rows_.rowCount() > 0; },
+        [this](int row) { slots_->setTicked(row, !slots_->ticked(row)); });
+    for (auto signal : {&QAbstractItemModel::modelReset, &QAbstractItemModel::layoutChanged})
+        connect(slots_, signal, this, [this] { showTickedCount(); });
+    connect(slots_, &QAbstractItemModel::dataChanged, this, [this] { showTickedCount(); });
+    connect(slots_, &QAbstractItemModel::rowsInserted, this, [this] { showTickedCount(); });
     stackWindow(this, {Panel_ToolBar, Panel1, cxGrid1});
     static_cast<QVBoxLayout*>(layout())->addWidget(pnlMultiplasSelecao);
 
@@ -224,6 +282,8 @@ void TF_PesquisaGlobal5Report::openQuery() {
         throw;
     }
     rows_.reload();
+    // Ticks count over every row: the tick list reads them all at once.
+    if (parametrosPesquisa.utilizaMultiplasSelecao) rows_.fetchAll();
     if (rows_.rowCount() > 0) cxGrid1->setCurrentIndex(slots_->index(0, 1));
 }
 
@@ -358,6 +418,13 @@ void TF_PesquisaGlobal5Report::setAllTicks(int mode) {
     for (int row = 0; row < rows_.rowCount(); ++row)
         slots_->setTicked(row, mode < 0 ? !slots_->ticked(row) : mode == 1);
     cxGrid1->setCurrentIndex(slots_->index(remembered, column));
+}
+
+void TF_PesquisaGlobal5Report::showTickedCount() {
+    int ticked = 0;
+    for (int row = 0; row < rows_.rowCount(); ++row)
+        if (slots_->ticked(row)) ++ticked;
+    lblMarcados->setText(QStringLiteral("%1 de %2 marcados").arg(ticked).arg(rows_.rowCount()));
 }
 
 void TF_PesquisaGlobal5Report::b_SelecionarTodosClick(QObject*) { setAllTicks(1); }

@@ -12,6 +12,7 @@
 class QAction;
 class QCheckBox;
 class QFrame;
+class QLabel;
 class QMenu;
 class QTableView;
 class QToolButton;
@@ -95,6 +96,7 @@ public:
     QToolButton* b_SelecionarTodos = nullptr;
     QToolButton* b_DesmarcarTodos = nullptr;
     QToolButton* b_InverterSelecao = nullptr;
+    QLabel* lblMarcados = nullptr;  // "3 de 12 marcados"
     QTableView* cxGrid1 = nullptr;
     platform::db::Query Query;
 
@@ -114,6 +116,7 @@ private:
     void Reset();
     void openQuery();
     void setAllTicks(int mode);  // 1 select, 0 clear, -1 invert
+    void showTickedCount();
 
     forms::QueryModel rows_;
     forms::search::SlotModel* slots_ = nullptr;

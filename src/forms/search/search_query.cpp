@@ -29,6 +29,7 @@ void applyTitleOrder(DBGrid& grid, int column, bool addWhereMarker) {
     sql::orderByColumn(lines, grid.fieldName(column), addWhereMarker);
     query.setLines(std::move(lines));
     grid.openQuery();
+    grid.showOrder(column, Qt::AscendingOrder);
 }
 
 void hideRowidColumns(DBGrid& grid) {
