@@ -3,7 +3,7 @@
 #include "forms/numedit/num_edit.h"
 #include "output/preview_keys.h"
 #include "output/report_viewer.h"
-#include "output/tool_icons.h"
+#include "platform/ui/tool_icons.h"
 #include "output/zoom.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/guard.h"
@@ -21,12 +21,20 @@
 #include <QSignalBlocker>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <cmath>
+#include <limits>
 
 QPointer<TF_Preview> F_Preview;
 
 namespace {
 
 using platform::ui::connectGuarded;
+
+constexpr int kPageButtonSize = 25;
+constexpr int kPageButtons = 4;
+constexpr int kDesignedPageBoxWidth = 34;
+constexpr int kPaginationSpare = 155 - kPageButtons * kPageButtonSize - kDesignedPageBoxWidth;  // at the designed width
+constexpr int kLeastPageNumberShown = 99999;
 
 QLabel* titleLabel(QWidget* parent, const QString& name, const QString& text) {
     auto* label = new QLabel(text, parent);
@@ -47,14 +55,14 @@ QFrame* loweredPanel(QWidget* parent, const QString& name, QSize size) {
     return panel;
 }
 
-QToolButton* pageButton(QWidget* parent, const QString& name, const QString& hint, output::PageArrow arrow) {
+QToolButton* pageButton(QWidget* parent, const QString& name, const QString& hint, platform::ui::PageArrow arrow) {
     auto* button = new QToolButton(parent);
     button->setObjectName(name);
     button->setToolTip(hint);
-    button->setIcon(output::pageArrowIcon(arrow));
+    button->setIcon(platform::ui::pageArrowIcon(arrow));
     button->setAutoRaise(true);
     button->setFocusPolicy(Qt::NoFocus);
-    button->setFixedSize(25, 25);
+    button->setFixedSize(kPageButtonSize, kPageButtonSize);
     return button;
 }
 
@@ -106,6 +114,18 @@ TF_Preview::TF_Preview(QWidget* parent) : platform::ui::Form(parent) {
     connectGuarded(ppViewer1, &output::ReportViewer::pageChanged, this, [this] { ppViewer1PageChange(ppViewer1); });
     connectGuarded(ppViewer1, &output::ReportViewer::statusChanged, this,
                    [this] { ppViewer1StatusChange(ppViewer1); });
+    connectGuarded(ppViewer1, &output::ReportViewer::zoomStepRequested, this, [this](int steps) { zoomStep(steps); });
+    // Ctrl+plus and Ctrl+minus zoom as the wheel does (Ctrl+= for keyboards
+    // whose plus needs Shift).
+    const std::pair<QKeySequence, int> zoomKeys[] = {{QKeySequence(Qt::CTRL | Qt::Key_Plus), 1},
+                                                     {QKeySequence(Qt::CTRL | Qt::Key_Equal), 1},
+                                                     {QKeySequence(Qt::CTRL | Qt::Key_Minus), -1}};
+    for (const auto& [keys, steps] : zoomKeys) {
+        auto* action = new QAction(this);
+        action->setShortcut(keys);
+        addAction(action);
+        connectGuarded(action, &QAction::triggered, this, [this, steps = steps](bool) { zoomStep(steps); });
+    }
     setTabOrder(NumEdit1, AdrockComboBox1);
 }
 
@@ -130,9 +150,9 @@ void TF_Preview::buildToolBar() {
     column->addWidget(edge);
 
     B_Sair = bigToolButton(rowHolder, QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"),
-                           output::exitIcon());
+                           platform::ui::themeIcon(QStringLiteral("B_Sair")));
     B_Imprime = bigToolButton(rowHolder, QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"),
-                              QStringLiteral("Imprimir o relatório"), output::printerIcon());
+                              QStringLiteral("Imprimir o relatório"), platform::ui::themeIcon(QStringLiteral("B_Imprime")));
     ToolButton7 = new QFrame(rowHolder);
     ToolButton7->setObjectName(QStringLiteral("ToolButton7"));
     ToolButton7->setFrameShape(QFrame::VLine);
@@ -155,12 +175,12 @@ void TF_Preview::buildToolBar() {
     auto* pageRow = new QHBoxLayout;
     pageRow->setSpacing(0);
     SpeedButton3 = pageButton(Panel2, QStringLiteral("SpeedButton3"), QStringLiteral("Primeira página"),
-                              output::PageArrow::First);
+                              platform::ui::PageArrow::First);
     SpeedButton4 = pageButton(Panel2, QStringLiteral("SpeedButton4"), QStringLiteral("Página anterior"),
-                              output::PageArrow::Prior);
+                              platform::ui::PageArrow::Prior);
     NumEdit1 = new TNumEdit(Panel2);
     NumEdit1->setObjectName(QStringLiteral("NumEdit1"));
-    NumEdit1->setFixedSize(34, 24);
+    NumEdit1->setFixedSize(kDesignedPageBoxWidth, 24);  // widened to the page numbers by fitPageBox
     NumEdit1->setAlignment(TNumEdit::taCenter);
     NumEdit1->setDecimals(0);
     NumEdit1->setShowSeparator(true);
@@ -171,12 +191,13 @@ void TF_Preview::buildToolBar() {
     NumEdit1->setToolTip(QStringLiteral("Ir para a página ..."));
     NumEdit1->setValue(1);
     SpeedButton5 = pageButton(Panel2, QStringLiteral("SpeedButton5"), QStringLiteral("Próxima página"),
-                              output::PageArrow::Next);
+                              platform::ui::PageArrow::Next);
     SpeedButton6 = pageButton(Panel2, QStringLiteral("SpeedButton6"), QStringLiteral("Última página"),
-                              output::PageArrow::Last);
+                              platform::ui::PageArrow::Last);
     for (QWidget* w : std::initializer_list<QWidget*>{SpeedButton3, SpeedButton4, NumEdit1, SpeedButton5, SpeedButton6})
         pageRow->addWidget(w);
     pagination->addLayout(pageRow);
+    fitPageBox(0);
 
     Panel3 = loweredPanel(Panel4, QStringLiteral("Panel3"), QSize(138, 49));
     auto* zoom = new QVBoxLayout(Panel3);
@@ -261,8 +282,8 @@ void TF_Preview::NumEdit1Enter(QObject*) {
 }
 
 void TF_Preview::NumEdit1Exit(QObject*) {
-    const int page = QString::number(NumEdit1->Value(), 'f', 0).toInt();
-    ppViewer1->gotoPage(page);
+    const long double typed = std::floor(NumEdit1->Value());
+    ppViewer1->gotoPage(typed > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : int(typed));
 }
 
 void TF_Preview::NumEdit1KeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift) {
@@ -291,19 +312,39 @@ void TF_Preview::NumEdit1KeyDown(QObject* Sender, int& Key, Qt::KeyboardModifier
             case Vertical::Scroll:
                 vertical->setValue(vertical->value() + action.verticalIncrements * vertical->singleStep());
                 break;
+            case Vertical::Screen:
+                vertical->setValue(vertical->value() + int(action.verticalScreens * vertical->pageStep()));
+                break;
         }
     }
     if (action.horizontalIncrements != 0)
         horizontal->setValue(horizontal->value() + action.horizontalIncrements * horizontal->singleStep());
 }
 
-void TF_Preview::ppViewer1PageChange(QObject*) { NumEdit1->setValue(ppViewer1->absolutePageNo()); }
+void TF_Preview::ppViewer1PageChange(QObject*) {
+    fitPageBox(ppViewer1->pageCount());
+    NumEdit1->setValue(ppViewer1->absolutePageNo());
+}
+
+void TF_Preview::fitPageBox(int pageCount) {
+    // At least five digits, as the page numbers show when the box is left.
+    const int width = std::max(kDesignedPageBoxWidth,
+                               NumEdit1->widthFor(NumEdit1->formatted(std::max(pageCount, kLeastPageNumberShown))));
+    if (width == NumEdit1->width()) return;
+    NumEdit1->setFixedWidth(width);
+    Panel2->setFixedWidth(kPageButtons * kPageButtonSize + width + kPaginationSpare);
+}
 
 void TF_Preview::ppViewer1StatusChange(QObject*) { L_Status->setText(ppViewer1->status()); }
 
 void TF_Preview::AdrockComboBox1Change(QObject*) {
     if (const auto zoom = output::zoomForEntry(AdrockComboBox1->currentText())) ppViewer1->setZoom(*zoom);
     NumEdit1->setFocus(Qt::OtherFocusReason);
+}
+
+void TF_Preview::zoomStep(int steps) {
+    // Through the zoom list, so it always shows the zoom in use.
+    AdrockComboBox1->setCurrentText(output::zoomEntryAfterStep(ppViewer1->shownPercentage(), steps));
 }
 
 void TF_Preview::SpeedButton3Click(QObject*) { ppViewer1->firstPage(); }

@@ -86,6 +86,11 @@ protected:
 private:
     void buildToolBar();
     void buildPopupMenu();
+    // Widens the page-number box (and its panel) to take every page number
+    // of the report.
+    void fitPageBox(int pageCount);
+    // Ctrl+wheel, Ctrl+plus, Ctrl+minus: the zoom list's next percentage.
+    void zoomStep(int steps);
 };
 
 // The preview window being shown, if any.

@@ -16,8 +16,8 @@ PreviewKeyAction previewKeyAction(int key, Qt::KeyboardModifiers modifiers, int 
                 action.vertical = Vertical::Bottom;
                 action.verticalOnlyAfterTurn = true;
             } else {
-                action.vertical = Vertical::Scroll;
-                action.verticalIncrements = -kPageKeyIncrements;
+                action.vertical = Vertical::Screen;
+                action.verticalScreens = -kPageKeyScreens;
             }
             break;
         case Qt::Key_PageDown:
@@ -26,8 +26,8 @@ PreviewKeyAction previewKeyAction(int key, Qt::KeyboardModifiers modifiers, int 
                 action.vertical = Vertical::Top;
                 action.verticalOnlyAfterTurn = true;
             } else {
-                action.vertical = Vertical::Scroll;
-                action.verticalIncrements = kPageKeyIncrements;
+                action.vertical = Vertical::Screen;
+                action.verticalScreens = kPageKeyScreens;
             }
             break;
         case Qt::Key_End:

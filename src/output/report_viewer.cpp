@@ -7,7 +7,10 @@
 
 #include <QElapsedTimer>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QScrollBar>
+#include <QWheelEvent>
+#include <cstdlib>
 
 namespace output {
 
@@ -173,6 +176,10 @@ void ReportViewer::setZoom(const Zoom& zoom) {
 bool ReportViewer::print() {
     if (!report_) throw std::logic_error("Nenhum relatório foi entregue à visualização.");
     finishGeneration();
+    // The preview always offers printing to a PDF file, as the report windows do.
+    const bool allowed = report_->allowPrintToFile;
+    report_->allowPrintToFile = true;
+    const auto restore = qScopeGuard([this, allowed] { report_->allowPrintToFile = allowed; });
     const bool printed = report_->printOnPrinter(window(), std::max(current_, 0), pageCount());
     viewport()->update();
     return printed;
@@ -249,5 +256,48 @@ void ReportViewer::resizeEvent(QResizeEvent* event) {
 }
 
 void ReportViewer::scrollContentsBy(int, int) { viewport()->update(); }
+
+double ReportViewer::shownPercentage() const {
+    if (!document_ || document_->pageWidthMm() <= 0) return 100;
+    const double realWidth = document_->pageWidthMm() / 25.4 * viewport()->logicalDpiX();
+    return realWidth > 0 ? 100.0 * pageSize_.width() / realWidth : 100;
+}
+
+void ReportViewer::wheelEvent(QWheelEvent* event) {
+    constexpr int kNotch = 120;  // one step of a wheel
+    const int delta = event->angleDelta().y();
+    if (event->modifiers() & Qt::ControlModifier) {
+        zoomWheel_ += delta;
+        while (std::abs(zoomWheel_) >= kNotch) {
+            const int step = zoomWheel_ > 0 ? 1 : -1;
+            zoomWheel_ -= step * kNotch;
+            emit zoomStepRequested(step);
+        }
+        event->accept();
+        return;
+    }
+    QScrollBar* v = verticalScrollBar();
+    const bool atBottom = delta < 0 && v->value() >= v->maximum();
+    const bool atTop = delta > 0 && v->value() <= v->minimum();
+    if (!atBottom && !atTop) {
+        pageWheel_ = 0;
+        QAbstractScrollArea::wheelEvent(event);
+        return;
+    }
+    event->accept();
+    pageWheel_ += delta;
+    if (std::abs(pageWheel_) < kNotch) return;
+    pageWheel_ = 0;
+    platform::ui::guarded(this, [&] {
+        const int before = current_;
+        if (atBottom) {
+            nextPage();
+            if (current_ != before) v->setValue(v->minimum());
+        } else {
+            priorPage();
+            if (current_ != before) v->setValue(v->maximum());
+        }
+    });
+}
 
 }  // namespace output

@@ -60,6 +60,8 @@ public:
     void setZoom(const Zoom& zoom);
     // The page's size on the screen, in pixels.
     QSize pageSize() const { return pageSize_; }
+    // The page's size on the screen as a percentage of its real size.
+    double shownPercentage() const;
 
     // "Gerando página 3...", then "Página 2 de 12".
     QString status() const { return status_; }
@@ -77,11 +79,16 @@ public:
 signals:
     void pageChanged();
     void statusChanged();
+    // Ctrl+wheel: a step closer (+1) or farther (-1).
+    void zoomStepRequested(int steps);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
+    // The wheel scrolls on through the pages: past the bottom of a page to
+    // the top of the next, above the top to the bottom of the one before.
+    void wheelEvent(QWheelEvent* event) override;
 
 private:
     bool ensurePage(int index);
@@ -105,6 +112,8 @@ private:
     QString status_;
     QTimer slices_;
 
+    int zoomWheel_ = 0;    // wheel turns not yet made a zoom step
+    int pageWheel_ = 0;    // wheel turns against an edge, not yet a page turned
     QPixmap cache_;
     int cachedPage_ = -1;
     bool cachedComplete_ = false;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace output {
 
@@ -21,6 +22,32 @@ std::optional<Zoom> zoomForEntry(const QString& entry) {
     const qsizetype index = zoomEntries().indexOf(entry);
     if (index < 0) return std::nullopt;
     return zooms[index];
+}
+
+QString zoomEntryAfterStep(double shownPercentage, int steps) {
+    std::vector<int> percentages;
+    for (const QString& entry : zoomEntries())
+        if (const auto zoom = zoomForEntry(entry); zoom && zoom->mode == ZoomMode::Percentage &&
+                                                    std::find(percentages.begin(), percentages.end(), zoom->percentage) ==
+                                                        percentages.end())
+            percentages.push_back(zoom->percentage);
+    std::sort(percentages.begin(), percentages.end());
+    constexpr double kSame = 0.5;  // a percentage this close is the one shown
+    int chosen = steps > 0 ? percentages.back() : percentages.front();
+    if (steps > 0) {
+        for (int p : percentages)
+            if (p > shownPercentage + kSame) {
+                chosen = p;
+                break;
+            }
+    } else if (steps < 0) {
+        for (auto p = percentages.rbegin(); p != percentages.rend(); ++p)
+            if (*p < shownPercentage - kSame) {
+                chosen = *p;
+                break;
+            }
+    }
+    return QStringLiteral("%1%").arg(chosen);
 }
 
 QSize pageSizeOnScreen(const Zoom& zoom, double widthMm, double heightMm, QSize area, int space, double dpiX,

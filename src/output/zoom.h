@@ -21,6 +21,11 @@ const QStringList& zoomEntries();
 // The zoom an entry of that list stands for; nullopt for any other text.
 std::optional<Zoom> zoomForEntry(const QString& entry);
 
+// The zoom list's entry a step closer (steps > 0) or farther (steps < 0)
+// from a page shown at `shownPercentage` of its real size: the next
+// percentage entry past it ("150%" at most, "10%" at least).
+QString zoomEntryAfterStep(double shownPercentage, int steps);
+
 // The page's size in pixels for an area of `area` pixels with `space` pixels
 // around the page, a paper of widthMm x heightMm and a screen of dpiX x dpiY
 // dots per inch. Never smaller than 1 x 1.

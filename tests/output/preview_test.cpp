@@ -2,6 +2,8 @@
 #include "output/preview.h"
 #include "output/print_form5.h"
 #include "output/printable_report.h"
+#include "output/preview_keys.h"
+#include "output/zoom.h"
 #include "output/report_viewer.h"
 #include "output_fixture.h"
 #include "forms/numedit/num_edit.h"
@@ -14,9 +16,12 @@
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
+#include <QStandardPaths>
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QWheelEvent>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -133,10 +138,12 @@ TEST_F(PreviewTest, PageKeysScrollAndTurnPagesAtTheEdges) {
 
         press(Qt::Key_Down);
         EXPECT_EQ(v->value(), step);
-        press(Qt::Key_PageDown);
-        EXPECT_EQ(v->value(), 11 * step);
+        press(Qt::Key_PageDown);  // most of a screen
+        const int afterPageDown = std::min(v->maximum(), step + int(output::kPageKeyScreens * v->pageStep()));
+        EXPECT_EQ(v->value(), afterPageDown);
+        EXPECT_GT(v->value() - step, v->pageStep() / 2);
         press(Qt::Key_Up);
-        EXPECT_EQ(v->value(), 10 * step);
+        EXPECT_EQ(v->value(), afterPageDown - step);
 
         // Page Down at the bottom turns to the next page, at its top.
         press(Qt::Key_End);
@@ -327,5 +334,101 @@ TEST_F(PreviewTest, RendersAPicture) {
         QWidget* viewport = preview.ppViewer1->viewport();
         EXPECT_EQ(picture.pixelColor(viewport->mapTo(&preview, QPoint(8, 70))), QColor(160, 160, 160));
         EXPECT_EQ(picture.pixelColor(viewport->mapTo(&preview, QPoint(40, 40))), QColor(Qt::white));
+    });
+}
+
+TEST_F(PreviewTest, ThePageBoxTakesEveryPageNumberOfTheReport) {
+    SampleReport sample(10000);
+    showPreview(sample.report, [&](TF_Preview& preview) {
+        preview.ppViewer1->finishGeneration();
+        const int pages = preview.ppViewer1->pageCount();
+        ASSERT_GT(pages, 123);
+        ASSERT_LT(pages, 1234);
+        preview.NumEdit1->selectAll();
+        QTest::keyClicks(preview.NumEdit1, QStringLiteral("1234"));
+        EXPECT_EQ(preview.NumEdit1->text(), QStringLiteral("1234")) << "four digits go in";
+        QTest::keyClick(preview.NumEdit1, Qt::Key_Return);
+        EXPECT_EQ(preview.ppViewer1->absolutePageNo(), pages) << "past the end, not page 123";
+        preview.NumEdit1->selectAll();
+        QTest::keyClicks(preview.NumEdit1, QStringLiteral("99999"));
+        EXPECT_EQ(preview.NumEdit1->text(), QStringLiteral("99999")) << "five digits go in";
+        // ...and show whole when drawn with the thousands separator.
+        EXPECT_GE(preview.NumEdit1->width(), preview.NumEdit1->widthFor(QStringLiteral("99.999")));
+        EXPECT_GE(preview.Panel2->width(), 4 * 25 + preview.NumEdit1->width());
+    });
+}
+
+TEST_F(PreviewTest, WithNoPrinterThePreviewPrintsToTheDocumentsReportPdf) {
+    if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "this machine has a printer";
+    SampleReport sample(60);
+    QTemporaryDir dir;
+    const QString printed = dir.filePath(QStringLiteral("impresso.pdf"));
+    ScriptedModal modal;
+    modal.then([&](QDialog& dialog) {
+        auto& preview = static_cast<TF_Preview&>(dialog);
+        modal.then([&](QDialog& print) {
+            auto& printDialog = static_cast<QPrintDialog&>(print);
+            EXPECT_TRUE(printDialog.testOption(QAbstractPrintDialog::PrintToFile));
+            EXPECT_EQ(printDialog.printer()->outputFormat(), QPrinter::PdfFormat) << "the file is all there is";
+            EXPECT_EQ(printDialog.printer()->outputFileName(), output::defaultPrintFileName());
+            printDialog.printer()->setOutputFileName(printed);
+            printDialog.done(QDialog::Accepted);
+        });
+        press(Qt::Key_P, Qt::ControlModifier);
+    });
+    TF_Preview preview;
+    preview.Execute(sample.report);
+    EXPECT_TRUE(output::defaultPrintFileName().endsWith(QStringLiteral("/Report.pdf")));
+    EXPECT_TRUE(output::defaultPrintFileName().startsWith(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));
+    EXPECT_GE(pdfPageCount(printed), 1);
+    EXPECT_FALSE(sample.report.allowPrintToFile) << "the report's own setting is left as it was";
+
+    // Without printing to a file, the person is told there is no printer.
+    SampleReport other(10);
+    try {
+        other.report.printOnPrinter();
+        ADD_FAILURE() << "printed without a printer";
+    } catch (const std::exception& error) {
+        EXPECT_TRUE(QString::fromUtf8(error.what()).contains(QStringLiteral("nenhuma impressora"))) << error.what();
+    }
+}
+
+TEST_F(PreviewTest, CtrlWheelAndCtrlPlusMinusZoomAndTheWheelScrollsOnThroughThePages) {
+    SampleReport sample(200);
+    showPreview(sample.report, [&](TF_Preview& preview) {
+        output::ReportViewer& viewer = *preview.ppViewer1;
+        viewer.finishGeneration();
+        const auto wheel = [&](int delta, Qt::KeyboardModifiers modifiers) {
+            const QPointF at(50, 50);
+            QWheelEvent event(at, viewer.viewport()->mapToGlobal(at), QPoint(), QPoint(0, delta), Qt::NoButton,
+                              modifiers, Qt::NoScrollPhase, false);
+            QApplication::sendEvent(viewer.viewport(), &event);
+        };
+        const double atPageWidth = viewer.shownPercentage();
+        press(Qt::Key_Plus, Qt::ControlModifier);
+        EXPECT_EQ(preview.AdrockComboBox1->currentText(), output::zoomEntryAfterStep(atPageWidth, 1));
+        EXPECT_GT(viewer.shownPercentage(), atPageWidth);
+        const double closer = viewer.shownPercentage();
+        press(Qt::Key_Minus, Qt::ControlModifier);
+        EXPECT_LT(viewer.shownPercentage(), closer);
+        const double farther = viewer.shownPercentage();
+        wheel(120, Qt::ControlModifier);
+        EXPECT_GT(viewer.shownPercentage(), farther) << "Ctrl+wheel zooms";
+        EXPECT_EQ(viewer.absolutePageNo(), 1);
+
+        preview.AdrockComboBox1->setCurrentIndex(0);  // page width: taller than the window
+        QScrollBar* v = viewer.verticalScrollBar();
+        ASSERT_GT(v->maximum(), 0);
+        wheel(-120, Qt::NoModifier);
+        EXPECT_GT(v->value(), 0) << "the wheel scrolls within the page";
+        EXPECT_EQ(viewer.absolutePageNo(), 1);
+        v->setValue(v->maximum());
+        wheel(-120, Qt::NoModifier);
+        EXPECT_EQ(viewer.absolutePageNo(), 2) << "past the bottom: the next page";
+        EXPECT_EQ(v->value(), 0);
+        EXPECT_EQ(int(preview.NumEdit1->Value()), 2);
+        wheel(120, Qt::NoModifier);
+        EXPECT_EQ(viewer.absolutePageNo(), 1) << "above the top: the page before, at its bottom";
+        EXPECT_EQ(v->value(), v->maximum());
     });
 }

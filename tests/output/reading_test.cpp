@@ -148,9 +148,9 @@ TEST(PreviewKeys, NavigationTable) {
         {Qt::Key_Return, Qt::NoModifier, 40, Page::Typed, Vertical::Keep, 0, 0},
         {Qt::Key_Enter, Qt::KeypadModifier, 40, Page::Typed, Vertical::Keep, 0, 0},
         {Qt::Key_PageUp, Qt::NoModifier, 0, Page::Prior, Vertical::Bottom, 0, 0},
-        {Qt::Key_PageUp, Qt::NoModifier, 40, Page::Stay, Vertical::Scroll, -10, 0},
+        {Qt::Key_PageUp, Qt::NoModifier, 40, Page::Stay, Vertical::Screen, 0, 0},
         {Qt::Key_PageDown, Qt::NoModifier, bottom, Page::Next, Vertical::Top, 0, 0},
-        {Qt::Key_PageDown, Qt::NoModifier, 40, Page::Stay, Vertical::Scroll, 10, 0},
+        {Qt::Key_PageDown, Qt::NoModifier, 40, Page::Stay, Vertical::Screen, 0, 0},
         {Qt::Key_End, Qt::ControlModifier, 40, Page::Last, Vertical::Keep, 0, 0},
         {Qt::Key_End, Qt::NoModifier, 40, Page::Stay, Vertical::Bottom, 0, 0},
         {Qt::Key_End, Qt::ControlModifier | Qt::ShiftModifier, 40, Page::Stay, Vertical::Bottom, 0, 0},
@@ -169,6 +169,8 @@ TEST(PreviewKeys, NavigationTable) {
         EXPECT_EQ(action.verticalIncrements, c.verticalIncrements) << "key " << c.key;
         EXPECT_EQ(action.horizontalIncrements, c.horizontalIncrements) << "key " << c.key;
     }
+    EXPECT_EQ(previewKeyAction(Qt::Key_PageDown, Qt::NoModifier, 40, bottom).verticalScreens, output::kPageKeyScreens);
+    EXPECT_EQ(previewKeyAction(Qt::Key_PageUp, Qt::NoModifier, 40, bottom).verticalScreens, -output::kPageKeyScreens);
     EXPECT_TRUE(previewKeyAction(Qt::Key_A, Qt::NoModifier, 0, 0).doesNothing());
     // A page that fits: Page Down turns, as its top is also its bottom.
     EXPECT_EQ(previewKeyAction(Qt::Key_PageDown, Qt::NoModifier, 0, 0).page, Page::Next);
@@ -183,4 +185,18 @@ TEST(PdfPath, AppendsTheExtensionOnlyWhenMissing) {
         {"/tmp/pdf", "/tmp/pdf.pdf"},
     };
     for (const auto& [typed, written] : cases) EXPECT_EQ(pdfPathFor(QString::fromUtf8(typed)), QString::fromUtf8(written));
+}
+
+TEST(Zoom, AStepGoesToTheNextPercentageOfTheList) {
+    struct Case {
+        double shown;
+        int steps;
+        const char* entry;
+    };
+    const Case cases[] = {
+        {87.3, 1, "100%"}, {100, 1, "150%"}, {150, 1, "150%"}, {99.8, 1, "150%"},
+        {87.3, -1, "75%"}, {100, -1, "75%"}, {10, -1, "10%"},  {4, 1, "10%"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(zoomEntryAfterStep(c.shown, c.steps), QString::fromUtf8(c.entry)) << c.shown << " " << c.steps;
 }

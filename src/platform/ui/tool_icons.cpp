@@ -1,11 +1,12 @@
-#include "output/tool_icons.h"
+#include "platform/ui/tool_icons.h"
 
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
 #include <functional>
+#include <map>
 
-namespace output {
+namespace platform::ui {
 
 namespace {
 
@@ -108,4 +109,65 @@ QIcon findIcon() {
     });
 }
 
-}  // namespace output
+QIcon okIcon() {
+    return drawn(24, [](QPainter& p) {
+        p.setPen(QPen(QColor(20, 120, 40), 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPolyline(QPolygonF({QPointF(5, 12.5), QPointF(10, 17.5), QPointF(19, 6.5)}));
+    });
+}
+
+QIcon cancelIcon() {
+    return drawn(24, [](QPainter& p) {
+        p.setPen(QPen(QColor(180, 30, 30), 3, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(6, 6), QPointF(18, 18));
+        p.drawLine(QPointF(18, 6), QPointF(6, 18));
+    });
+}
+
+QIcon tickIcon(bool ticked) {
+    return drawn(16, [ticked](QPainter& p) {
+        p.setPen(QPen(QColor(60, 60, 60), 1.2));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(2.5, 2.5, 11, 11));
+        if (!ticked) return;
+        p.setPen(QPen(kNavy, 2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawPolyline(QPolygonF({QPointF(4.5, 8), QPointF(7, 10.5), QPointF(11.5, 5)}));
+    });
+}
+
+QIcon invertIcon() {
+    return drawn(16, [](QPainter& p) {
+        p.setPen(QPen(kNavy, 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        p.drawLine(QPointF(2.5, 5.5), QPointF(13, 5.5));
+        p.drawPolyline(QPolygonF({QPointF(10, 2.5), QPointF(13, 5.5), QPointF(10, 8.5)}));
+        p.drawLine(QPointF(13.5, 10.5), QPointF(3, 10.5));
+        p.drawPolyline(QPolygonF({QPointF(6, 7.5), QPointF(3, 10.5), QPointF(6, 13.5)}));
+    });
+}
+
+QIcon themeIcon(const QString& buttonName) {
+    struct Picture {
+        const char* themeName;  // freedesktop icon naming
+        QIcon (*own)();
+    };
+    static const std::map<QString, Picture> pictures = {
+        {QStringLiteral("B_Sair"), {"application-exit", exitIcon}},
+        {QStringLiteral("B_Imprime"), {"document-print", printerIcon}},
+        {QStringLiteral("b_imprime"), {"document-print", printerIcon}},
+        {QStringLiteral("B_Visualiza"), {"document-print-preview", previewIcon}},
+        {QStringLiteral("B_Localiza"), {"edit-find", findIcon}},
+        {QStringLiteral("B_Pesquisa"), {"edit-find", findIcon}},
+        {QStringLiteral("b_detalhe"), {"document-properties", previewIcon}},
+        {QStringLiteral("B_OK"), {"dialog-ok", okIcon}},
+        {QStringLiteral("B_Salvar"), {"document-save", okIcon}},
+        {QStringLiteral("B_Cancela"), {"dialog-cancel", cancelIcon}},
+        {QStringLiteral("b_SelecionarTodos"), {"edit-select-all", [] { return tickIcon(true); }}},
+        {QStringLiteral("b_DesmarcarTodos"), {"edit-clear", [] { return tickIcon(false); }}},
+        {QStringLiteral("b_InverterSelecao"), {"object-flip-horizontal", invertIcon}},
+    };
+    const auto found = pictures.find(buttonName);
+    if (found == pictures.end()) return {};
+    return QIcon::fromTheme(QString::fromLatin1(found->second.themeName), found->second.own());
+}
+
+}  // namespace platform::ui

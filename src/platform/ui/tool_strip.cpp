@@ -1,12 +1,14 @@
 #include "platform/ui/tool_strip.h"
 
 #include "platform/ui/fonts.h"
+#include "platform/ui/tool_icons.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QPalette>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace platform::ui {
 
@@ -36,6 +38,15 @@ QToolButton* makeToolButton(QWidget* parent, const QString& objectName, const QS
     }
     button->setPalette(palette);  // disabled buttons keep the style's grey
     return button;
+}
+
+void showIcon(QToolButton* button, const QIcon& icon) {
+    if (icon.isNull()) return;
+    button->setIcon(icon);
+    button->setIconSize(QSize(16, 16));
+    button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    // As wide as the picture and the caption need, never narrower than designed.
+    button->setFixedWidth(std::max(65, button->sizeHint().width()));
 }
 
 ToolStrip::ToolStrip(QWidget* parent, const QString& barName) {
@@ -73,6 +84,7 @@ ToolStrip::ToolStrip(QWidget* parent, const QString& barName) {
 
 QToolButton* ToolStrip::addButton(const QString& objectName, const QString& caption, const QString& hint) {
     QToolButton* button = makeToolButton(bar_, objectName, caption, hint);
+    showIcon(button, themeIcon(objectName));
     row_->insertWidget(row_->count() - 1, button);
     return button;
 }

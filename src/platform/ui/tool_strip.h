@@ -2,6 +2,7 @@
 #include <QString>
 
 class QFrame;
+class QIcon;
 class QHBoxLayout;
 class QToolButton;
 class QWidget;
@@ -29,6 +30,11 @@ private:
     QWidget* bar_;
     QHBoxLayout* row_;
 };
+
+// Puts a picture beside a strip button's caption (nothing for a null icon);
+// the button widens to show both. The strip does it for the buttons it knows
+// (see themeIcon).
+void showIcon(QToolButton* button, const QIcon& icon);
 
 // A tool-strip button made as the strip makes them (for buttons placed
 // elsewhere with the same look).
