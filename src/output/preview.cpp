@@ -115,17 +115,6 @@ TF_Preview::TF_Preview(QWidget* parent) : platform::ui::Form(parent) {
     connectGuarded(ppViewer1, &output::ReportViewer::statusChanged, this,
                    [this] { ppViewer1StatusChange(ppViewer1); });
     connectGuarded(ppViewer1, &output::ReportViewer::zoomStepRequested, this, [this](int steps) { zoomStep(steps); });
-    // Ctrl+plus and Ctrl+minus zoom as the wheel does (Ctrl+= for keyboards
-    // whose plus needs Shift).
-    const std::pair<QKeySequence, int> zoomKeys[] = {{QKeySequence(Qt::CTRL | Qt::Key_Plus), 1},
-                                                     {QKeySequence(Qt::CTRL | Qt::Key_Equal), 1},
-                                                     {QKeySequence(Qt::CTRL | Qt::Key_Minus), -1}};
-    for (const auto& [keys, steps] : zoomKeys) {
-        auto* action = new QAction(this);
-        action->setShortcut(keys);
-        addAction(action);
-        connectGuarded(action, &QAction::triggered, this, [this, steps = steps](bool) { zoomStep(steps); });
-    }
     setTabOrder(NumEdit1, AdrockComboBox1);
 }
 
@@ -248,12 +237,23 @@ void TF_Preview::buildPopupMenu() {
                                    QKeySequence(Qt::CTRL | Qt::Key_G));
     Zoom1 = ui::addMenuItem(PopupMenu1, QStringLiteral("Zoom1"), QStringLiteral("Zoom"),
                             QKeySequence(Qt::CTRL | Qt::Key_Z));
+    // Zoom steps, as Ctrl+wheel (Ctrl+= too, for keyboards whose plus needs Shift).
+    Aproximar1 = ui::addMenuItem(PopupMenu1, QStringLiteral("Aproximar1"), QStringLiteral("Aproximar"),
+                                 QKeySequence(Qt::CTRL | Qt::Key_Plus));
+    Afastar1 = ui::addMenuItem(PopupMenu1, QStringLiteral("Afastar1"), QStringLiteral("Afastar"),
+                               QKeySequence(Qt::CTRL | Qt::Key_Minus));
+    QAction* closerToo = ui::addMenuItem(PopupMenu1, QStringLiteral("Aproximar2"), QStringLiteral("Aproximar"),
+                                         QKeySequence(Qt::CTRL | Qt::Key_Equal));
+    closerToo->setVisible(false);
     N3 = ui::addMenuSeparator(PopupMenu1, QStringLiteral("N3"));
     Sair1 = ui::addMenuItem(PopupMenu1, QStringLiteral("Sair1"), QStringLiteral("Sair"), QKeySequence(Qt::Key_Escape));
     ui::attachPopupMenu(this, PopupMenu1);
     connectGuarded(Imprime1, &QAction::triggered, this, [this](bool) { Imprime1Click(Imprime1); });
     connectGuarded(Irparapgina1, &QAction::triggered, this, [this](bool) { Irparapgina1Click(Irparapgina1); });
     connectGuarded(Zoom1, &QAction::triggered, this, [this](bool) { Zoom1Click(Zoom1); });
+    connectGuarded(Aproximar1, &QAction::triggered, this, [this](bool) { zoomStep(1); });
+    connectGuarded(closerToo, &QAction::triggered, this, [this](bool) { zoomStep(1); });
+    connectGuarded(Afastar1, &QAction::triggered, this, [this](bool) { zoomStep(-1); });
     connectGuarded(Sair1, &QAction::triggered, this, [this](bool) { Sair1Click(Sair1); });
 }
 

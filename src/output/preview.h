@@ -57,6 +57,8 @@ public:
     QAction* N1 = nullptr;
     QAction* Irparapgina1 = nullptr;
     QAction* Zoom1 = nullptr;
+    QAction* Aproximar1 = nullptr;  // Ctrl+plus
+    QAction* Afastar1 = nullptr;    // Ctrl+minus
     QAction* N3 = nullptr;
     QAction* Sair1 = nullptr;
 

@@ -390,12 +390,16 @@ TEST_F(ReportSearchTest, TicksByAClickAnywhereInTheCellSpaceInAnyColumnAndTheKey
         record();
         pressKey(Qt::Key_I, Qt::ControlModifier);  // invert
         record();
-        for (QToolButton* b : {dialog->b_SelecionarTodos, dialog->b_DesmarcarTodos, dialog->b_InverterSelecao})
-            EXPECT_TRUE(b->focusPolicy() & Qt::TabFocus) << "Tab reaches " << b->objectName().toStdString();
+        // Tab reaches the buttons, Space presses them.
+        dialog->b_DesmarcarTodos->setFocus(Qt::TabFocusReason);
+        EXPECT_TRUE(dialog->b_DesmarcarTodos->hasFocus());
+        pressKey(Qt::Key_Space);
+        record();
         pressKey(Qt::Key_Escape);
     });
     dialog->Open();
-    ASSERT_EQ(states.size(), 6u);
+    ASSERT_EQ(states.size(), 7u);
+    EXPECT_EQ(states[6], Texts{});
     EXPECT_EQ(states[0], Texts{});
     EXPECT_EQ(states[1], Texts{"2"});
     EXPECT_EQ(states[2], (Texts{"2", "4"}));
@@ -403,5 +407,5 @@ TEST_F(ReportSearchTest, TicksByAClickAnywhereInTheCellSpaceInAnyColumnAndTheKey
     EXPECT_EQ(states[4], Texts{});
     EXPECT_EQ(states[5], (Texts{"1", "2", "3", "4", "5", "6"}));
     EXPECT_EQ(counts, (std::vector<QString>{"0 de 6 marcados", "1 de 6 marcados", "2 de 6 marcados", "6 de 6 marcados",
-                                            "0 de 6 marcados", "6 de 6 marcados"}));
+                                            "0 de 6 marcados", "6 de 6 marcados", "0 de 6 marcados"}));
 }

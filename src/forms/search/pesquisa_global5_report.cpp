@@ -25,6 +25,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QRadioButton>
+#include <QScopedValueRollback>
 #include <QTableView>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -102,7 +103,6 @@ QToolButton* glyphButton(QWidget* parent, const char* name, const QString& glyph
     b->setText(glyph);
     b->setIcon(platform::ui::themeIcon(name));
     b->setToolTip(QStringLiteral("%1 (%2)").arg(QString::fromUtf8(hint), shortcut.toString(QKeySequence::NativeText)));
-    b->setShortcut(shortcut);
     b->setAutoRaise(true);
     b->setFixedSize(28, 27);
     b->setFocusPolicy(Qt::TabFocus);  // reachable by Tab; Space presses it
@@ -223,9 +223,10 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent) : platform::
     new TickInput(
         cxGrid1, [this] { return parametrosPesquisa.utilizaMultiplasSelecao && rows_.rowCount() > 0; },
         [this](int row) { slots_->setTicked(row, !slots_->ticked(row)); });
-    for (auto signal : {&QAbstractItemModel::modelReset, &QAbstractItemModel::layoutChanged})
-        connect(slots_, signal, this, [this] { showTickedCount(); });
-    connect(slots_, &QAbstractItemModel::dataChanged, this, [this] { showTickedCount(); });
+    connect(slots_, &QAbstractItemModel::modelReset, this, [this] { showTickedCount(); });
+    connect(slots_, &QAbstractItemModel::dataChanged, this, [this] {
+        if (!tickingAll_) showTickedCount();
+    });
     connect(slots_, &QAbstractItemModel::rowsInserted, this, [this] { showTickedCount(); });
     stackWindow(this, {Panel_ToolBar, Panel1, cxGrid1});
     static_cast<QVBoxLayout*>(layout())->addWidget(pnlMultiplasSelecao);
@@ -235,6 +236,15 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent) : platform::
     platform::ui::addMenuSeparator(PopupMenu1, QStringLiteral("N1"));
     OK1 = platform::ui::addMenuItem(PopupMenu1, QStringLiteral("OK1"), QStringLiteral("OK"), Qt::Key_Return);
     Cancela1 = platform::ui::addMenuItem(PopupMenu1, QStringLiteral("Cancela1"), QStringLiteral("Cancela"), Qt::Key_Escape);
+    // The tick commands, also from the keyboard anywhere in the dialog (shown
+    // with multiple selection only).
+    N2 = platform::ui::addMenuSeparator(PopupMenu1, QStringLiteral("N2"));
+    SelecionarTodos1 = platform::ui::addMenuItem(PopupMenu1, QStringLiteral("SelecionarTodos1"),
+                                                 QStringLiteral("Selecionar Todos"), QKeySequence(Qt::CTRL | Qt::Key_T));
+    DesmarcarTodos1 = platform::ui::addMenuItem(PopupMenu1, QStringLiteral("DesmarcarTodos1"),
+                                                QStringLiteral("Desmarcar Todos"), QKeySequence(Qt::CTRL | Qt::Key_D));
+    InverterSelecao1 = platform::ui::addMenuItem(PopupMenu1, QStringLiteral("InverterSelecao1"),
+                                                 QStringLiteral("Inverter Seleção"), QKeySequence(Qt::CTRL | Qt::Key_I));
     PopupMenu2 = platform::ui::createPopupMenu(this, QStringLiteral("PopupMenu2"));
     Localizar1 = platform::ui::addMenuItem(PopupMenu2, QStringLiteral("Localizar1"), QStringLiteral("Localizar"), Qt::Key_Return);
     platform::ui::attachPopupMenu(this, PopupMenu1);
@@ -255,6 +265,9 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent) : platform::
     connectGuarded(b_SelecionarTodos, &QToolButton::clicked, this, [this](bool) { b_SelecionarTodosClick(b_SelecionarTodos); });
     connectGuarded(b_DesmarcarTodos, &QToolButton::clicked, this, [this](bool) { b_DesmarcarTodosClick(b_DesmarcarTodos); });
     connectGuarded(b_InverterSelecao, &QToolButton::clicked, this, [this](bool) { b_InverterSelecaoClick(b_InverterSelecao); });
+    connectGuarded(SelecionarTodos1, &QAction::triggered, this, [this](bool) { b_SelecionarTodos->click(); });
+    connectGuarded(DesmarcarTodos1, &QAction::triggered, this, [this](bool) { b_DesmarcarTodos->click(); });
+    connectGuarded(InverterSelecao1, &QAction::triggered, this, [this](bool) { b_InverterSelecao->click(); });
 
     Reset();  // FormCreate
 }
@@ -293,6 +306,10 @@ std::optional<std::vector<std::string>> TF_PesquisaGlobal5Report::Open() {
         TParametrosPesquisa& p = parametrosPesquisa;
         const bool multiple = p.utilizaMultiplasSelecao;
         pnlMultiplasSelecao->setVisible(multiple);
+        for (QAction* item : {N2, SelecionarTodos1, DesmarcarTodos1, InverterSelecao1}) {
+            item->setVisible(multiple);
+            item->setEnabled(multiple);
+        }
         cxGrid1->setColumnHidden(kTickSlot, !multiple);
         p.nomeCampoAtivo = activeFlagColumn(p.nomeCampoAtivo, p.Sql);
         pnlAtivo->setVisible(!p.nomeCampoAtivo.empty());
@@ -415,8 +432,12 @@ void TF_PesquisaGlobal5Report::setAllTicks(int mode) {
     const int remembered = currentRow();
     const int column = cxGrid1->currentIndex().isValid() ? cxGrid1->currentIndex().column() : 1;
     rows_.fetchAll();
-    for (int row = 0; row < rows_.rowCount(); ++row)
-        slots_->setTicked(row, mode < 0 ? !slots_->ticked(row) : mode == 1);
+    {
+        const QScopedValueRollback counting(tickingAll_, true);  // counted once, below
+        for (int row = 0; row < rows_.rowCount(); ++row)
+            slots_->setTicked(row, mode < 0 ? !slots_->ticked(row) : mode == 1);
+    }
+    showTickedCount();
     cxGrid1->setCurrentIndex(slots_->index(remembered, column));
 }
 

@@ -76,6 +76,10 @@ public:
     QAction* Pesquisar1 = nullptr;
     QAction* OK1 = nullptr;
     QAction* Cancela1 = nullptr;
+    QAction* N2 = nullptr;
+    QAction* SelecionarTodos1 = nullptr;  // Ctrl+T
+    QAction* DesmarcarTodos1 = nullptr;   // Ctrl+D
+    QAction* InverterSelecao1 = nullptr;  // Ctrl+I
     QMenu* PopupMenu2 = nullptr;
     QAction* Localizar1 = nullptr;
     QFrame* Panel_ToolBar = nullptr;
@@ -121,6 +125,7 @@ private:
     forms::QueryModel rows_;
     forms::search::SlotModel* slots_ = nullptr;
     forms::search::SearchControls search_;
+    bool tickingAll_ = false;  // a tick command runs: the count waits for its end
 };
 
 extern TF_PesquisaGlobal5Report* F_PesquisaGlobal5Report;

@@ -42,7 +42,9 @@ void Progress::poll() {
     if (lastPoll_.isValid() && lastPoll_.elapsed() < kPollMilliseconds) return;
     if (!window_) {
         if (started_.elapsed() < g_showDelay || !qobject_cast<QApplication*>(QCoreApplication::instance())) return;
-        window_ = std::make_unique<QProgressDialog>(parent_);
+        // Over the window the person works in (a hidden owner would place it anywhere).
+        QWidget* owner = parent_ && parent_->isVisible() ? parent_.data() : QApplication::activeWindow();
+        window_ = std::make_unique<QProgressDialog>(owner);
         window_->setObjectName(QStringLiteral("Progresso"));
         window_->setWindowTitle(title_);
         window_->setCancelButtonText(QStringLiteral("Cancelar"));
