@@ -141,9 +141,15 @@ TEST_F(PreviewTest, PageKeysScrollAndTurnPagesAtTheEdges) {
         press(Qt::Key_PageDown);  // most of a screen
         const int afterPageDown = std::min(v->maximum(), step + int(output::kPageKeyScreens * v->pageStep()));
         EXPECT_EQ(v->value(), afterPageDown);
-        EXPECT_GT(v->value() - step, v->pageStep() / 2);
         press(Qt::Key_Up);
         EXPECT_EQ(v->value(), afterPageDown - step);
+        preview.AdrockComboBox1->setCurrentText(QStringLiteral("150%"));  // a page taller than two screens
+        press(Qt::Key_Home);
+        ASSERT_GT(v->maximum(), 2 * v->pageStep());
+        press(Qt::Key_PageDown);
+        EXPECT_EQ(v->value(), int(output::kPageKeyScreens * v->pageStep())) << "most of a screen";
+        preview.AdrockComboBox1->setCurrentIndex(0);
+        press(Qt::Key_Home);
 
         // Page Down at the bottom turns to the next page, at its top.
         press(Qt::Key_End);
