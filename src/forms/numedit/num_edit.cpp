@@ -136,10 +136,7 @@ void TNumEdit::keyPressEvent(QKeyEvent* event) {
 }
 
 void TNumEdit::typeKey(QChar key) {
-    numedit::EditorState state;
-    state.text = text();
-    state.selStart = hasSelectedText() ? selectionStart() : cursorPosition();
-    state.selLength = hasSelectedText() ? int(selectedText().length()) : 0;
+    numedit::EditorState state = editorState();
     const numedit::EditorState before = state;
     const numedit::KeyOutcome outcome = numedit::processKey(state, key, keyRules(FDecimals));
     if (outcome.refused) platform::ui::beep();
@@ -162,6 +159,14 @@ void TNumEdit::typeKey(QChar key) {
     }
 }
 
+numedit::EditorState TNumEdit::editorState() const {
+    numedit::EditorState state;
+    state.text = text();
+    state.selStart = hasSelectedText() ? selectionStart() : cursorPosition();
+    state.selLength = hasSelectedText() ? int(selectedText().length()) : 0;
+    return state;
+}
+
 void TNumEdit::replaceText(const QString& text) {
     selectAll();
     insert(text);
@@ -171,10 +176,7 @@ void TNumEdit::pasteClipboard() { pasteText(QGuiApplication::clipboard()->text()
 
 void TNumEdit::pasteText(const QString& pasted) {
     if (isReadOnly()) return;
-    numedit::EditorState state;
-    state.text = text();
-    state.selStart = hasSelectedText() ? selectionStart() : cursorPosition();
-    state.selLength = hasSelectedText() ? int(selectedText().length()) : 0;
+    numedit::EditorState state = editorState();
     if (!numedit::pasteInto(state, pasted, keyRules(FDecimals))) {
         platform::ui::beep();
         return;

@@ -4,6 +4,10 @@
 
 class QKeyEvent;
 
+namespace forms::numedit {
+struct EditorState;
+}
+
 // A single-line edit for numbers. Focused, it shows the number as plain
 // editable text and lets only such text be typed (digits, one decimal
 // separator, a leading minus; a refused key beeps). Not focused, it draws
@@ -73,6 +77,8 @@ private:
     static QChar characterOf(const QKeyEvent& event);
     void typeKey(QChar key);
     void pasteClipboard();
+    // The text and selection the key rules work on.
+    forms::numedit::EditorState editorState() const;
     // Puts a new text in as one step the user can undo.
     void replaceText(const QString& text);
     // The edit does not scroll: a character is typed only while the text
