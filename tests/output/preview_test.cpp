@@ -143,9 +143,9 @@ TEST_F(PreviewTest, PageKeysScrollAndTurnPagesAtTheEdges) {
         EXPECT_EQ(v->value(), afterPageDown);
         press(Qt::Key_Up);
         EXPECT_EQ(v->value(), afterPageDown - step);
-        preview.AdrockComboBox1->setCurrentText(QStringLiteral("150%"));  // a page taller than two screens
+        preview.AdrockComboBox1->setCurrentText(QStringLiteral("150%"));  // a page well taller than the window
         press(Qt::Key_Home);
-        ASSERT_GT(v->maximum(), 2 * v->pageStep());
+        ASSERT_GT(v->maximum(), v->pageStep()) << "a Page Down that is not cut short by the bottom";
         press(Qt::Key_PageDown);
         EXPECT_EQ(v->value(), int(output::kPageKeyScreens * v->pageStep())) << "most of a screen";
         preview.AdrockComboBox1->setCurrentIndex(0);
