@@ -281,3 +281,59 @@ TEST_F(PesquisaGlobal5Test, OpenFailuresGoToTheCaller) {
     EXPECT_THROW(open(9), std::exception);
     EXPECT_FALSE(dialog->Query.isOpen());
 }
+
+// Stored dates of the embedded schema are dates: the grid shows them in the
+// session's format, with the time where they have one, and searching a date
+// column matches the text the grid shows.
+TEST_F(PesquisaGlobal5Test, DateColumnsShowAndMatchAsTheSessionWritesThem) {
+    data->database().sql(
+        "INSERT INTO dorvel_ven.romaneio (sequencial_romaneio, codigo_empresa, data, data_saida, situacao) VALUES "
+        "(7001, 1, '2026-01-07 08:55:00', '2026-01-07 12:00:00', 'A'), "
+        "(7002, 1, '2026-06-24 08:55:00', '2026-06-24 12:00:00', 'A');");
+    const std::string sql =
+        "select r.sequencial_romaneio \"Romaneio\", TRUNC(r.data) \"Data\", r.data \"Data hora\" "
+        "from dorvel_ven.romaneio r where r.data_saida between '1/1/2026' and '31/12/2026' order by 1";
+    struct Case {
+        const char* column;
+        int operatorIndex;  // 0 Iniciado, 1 Finalizado, 2 Contendo, 3 =
+        const char* caseOption;
+        const char* text;
+        std::vector<std::string> manifests;
+    };
+    const Case cases[] = {
+        {"Data", 0, "RadioMaiuscula", "07/01", {"7001"}},
+        {"Data", 1, "RadioMinuscula", "06/2026", {"7002"}},
+        {"Data", 3, "RadioMaiuscula", "24/06/2026", {"7002"}},
+        // Compared with the date itself, the typed text is read as a date.
+        {"Data", 3, "RadioIdentico", "7/1/2026", {"7001"}},
+        // Compared with the date's text, it is text.
+        {"Data", 3, "RadioMaiuscula", "7/1/2026", {}},
+        {"Data hora", 2, "RadioIdentico", "08:55", {"7001", "7002"}},
+        {"Data hora", 0, "RadioMaiuscula", "24/06/2026 08:55", {"7002"}},
+        {"Data", 0, "RadioIdentico", "2026-", {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> shown, manifests;
+        modal.then([&](QDialog&) {
+            forms::QueryModel& model = dialog->DBGrid1->dataModel();
+            model.fetchAll();
+            for (int r = 0; r < model.rowCount(); ++r)
+                shown.push_back(forms::QueryModel::displayText(model.value(r, 2)).toStdString());
+            dialog->findChild<QRadioButton*>(c.caseOption)->setChecked(true);
+            dialog->ComboBox1->setCurrentText(QString::fromUtf8(c.column));
+            dialog->ComboBox2->setCurrentIndex(c.operatorIndex);
+            dialog->Word_Search->setText(QString::fromUtf8(c.text));
+            dialog->B_LocalizaClick(dialog->B_Localiza);
+            manifests = gridColumn(*dialog->DBGrid1, 0);
+            if (dialog->isVisible()) dialog->B_CancelaClick(dialog->B_Cancela);
+        });
+        open(1, 1, 1, pgWordSearch, {}, sql);
+        EXPECT_EQ(shown, (std::vector<std::string>{"07/01/2026 08:55:00", "24/06/2026 08:55:00"}));
+        EXPECT_EQ(manifests, c.manifests) << c.column << " " << c.caseOption << " " << c.text;
+    }
+    platform::db::Query stored;
+    stored.setText("select data, data_saida from dorvel_ven.romaneio where sequencial_romaneio = 7001");
+    stored.open();
+    EXPECT_EQ(stored.field("data").kind(), platform::db::ValueKind::DateTime);
+    EXPECT_EQ(stored.field("data_saida").kind(), platform::db::ValueKind::DateTime);
+}
