@@ -6,6 +6,8 @@
 #include "db/server/password_hash.h"
 #include "db/server_session.h"
 
+#include <openssl/evp.h>
+
 using namespace dorvel::embedded;
 using namespace embdb_test;
 
@@ -29,6 +31,28 @@ TEST(PasswordHash, Pbkdf2MatchesTheReferenceVectors)
     for (const auto& v : vectors)
         EXPECT_EQ(pbkdf2Sha256(v.password, QByteArray(v.salt), v.iterations, 64).toHex().toStdString(), v.hex)
             << v.password;
+}
+
+TEST(PasswordHash, Pbkdf2GivesLibcryptosBytesForEveryKeyAndOutputLength)
+{
+    // Keys around the hash's 64-byte block (a longer key is hashed first),
+    // empty and long salts, outputs that end inside, at and past a block.
+    const std::string keys[] = {"", "demo", "senha com espaço e ç", std::string(63, 'a'), std::string(64, 'b'),
+                                std::string(65, 'c'), std::string(200, 'd')};
+    const QByteArray salts[] = {QByteArray(), QByteArray(16, '\x5a'), QByteArray(100, '\x01')};
+    const int lengths[] = {1, 31, 32, 33, 96};
+    for (const auto& key : keys)
+        for (const auto& salt : salts)
+            for (const int length : lengths) {
+                QByteArray expected(length, '\0');
+                ASSERT_EQ(PKCS5_PBKDF2_HMAC(key.data(), int(key.size()),
+                                            reinterpret_cast<const unsigned char*>(salt.constData()),
+                                            int(salt.size()), 3, EVP_sha256(), length,
+                                            reinterpret_cast<unsigned char*>(expected.data())),
+                          1);
+                EXPECT_EQ(pbkdf2Sha256(key, salt, 3, length).toHex(), expected.toHex())
+                    << "key of " << key.size() << " bytes, salt of " << salt.size() << ", " << length << " out";
+            }
 }
 
 TEST(PasswordHash, HashesStoredByEarlierReleasesStillVerify)
