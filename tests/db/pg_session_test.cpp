@@ -147,6 +147,30 @@ TEST_F(PgSessionTest, AMillionRowsStreamThroughAServerCursorThatOtherStatementsC
     EXPECT_EQ(rowsOf(*other, "SELECT i FROM valores").at(0).at(0), Value(std::int64_t(1500)));
 }
 
+TEST_F(PgSessionTest, ACancelCheckStopsTheServerWhileItComputesAndTheSessionGoesOn) {
+    auto session = openSession();
+    int asked = 0;
+    session->setCancelCheck([&] { return ++asked == 3; });
+    // Five minutes of work on the server, were it not stopped.
+    EXPECT_THROW(session->open("SELECT count(*) FROM generate_series(1, 10) g, pg_sleep(300) s", {}),
+                 QueryCancelled);
+    EXPECT_EQ(asked, 3) << "the cancel is sent once, at the first true";
+
+    // The cursor's transaction was rolled back; the session reads on, and a
+    // check that says false is asked for every batch without stopping any.
+    int askedWhileReading = 0;
+    session->setCancelCheck([&] { return ++askedWhileReading < 0; });
+    const auto rows = rowsOf(*session, "SELECT g FROM generate_series(1, 2500) g");
+    ASSERT_EQ(rows.size(), 2500u);
+    EXPECT_EQ(rows.back().at(0), Value(std::int64_t(2500)));
+    EXPECT_GE(askedWhileReading, 3) << "three batches of rows";
+    // A failure of the server is still the server's, not a cancel.
+    const DatabaseError failed = errorOf([&] { rowsOf(*session, "SELECT 1/g FROM generate_series(0, 1) g"); });
+    EXPECT_EQ(failed.code(), "22012") << failed.what();
+    session->setCancelCheck({});
+    EXPECT_EQ(rowsOf(*session, "SELECT count(*) FROM pg_cursors").at(0).at(0), Value(std::int64_t(1)));
+}
+
 TEST_F(PgSessionTest, ServerErrorsCarryTheServersCode) {
     auto session = openSession();
     session->execute("CREATE TABLE unico (k int PRIMARY KEY)", {});

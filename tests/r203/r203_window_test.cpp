@@ -13,14 +13,19 @@
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/report/report.h"
+#include "platform/db/errors.h"
 #include "platform/ui/application.h"
+#include "platform/ui/progress.h"
 #include "platform/ui/testing/scripted_messages.h"
 #include "platform/ui/testing/scripted_modal.h"
 #include "reports/r203/date_field.h"
+#include "reports/r203/r203_run.h"
 #include "reports/r203/r203_window.h"
 
 #include <QComboBox>
 #include <QLabel>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -301,4 +306,73 @@ TEST_F(R203Window, PrintingAsksThePrintDialogAndCancellingPrintsNothing) {
     EXPECT_EQ(messages.count(), 0);
     EXPECT_EQ(window->R203.Relatorio.deviceType, output::OutputDevice::Printer);
     EXPECT_TRUE(window->R203.Relatorio.allowPrintToFile);
+}
+
+TEST_F(R203Window, TheReportQueryStopsWhenItsProgressSaysSo) {
+    R203Escolha escolha;
+    escolha.codigoEmpresa = 1;
+    escolha.textoRomaneio = QStringLiteral("0");
+    escolha.dataInicial = platform::toDayCount(QDate(2026, 1, 1));
+    escolha.dataFinal = platform::toDayCount(QDate(2026, 12, 31));
+    R203Filtros filtros;
+    platform::db::Query& query = window->R203.Q_RelatorioCarregamento;
+    int asked = 0;
+    EXPECT_THROW(PreparaRelatorioR203(query, escolha, filtros, [&](long) { return ++asked == 1; }),
+                 platform::db::QueryCancelled);
+    EXPECT_EQ(asked, 1) << "asked while the engine computed the rows, stopped at once";
+    EXPECT_FALSE(query.isOpen());
+
+    // The progress is the query's only for that run: the layout reads the
+    // rows of the next one without asking it.
+    asked = 0;
+    PreparaRelatorioR203(query, escolha, filtros, [&](long) { return ++asked < 0; });
+    EXPECT_GT(asked, 0);
+    const int askedByTheQuery = asked;
+    for (; !query.eof(); query.next()) {
+    }
+    EXPECT_EQ(asked, askedByTheQuery);
+}
+
+TEST_F(R203Window, CancellingWhileTheQueryRunsEndsTheRunSilently) {
+    Progress::setShowDelay(0);
+    struct DelayBack {
+        ~DelayBack() { Progress::setShowDelay(500); }
+    } delayBack;
+    // Cancels from the progress window once it says what it is doing.
+    struct CancelOnShow : QObject {
+        QStringList texts;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            auto* progress = qobject_cast<QProgressDialog*>(watched);
+            if (progress && event->type() == QEvent::Show)
+                QMetaObject::invokeMethod(
+                    progress,
+                    [this, progress] {
+                        texts << progress->labelText();
+                        auto* cancel = progress->findChild<QPushButton*>();
+                        ASSERT_NE(cancel, nullptr);
+                        EXPECT_EQ(cancel->text(), QStringLiteral("Cancelar"));
+                        cancel->click();
+                    },
+                    Qt::QueuedConnection);
+            return false;
+        }
+    } canceller;
+    qApp->installEventFilter(&canceller);
+    ScriptedMessages messages;
+    ScriptedModal modal;
+    window->edtDataInicial->setDate(platform::toDayCount(QDate(2026, 1, 1)));
+    window->edtDataFinal->setDate(platform::toDayCount(QDate(2026, 12, 31)));
+    click(window->B_Visualiza);
+    click(window->B_Imprime);
+    qApp->removeEventFilter(&canceller);
+    EXPECT_EQ(canceller.texts,
+              QStringList({QStringLiteral("Consultando o banco de dados..."),
+                           QStringLiteral("Consultando o banco de dados...")}));
+    EXPECT_EQ(modal.count(), 0) << "no preview, no print dialog";
+    EXPECT_EQ(messages.count(), 0) << "no error for a cancel";
+    EXPECT_FALSE(window->R203.Q_RelatorioCarregamento.isOpen());
+
+    // The next run, left alone, shows the preview as ever.
+    click(window->B_Visualiza);
+    EXPECT_EQ(modal.count(), 1);
 }

@@ -21,4 +21,12 @@ private:
     std::string code_;
 };
 
+// A statement stopped because its caller asked it to (a person cancelled
+// the work it was part of). Nothing to report to anybody.
+class QueryCancelled : public DatabaseError {
+public:
+    QueryCancelled() : DatabaseError("The query was cancelled", "57014") {}
+    ~QueryCancelled() override;
+};
+
 }  // namespace platform::db

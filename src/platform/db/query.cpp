@@ -24,6 +24,22 @@ std::vector<std::string> splitLines(std::string_view text) {
 }
 }  // namespace
 
+// The query's progress, asked by the session while the statement runs.
+class Query::CancelScope {
+public:
+    CancelScope(const Query& query, Session& session) : session_(query.progress_ ? &session : nullptr) {
+        if (session_) session_->setCancelCheck([&query] { return query.progress_(query.rowNumber_); });
+    }
+    ~CancelScope() {
+        if (session_) session_->setCancelCheck({});
+    }
+    CancelScope(const CancelScope&) = delete;
+    CancelScope& operator=(const CancelScope&) = delete;
+
+private:
+    Session* session_;
+};
+
 Query::Query(std::string databaseName) : databaseName_(std::move(databaseName)) {}
 
 Query::~Query() { close(); }
@@ -104,13 +120,17 @@ void Query::open() {
     close();
     Connection& conn = connection();
     auto values = orderedValues();
-    cursor_ = conn.session().open(engineText_, values);
+    Session& session = conn.session();
+    {
+        CancelScope asking(*this, session);
+        cursor_ = session.open(engineText_, values);
+    }
     connection_ = &conn;
     conn.registerOpenQuery(this);
     fieldNames_.clear();
     for (int i = 0; i < cursor_->columnCount(); ++i) fieldNames_.push_back(cursor_->columnName(i));
     rowNumber_ = 0;
-    fetch();
+    fetchAsking(session);
 }
 
 void Query::execute() {
@@ -142,10 +162,22 @@ void Query::fetch() {
     }
 }
 
+void Query::fetchAsking(Session& session) {
+    if (!progress_) return fetch();
+    try {
+        CancelScope asking(*this, session);
+        fetch();
+    } catch (const QueryCancelled&) {
+        close();
+        throw;
+    }
+}
+
 void Query::next() {
     if (!isOpen() || eof_) return;
     ++rowNumber_;
-    fetch();
+    if (progress_) fetchAsking(connection_->session());
+    else fetch();
 }
 
 int Query::fieldCount() const { return int(fieldNames_.size()); }

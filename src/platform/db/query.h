@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/db/value.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@ namespace platform::db {
 
 class Connection;
 class Cursor;
+class Session;
 
 // A statement on a connection reached through its alias. The SQL is a list
 // of lines; its parameter list is derived from the text (see ParsedSql) and
@@ -41,6 +43,11 @@ public:
     Value parameter(std::string_view name) const;
 
     // --- running
+    // Asked now and then while the engine computes the rows (with the rows
+    // read so far); true stops the statement: open() or next() then throw
+    // QueryCancelled and the query is closed. Empty: nothing is asked.
+    using Progress = std::function<bool(long rowsRead)>;
+    void setProgress(Progress progress) { progress_ = std::move(progress); }
     void open();     // a statement that returns rows; stands on the first one
     void execute();  // a statement (or block) that returns none
     void close();
@@ -61,8 +68,10 @@ public:
     Connection& connection() const;
 
 private:
+    class CancelScope;
     void reparse();
     void fetch();
+    void fetchAsking(Session& session);
     std::vector<Value> orderedValues() const;
 
     std::string databaseName_;
@@ -77,6 +86,7 @@ private:
     std::vector<Value> row_;
     bool eof_ = true;
     long rowNumber_ = 0;
+    Progress progress_;
 };
 
 }  // namespace platform::db

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/db/value.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -26,6 +27,12 @@ public:
     virtual ~Session() = default;
     virtual std::unique_ptr<Cursor> open(const std::string& sql, const std::vector<Value>& values) = 0;
     virtual void execute(const std::string& sql, const std::vector<Value>& values) = 0;
+
+    // Asked now and then while the engine computes rows for an open
+    // statement; true stops the statement, which then fails with
+    // QueryCancelled. Empty: nothing is asked.
+    using CancelCheck = std::function<bool()>;
+    virtual void setCancelCheck(CancelCheck check) = 0;
 };
 
 }  // namespace platform::db

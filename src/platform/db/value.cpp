@@ -10,6 +10,7 @@
 namespace platform::db {
 
 DatabaseError::~DatabaseError() = default;
+QueryCancelled::~QueryCancelled() = default;
 
 namespace {
 template <class... Ts>

@@ -31,7 +31,8 @@ std::optional<R203Aviso> ValidaPeriodo(double dataInicial, double dataFinal) {
     return std::nullopt;
 }
 
-void PreparaRelatorioR203(Query& query, const R203Escolha& escolha, R203Filtros& filtros) {
+void PreparaRelatorioR203(Query& query, const R203Escolha& escolha, R203Filtros& filtros,
+                          const std::function<bool(long rowsRead)>& progress) {
     using A = R203Aviso;
     filtros = {};
     if (escolha.dataFinal < escolha.dataInicial)
@@ -56,6 +57,13 @@ void PreparaRelatorioR203(Query& query, const R203Escolha& escolha, R203Filtros&
         query.bind("data_final", DateTime{escolha.dataFinal});
     }
     query.bind("codigo_empresa", escolha.codigoEmpresa);
+    // Asked only while the query runs: the layout reads the rows afterwards
+    // with progress of its own.
+    query.setProgress(progress);
+    struct ProgressOff {
+        Query& query;
+        ~ProgressOff() { query.setProgress({}); }
+    } progressOff{query};
     query.open();
     if (query.eof())
         throw A(A::Tipo::Informacao, QStringLiteral("Não há dados para a Impressão do Relatório! "));

@@ -2,6 +2,7 @@
 #include <QImage>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <stdexcept>
@@ -53,8 +54,11 @@ struct R203Filtros {
 // query's optional clauses so that exactly one filter is active, binds the
 // parameters and opens it. Throws R203Aviso for the comparison, the period
 // check and an empty result (the query then stays open and empty); database
-// errors pass through.
-void PreparaRelatorioR203(platform::db::Query& query, const R203Escolha& escolha, R203Filtros& filtros);
+// errors pass through. `progress` is asked while the query runs (see
+// Query::setProgress): when it says true the query stops and
+// platform::db::QueryCancelled is thrown.
+void PreparaRelatorioR203(platform::db::Query& query, const R203Escolha& escolha, R203Filtros& filtros,
+                          const std::function<bool(long rowsRead)>& progress = {});
 
 // The texts the report's header and footer show for a run.
 struct R203Cabecalho {

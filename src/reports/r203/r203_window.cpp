@@ -7,10 +7,12 @@
 #include "platform/core/abort.h"
 #include "platform/core/clock.h"
 #include "platform/core/day_count.h"
+#include "platform/db/errors.h"
 #include "platform/i18n/format_settings.h"
 #include "platform/ui/exit_handler.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/message_box.h"
+#include "platform/ui/progress.h"
 #include "reports/r203/date_field.h"
 #include "reports/r203/r203_query.h"
 
@@ -54,6 +56,12 @@ QIcon magnifierGlyph() {
     p.setPen(QPen(QColor(0, 0, 128), 3, Qt::SolidLine, Qt::RoundCap));
     p.drawLine(QPointF(9.5, 9.5), QPointF(14, 14));
     return QIcon(pixmap);
+}
+
+// What the progress window says while the report's query runs.
+QString textoConsulta(long linhasLidas) {
+    if (linhasLidas <= 0) return QStringLiteral("Consultando o banco de dados...");
+    return QStringLiteral("Consultando o banco de dados... (%1 linhas lidas)").arg(linhasLidas);
 }
 
 // The manifest search text, blanks as the window has always sent it.
@@ -197,7 +205,21 @@ void TF_RRelatorioCarregamentoRastreabilidade::B_ImprimeClick(QObject* Sender) {
     escolha.dataFinal = edtDataFinal->date();
     R203Filtros filtros;
     try {
-        PreparaRelatorioR203(R203.Q_RelatorioCarregamento, escolha, filtros);
+        // After half a second the query shows a progress window whose
+        // "Cancelar" stops it; a cancelled run ends silently.
+        platform::ui::Progress progress(QStringLiteral("Relatório"), this);
+        progress.report(textoConsulta(0));
+        PreparaRelatorioR203(R203.Q_RelatorioCarregamento, escolha, filtros, [&progress](long rows) {
+            progress.report(textoConsulta(rows));
+            return progress.cancelRequested();
+        });
+        // Cancelled as the last rows came in: nothing more is done either.
+        if (progress.cancelRequested()) {
+            R203.Q_RelatorioCarregamento.close();
+            platform::abort();
+        }
+    } catch (const platform::db::QueryCancelled&) {
+        platform::abort();
     } catch (const R203Aviso& aviso) {
         vFiltroRomaneio = filtros.vFiltroRomaneio;
         vFiltroPeriodo = filtros.vFiltroPeriodo;

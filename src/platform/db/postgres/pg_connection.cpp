@@ -2,8 +2,30 @@
 
 #include "platform/db/errors.h"
 
+#include <cerrno>
+#include <cstring>
+#include <poll.h>
+
 namespace platform::db::postgres {
 namespace {
+
+// How long a wait for the server lasts before the cancel check is asked again.
+constexpr int kWaitMilliseconds = 50;
+
+bool failed(const PGresult* result) {
+    const ExecStatusType status = PQresultStatus(result);
+    return status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK;
+}
+
+// A check that fails counts as a request to cancel: the statement must
+// still be waited for, or the connection would be left busy.
+bool asks(const std::function<bool()>& cancelRequested) {
+    try {
+        return cancelRequested();
+    } catch (...) {
+        return true;
+    }
+}
 
 std::string trimmedMessage(const char* text) {
     std::string message = text ? text : "";
@@ -58,9 +80,58 @@ Result PgConnection::run(const std::string& sql, const BoundParameters* p) {
     Result result(p ? PQexecParams(conn_, sql.c_str(), int(p->values.size()), p->types.data(), p->values.data(),
                                    p->lengths.data(), p->formats.data(), 0)
                     : PQexec(conn_, sql.c_str()));
-    const ExecStatusType status = result ? PQresultStatus(result.get()) : PGRES_FATAL_ERROR;
-    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) fail(conn_, result.get());
+    if (!result || failed(result.get())) fail(conn_, result.get());
     return result;
+}
+
+}  // namespace platform::db::postgres
+
+namespace platform::db::postgres {
+
+Result PgConnection::run(const std::string& sql, const BoundParameters* p,
+                         const std::function<bool()>& cancelRequested) {
+    if (!cancelRequested) return run(sql, p);
+    const int sent = p ? PQsendQueryParams(conn_, sql.c_str(), int(p->values.size()), p->types.data(),
+                                           p->values.data(), p->lengths.data(), p->formats.data(), 0)
+                       : PQsendQuery(conn_, sql.c_str());
+    if (!sent) fail(conn_, nullptr);
+    // As PQexec: the last result counts, unless an earlier one failed.
+    bool cancelSent = false;
+    Result result;
+    for (;;) {
+        awaitResult(cancelRequested, cancelSent);
+        Result next(PQgetResult(conn_));
+        if (!next) break;
+        if (!result || !failed(result.get())) result = std::move(next);
+    }
+    if (!result) fail(conn_, nullptr);
+    if (failed(result.get())) {
+        const char* state = PQresultErrorField(result.get(), PG_DIAG_SQLSTATE);
+        if (cancelSent && state && std::strcmp(state, "57014") == 0) throw QueryCancelled();
+        fail(conn_, result.get());
+    }
+    return result;
+}
+
+void PgConnection::awaitResult(const std::function<bool()>& cancelRequested, bool& cancelSent) {
+    while (PQisBusy(conn_)) {
+        if (!cancelSent && asks(cancelRequested)) {
+            sendCancel();
+            cancelSent = true;
+        }
+        pollfd socket{PQsocket(conn_), POLLIN, 0};
+        if (poll(&socket, 1, kWaitMilliseconds) < 0 && errno != EINTR)
+            throw DatabaseError(std::string("Cannot wait for the database server: ") + std::strerror(errno), "08006");
+        if (!PQconsumeInput(conn_)) fail(conn_, nullptr);
+    }
+}
+
+void PgConnection::sendCancel() {
+    // The request travels on a connection of its own; if it cannot be sent
+    // the statement simply runs to its end.
+    std::unique_ptr<PGcancel, void (*)(PGcancel*)> cancel(PQgetCancel(conn_), PQfreeCancel);
+    char error[256];
+    if (cancel) PQcancel(cancel.get(), error, int(sizeof error));
 }
 
 }  // namespace platform::db::postgres

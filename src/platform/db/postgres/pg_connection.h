@@ -1,6 +1,7 @@
 #pragma once
 #include <libpq-fe.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,9 +38,19 @@ public:
     PGconn* handle() const { return conn_; }
     // Runs one statement; throws unless it succeeded.
     Result run(const std::string& sql, const BoundParameters* parameters = nullptr);
+    // The same, asking cancelRequested now and then while the server works;
+    // once it says true the server is asked to cancel the statement, which
+    // then fails with QueryCancelled (a statement that finished first
+    // returns as usual).
+    Result run(const std::string& sql, const BoundParameters* parameters,
+               const std::function<bool()>& cancelRequested);
     bool inTransaction() const { return PQtransactionStatus(conn_) != PQTRANS_IDLE; }
 
 private:
+    // Waits until the server's next result is in, asking cancelRequested.
+    void awaitResult(const std::function<bool()>& cancelRequested, bool& cancelSent);
+    void sendCancel();
+
     PGconn* conn_ = nullptr;
 };
 

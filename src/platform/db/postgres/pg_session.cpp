@@ -132,7 +132,8 @@ std::unique_ptr<Cursor> PgSession::open(const std::string& sql, const std::vecto
 
 Result PgSession::fetch(const std::string& cursor) {
     try {
-        return connection_->run("FETCH FORWARD " + std::to_string(kBatchRows) + " FROM " + cursor);
+        return connection_->run("FETCH FORWARD " + std::to_string(kBatchRows) + " FROM " + cursor, nullptr,
+                                cancelCheck_);
     } catch (...) {
         // An error while rows are computed ends the transaction: every
         // cursor in it is gone.

@@ -26,6 +26,8 @@ public:
 
     std::unique_ptr<Cursor> open(const std::string& sql, const std::vector<Value>& values) override;
     void execute(const std::string& sql, const std::vector<Value>& values) override;
+    // Asked while a cursor's rows are fetched.
+    void setCancelCheck(CancelCheck check) override { cancelCheck_ = std::move(check); }
 
     // For the cursors.
     Result fetch(const std::string& cursor);
@@ -47,6 +49,7 @@ private:
     int openCursors_ = 0;
     bool cursorTransaction_ = false;  // the session began the transaction its cursors live in
     unsigned long cursorSerial_ = 0;
+    CancelCheck cancelCheck_;
     std::string lastSql_;
     dialect::OracleToPostgres::Translation lastTranslation_;
 };

@@ -52,6 +52,10 @@ private:
     std::unique_ptr<Statement> statement_;
 };
 
+// Virtual-machine steps between two questions to the cancel check: a
+// fraction of a millisecond of work.
+constexpr int kStepsBetweenChecks = 10000;
+
 bool onlyBlanks(std::string_view s) { return s.find_first_not_of(" \t\r\n;") == std::string_view::npos; }
 
 }  // namespace
@@ -109,6 +113,24 @@ std::string SqliteSession::translate(const std::string& sql) {
         return lastTranslation_;
     } catch (const dialect::DialectError& e) {
         throw DatabaseError(e.what());
+    }
+}
+
+void SqliteSession::setCancelCheck(CancelCheck check) {
+    cancelCheck_ = std::move(check);
+    if (cancelCheck_)
+        sqlite3_progress_handler(db_, kStepsBetweenChecks, &SqliteSession::askCancelCheck, this);
+    else
+        sqlite3_progress_handler(db_, 0, nullptr, nullptr);
+}
+
+int SqliteSession::askCancelCheck(void* session) {
+    // Nothing may be thrown through the engine: a failing check stops the
+    // statement as a cancel would.
+    try {
+        return static_cast<SqliteSession*>(session)->cancelCheck_() ? 1 : 0;
+    } catch (...) {
+        return 1;
     }
 }
 

@@ -27,11 +27,13 @@ public:
 
     std::unique_ptr<Cursor> open(const std::string& sql, const std::vector<Value>& values) override;
     void execute(const std::string& sql, const std::vector<Value>& values) override;
+    void setCancelCheck(CancelCheck check) override;
 
 private:
     SqliteSession(std::shared_ptr<const FolderServer> server, const dialect::OracleToSqlite& translator)
         : folderServer_(std::move(server)), translator_(translator) {}
     std::string translate(const std::string& sql);
+    static int askCancelCheck(void* session);
 
     sqlite3* db_ = nullptr;
     std::string user_;
@@ -39,6 +41,7 @@ private:
     const dialect::OracleToSqlite& translator_;
     std::unique_ptr<ServerSessionState> server_;
     std::string lastSql_, lastTranslation_;
+    CancelCheck cancelCheck_;
 };
 
 // The embedded engine's clock runs this many seconds ahead of the local

@@ -7,7 +7,11 @@
 
 namespace platform::db::sqlite {
 
-void fail(sqlite3* db) { throw DatabaseError(sqlite3_errmsg(db)); }
+void fail(sqlite3* db) {
+    // Only the session's cancel check interrupts a statement.
+    if (sqlite3_errcode(db) == SQLITE_INTERRUPT) throw QueryCancelled();
+    throw DatabaseError(sqlite3_errmsg(db));
+}
 
 Statement::Statement(sqlite3* db, std::string_view text, std::string_view* rest) : db_(db) {
     const char* tail = nullptr;
