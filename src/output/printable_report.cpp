@@ -15,6 +15,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QStandardPaths>
+#include <atomic>
 #include <stdexcept>
 
 namespace output {
@@ -26,6 +27,18 @@ namespace {
 constexpr int kUnknownLastPage = 9999;
 // Rows read between two reports of progress.
 constexpr qint64 kRowsPerReport = 64;
+
+// "Gerando página 12... (600 linhas lidas, 10 páginas gravadas)": the page
+// laid out, the rows read and, for a file, the pages already in it.
+QString progressText(const QString& page, qint64 rows, const std::atomic<int>* pagesWritten) {
+    QString done = QStringLiteral("%1 linhas lidas").arg(rows);
+    if (pagesWritten) {
+        const int pages = pagesWritten->load();
+        done += pages == 1 ? QStringLiteral(", 1 página gravada") : QStringLiteral(", %1 páginas gravadas").arg(pages);
+    }
+    return QStringLiteral("%1 (%2)").arg(page, done);
+}
+
 }  // namespace
 
 PrintableReport::PrintableReport(report::Report& layout, report::DataPipeline& data) : layout_(layout), data_(data) {}
@@ -53,7 +66,8 @@ QString defaultPrintFileName() {
 }
 
 template <typename Generation>
-auto PrintableReport::withProgress(report::GenerationOptions options, Generation generation) const {
+auto PrintableReport::withProgress(report::GenerationOptions options, Generation generation,
+                                   const std::atomic<int>* pagesWritten) const {
     platform::ui::WaitCursor wait;
     // After half a second a window shows the pages and rows done so far and
     // lets the person cancel: the generation then ends silently.
@@ -66,8 +80,7 @@ auto PrintableReport::withProgress(report::GenerationOptions options, Generation
     };
     options.cancelRequested = [&, asked = std::move(options.cancelRequested)] {
         if (asked && asked()) return true;
-        if (++rows % kRowsPerReport == 0)
-            progress.report(QStringLiteral("%1 (%2 linhas lidas)").arg(page).arg(rows));
+        if (++rows % kRowsPerReport == 0) progress.report(progressText(page, rows, pagesWritten));
         return progress.cancelRequested();
     };
     try {
@@ -130,8 +143,14 @@ bool PrintableReport::printOnPrinter(QWidget* dialogParent, int currentPageIndex
 
 void PrintableReport::printToPdf(const QString& path) {
     if (path.isEmpty()) throw std::invalid_argument("Não foi informado o arquivo PDF do relatório.");
-    // Each page is written while the next is laid out.
-    withProgress({}, [&](report::GenerationOptions o) { return report::generatePdf(layout_, data_, path, std::move(o)); });
+    // Each page is written while the next is laid out; the progress window
+    // tells the pages already in the file.
+    std::atomic<int> written{0};
+    report::GenerationOptions options;
+    options.pageWritten = [&written](int pages) { written = pages; };
+    withProgress(std::move(options), [&](report::GenerationOptions o) {
+        return report::generatePdf(layout_, data_, path, std::move(o));
+    }, &written);
 }
 
 }  // namespace output

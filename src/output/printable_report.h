@@ -1,6 +1,7 @@
 #pragma once
 #include <QDateTime>
 #include <QString>
+#include <atomic>
 #include <memory>
 
 #include "platform/report/generator.h"
@@ -70,8 +71,10 @@ public:
 private:
     platform::report::GenerationOptions withDefaults(platform::report::GenerationOptions options) const;
     // Runs a generation with the wait cursor and the progress window.
+    // With pagesWritten, the window also tells the pages already in the file.
     template <typename Generation>
-    auto withProgress(platform::report::GenerationOptions options, Generation generation) const;
+    auto withProgress(platform::report::GenerationOptions options, Generation generation,
+                      const std::atomic<int>* pagesWritten = nullptr) const;
 
     platform::report::Report& layout_;
     platform::report::DataPipeline& data_;

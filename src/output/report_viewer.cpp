@@ -3,7 +3,9 @@
 #include "output/printable_report.h"
 #include "platform/report/document.h"
 #include "platform/report/generator.h"
+#include "platform/core/abort.h"
 #include "platform/ui/guard.h"
+#include "platform/ui/progress.h"
 
 #include <QElapsedTimer>
 #include <QPainter>
@@ -99,14 +101,22 @@ bool ReportViewer::advanceOrStop(int pages) {
 
 void ReportViewer::finishGeneration() {
     if (!generator_) return;
-    try {
-        generator_->run();
-    } catch (...) {
-        stopGeneration();
-        refreshStatus();
-        throw;
+    // A long report shows the pages laid out in the progress window. Its
+    // "Cancelar" ends the wait silently; the pages laid out stay and the
+    // rest goes on being laid out between events.
+    slices_.stop();
+    const auto resumeSlices = qScopeGuard([this] {
+        if (generator_) slices_.start();
+    });
+    platform::ui::Progress progress(QStringLiteral("Relatório"), window());
+    while (generator_) {
+        if (!advanceOrStop(1)) {
+            generationEnded();
+            break;
+        }
+        progress.report(status_);
+        if (progress.cancelRequested()) platform::abort();
     }
-    generationEnded();
 }
 
 void ReportViewer::stopGeneration() {

@@ -38,7 +38,10 @@ public:
     // on a later page goes to the application's error handler, and the
     // pages laid out until then stay.
     void generate();
-    void finishGeneration();  // lays out the remaining pages now
+    // Lays out the remaining pages now, in a progress window when it takes
+    // long; a person's cancel there ends it with platform::Abort, the pages
+    // laid out kept and the rest laid out between events.
+    void finishGeneration();
     void stopGeneration();    // lays out no more pages
     bool isGenerating() const { return generator_ != nullptr; }
 

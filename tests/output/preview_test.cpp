@@ -7,9 +7,11 @@
 #include "output/report_viewer.h"
 #include "output_fixture.h"
 #include "forms/numedit/num_edit.h"
+#include "platform/core/abort.h"
 #include "platform/report/document.h"
 #include "platform/ui/error_handler.h"
 #include "platform/ui/testing/scripted_modal.h"
+#include "platform/ui/testing/scripted_progress.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -264,6 +266,35 @@ TEST_F(PreviewTest, CtrlPPrintsThroughThePrintDialog) {
     const QString first = pdfText(printed, 1);
     EXPECT_TRUE(first.contains(QRegularExpression(QStringLiteral("Página\\s+1\\s+de\\s+%1\\b").arg(pagesShown))))
         << first.toStdString();
+}
+
+TEST_F(PreviewTest, PrintingALongReportLaysItOutInTheProgressWindowAndCancelStopsBeforeTheDialog) {
+    SampleReport sample(20000);
+    output::ReportViewer viewer;
+    viewer.resize(979, 600);
+    viewer.setReport(&sample.report);
+    viewer.generate();
+    ASSERT_TRUE(viewer.isGenerating());
+    ScriptedModal modal;
+    platform::ui::ScriptedProgress canceller;
+    EXPECT_THROW(viewer.print(), platform::Abort) << "a cancel ends printing silently";
+    ASSERT_EQ(canceller.texts().size(), 1);
+    EXPECT_TRUE(canceller.texts().front().startsWith(QStringLiteral("Gerando página")))
+        << canceller.texts().front().toStdString();
+    EXPECT_EQ(modal.count(), 0) << "no print dialog after the cancel";
+    EXPECT_FALSE(viewer.isComplete());
+    EXPECT_TRUE(viewer.isGenerating()) << "the rest is still laid out between events";
+    const int pagesKept = viewer.pageCount();
+    EXPECT_GE(pagesKept, 1);
+
+    // Left alone, the window shows while the rest is laid out, then the
+    // print dialog comes.
+    canceller.setCancelling(false);
+    EXPECT_FALSE(viewer.print());
+    EXPECT_EQ(canceller.texts().size(), 2);
+    EXPECT_EQ(modal.shown(), (std::vector<QString>{"PrintDialog"}));
+    EXPECT_TRUE(viewer.isComplete());
+    EXPECT_GT(viewer.pageCount(), pagesKept);
 }
 
 TEST_F(PreviewTest, ALongReportShowsItsFirstPageBeforeTheRestIsLaidOut) {

@@ -15,7 +15,7 @@
 #include "platform/report/report.h"
 #include "platform/db/errors.h"
 #include "platform/ui/application.h"
-#include "platform/ui/progress.h"
+#include "platform/ui/testing/scripted_progress.h"
 #include "platform/ui/testing/scripted_messages.h"
 #include "platform/ui/testing/scripted_modal.h"
 #include "reports/r203/date_field.h"
@@ -24,8 +24,6 @@
 
 #include <QComboBox>
 #include <QLabel>
-#include <QProgressDialog>
-#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -334,45 +332,21 @@ TEST_F(R203Window, TheReportQueryStopsWhenItsProgressSaysSo) {
 }
 
 TEST_F(R203Window, CancellingWhileTheQueryRunsEndsTheRunSilently) {
-    Progress::setShowDelay(0);
-    struct DelayBack {
-        ~DelayBack() { Progress::setShowDelay(500); }
-    } delayBack;
-    // Cancels from the progress window once it says what it is doing.
-    struct CancelOnShow : QObject {
-        QStringList texts;
-        bool eventFilter(QObject* watched, QEvent* event) override {
-            auto* progress = qobject_cast<QProgressDialog*>(watched);
-            if (progress && event->type() == QEvent::Show)
-                QMetaObject::invokeMethod(
-                    progress,
-                    [this, progress] {
-                        texts << progress->labelText();
-                        auto* cancel = progress->findChild<QPushButton*>();
-                        ASSERT_NE(cancel, nullptr);
-                        EXPECT_EQ(cancel->text(), QStringLiteral("Cancelar"));
-                        cancel->click();
-                    },
-                    Qt::QueuedConnection);
-            return false;
-        }
-    } canceller;
-    qApp->installEventFilter(&canceller);
+    ScriptedProgress canceller;
     ScriptedMessages messages;
     ScriptedModal modal;
     window->edtDataInicial->setDate(platform::toDayCount(QDate(2026, 1, 1)));
     window->edtDataFinal->setDate(platform::toDayCount(QDate(2026, 12, 31)));
     click(window->B_Visualiza);
     click(window->B_Imprime);
-    qApp->removeEventFilter(&canceller);
-    EXPECT_EQ(canceller.texts,
-              QStringList({QStringLiteral("Consultando o banco de dados..."),
-                           QStringLiteral("Consultando o banco de dados...")}));
+    EXPECT_EQ(canceller.texts(), QStringList({QStringLiteral("Consultando o banco de dados..."),
+                                              QStringLiteral("Consultando o banco de dados...")}));
     EXPECT_EQ(modal.count(), 0) << "no preview, no print dialog";
     EXPECT_EQ(messages.count(), 0) << "no error for a cancel";
     EXPECT_FALSE(window->R203.Q_RelatorioCarregamento.isOpen());
 
     // The next run, left alone, shows the preview as ever.
+    canceller.setCancelling(false);
     click(window->B_Visualiza);
     EXPECT_EQ(modal.count(), 1);
 }

@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <numeric>
 #include <sys/resource.h>
 
 #include "loading_report_fixture.h"
@@ -220,11 +221,16 @@ TEST(PdfDevice, PagesWrittenWhileTheLayoutGoesOnShowTheTotalPageCount) {
     auto report = buildLoadingReport();
     auto pipeline = loadingPipeline(data);
     int ready = 0;
+    std::vector<int> written;  // as the writing thread told them
     GenerationOptions options;
     options.pageReady = [&](int) { ++ready; };
+    options.pageWritten = [&](int pages) { written.push_back(pages); };
     const QString streamed = tempPath(QStringLiteral("streamed.pdf"));
     const auto document = generatePdf(*report, *pipeline, streamed, options);
     EXPECT_EQ(ready, document->pageCount());
+    std::vector<int> oneByOne(std::size_t(document->pageCount()));
+    std::iota(oneByOne.begin(), oneByOne.end(), 1);
+    EXPECT_EQ(written, oneByOne) << "each page told once it is written, in order";
     ASSERT_EQ(pdfPageCount(streamed), whole->pageCount());
     for (int page = 1; page <= whole->pageCount(); ++page) {
         const QString text = pdfPageText(streamed, page);

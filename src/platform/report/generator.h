@@ -18,6 +18,10 @@ struct GenerationOptions {
     std::function<bool()> cancelRequested;
     // Called when a page is complete and can be painted (index from 0).
     std::function<void(int pageIndex)> pageReady;
+    // Output to a PDF file (generatePdf): called after each page is written,
+    // with the pages written so far. It runs on the writing thread: it may
+    // only note the number.
+    std::function<void(int pagesWritten)> pageWritten;
     // The date and time the report prints as its emission; invalid = now.
     QDateTime printDateTime;
 };

@@ -62,6 +62,8 @@ std::shared_ptr<const Document> generatePdf(Report& report, DataPipeline& data, 
         queue.push(&document->page(index));
         if (pageReady) pageReady(index);
     };
+    const auto pageWritten = std::move(options.pageWritten);
+    int pagesWritten = 0;
     auto cancelRequested = std::move(options.cancelRequested);
     options.cancelRequested = [&] { return writerFailed.load() || (cancelRequested && cancelRequested()); };
 
@@ -75,6 +77,7 @@ std::shared_ptr<const Document> generatePdf(Report& report, DataPipeline& data, 
                 const auto started = Clock::now();
                 writer.addPage(*page);
                 writing += Clock::now() - started;
+                if (pageWritten) pageWritten(++pagesWritten);
             }
         } catch (...) {
             writeError = std::current_exception();
