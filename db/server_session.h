@@ -4,10 +4,13 @@
 // installs the session-private tables and registers the server routines on the
 // connection, and must be destroyed before the connection is closed.
 //
-// Session-private tables (TEMP, kept in memory, never written to the files):
-//   temp.dorvel_session(NAME, C_VALUE, N_VALUE)                 the handoff table
-//   temp.inconsistencia_contabilizacao(CODIGO_EMPRESA, DATA, CHAVE, ESPECIE,
-//                                      DOCUMENTO, DESCRICAO_ERRO)
+// Session-private tables, in the connection's own in-memory database "session",
+// never written to any file (the handoff rows carry a password):
+//   session.dorvel_session(NAME, C_VALUE, N_VALUE)                 the handoff table
+//   session.inconsistencia_contabilizacao(CODIGO_EMPRESA, DATA, CHAVE, ESPECIE,
+//                                         DOCUMENTO, DESCRICAO_ERRO)
+// Temporary storage stays SQLite's default, so a large sort spills to a
+// private temporary file instead of holding every row in memory.
 // SQL functions (a server routine's dotted name, lower case, '.' -> '_'):
 //   dorvel_permissao_empresa(codigo)                    1 when the user may see the company, else 0
 //   dorvel_pkg_dorvel_get_empresa()                     current company, NULL until set
@@ -40,6 +43,8 @@ struct RoutineBinding;
 std::set<std::string> routineNames();
 // The session-private tables, as SQL names them ("dorvel.dorvel_session", ...).
 std::set<std::string> sessionTables();
+// The in-memory database that holds them on the connection.
+inline constexpr const char* kSessionSchema = "session";
 
 class ServerSession {
 public:

@@ -52,6 +52,7 @@ public:
 
     std::set<std::string> routineNames() const override { return embedded::routineNames(); }
     std::set<std::string> sessionTables() const override { return embedded::sessionTables(); }
+    std::string sessionSchema() const override { return embedded::kSessionSchema; }
 };
 
 const platform::db::DriverRegistration registration(

@@ -156,7 +156,7 @@ int contabilizaDocumento(SessionState& session, std::int64_t empresa, const std:
 
 void gravaInconsistencias(SessionState& session)
 {
-    Statement insert(session.db, "INSERT INTO temp.inconsistencia_contabilizacao "
+    Statement insert(session.db, "INSERT INTO session.inconsistencia_contabilizacao "
                                  "(codigo_empresa, data, chave, especie, documento, descricao_erro) "
                                  "VALUES (?1, ?2, ?3, ?4, ?5, ?6)");
     for (const auto& row : session.pending) {
@@ -169,7 +169,7 @@ void gravaInconsistencias(SessionState& session)
 void zeraInconsistencias(SessionState& session)
 {
     session.pending.clear();
-    execute(session.db, "DELETE FROM temp.inconsistencia_contabilizacao");
+    execute(session.db, "DELETE FROM session.inconsistencia_contabilizacao");
 }
 
 }  // namespace dorvel::embedded

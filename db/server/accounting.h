@@ -17,7 +17,7 @@ namespace dorvel::embedded {
 int contabilizaDocumento(SessionState& session, std::int64_t empresa, const std::string& especie,
                          const std::string& documento);
 
-// Moves the pending inconsistencies into temp.inconsistencia_contabilizacao.
+// Moves the pending inconsistencies into session.inconsistencia_contabilizacao.
 void gravaInconsistencias(SessionState& session);
 
 // Forgets the pending inconsistencies and empties the session's table.

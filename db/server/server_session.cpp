@@ -54,13 +54,15 @@ void ServerSession::unregisterRoutines()
 
 void ServerSession::installTables()
 {
-    // Session rows carry the handed-over password: they stay in memory. Changing
-    // the setting drops existing temporary tables, so change it only when needed.
-    Statement storage(state_->db, "PRAGMA temp_store");
-    if (!storage.step() || storage.integer(0) != 2) execute(state_->db, "PRAGMA temp_store = MEMORY");
+    // Session rows carry the handed-over password: they live in an in-memory
+    // database of the connection's own, attached once and kept with its rows
+    // when a session starts again on the same connection.
+    Statement attached(state_->db, "SELECT 1 FROM pragma_database_list WHERE name = ?1");
+    if (!attached.bind(1, kSessionSchema).step())
+        execute(state_->db, std::string("ATTACH DATABASE ':memory:' AS ") + kSessionSchema);
     execute(state_->db,
-            "CREATE TEMP TABLE IF NOT EXISTS dorvel_session (NAME TEXT, C_VALUE TEXT, N_VALUE NUMBER);"
-            "CREATE TEMP TABLE IF NOT EXISTS inconsistencia_contabilizacao ("
+            "CREATE TABLE IF NOT EXISTS session.dorvel_session (NAME TEXT, C_VALUE TEXT, N_VALUE NUMBER);"
+            "CREATE TABLE IF NOT EXISTS session.inconsistencia_contabilizacao ("
             " CODIGO_EMPRESA INTEGER, DATA DATE, CHAVE INTEGER, ESPECIE TEXT, DOCUMENTO TEXT, DESCRICAO_ERRO TEXT)");
 }
 

@@ -95,6 +95,17 @@ TEST(DialectTranslate, DeleteAndSessionTables)
     });
 }
 
+TEST(DialectTranslate, SessionTablesGoToTheEnginesSessionSchema)
+{
+    auto config = dialect_test::moduleConfig();
+    config.sessionSchema = "session";
+    const OracleToSqlite tr(config);
+    EXPECT_EQ(tr.translate("delete dorvel.dorvel_session where name like '*BDE*%'"),
+              "delete FROM session.dorvel_session where name like '*BDE*%'");
+    EXPECT_EQ(tr.translate("select count(*) from dorvel_fis.inconsistencia_contabilizacao i"),
+              "select count(*) from session.inconsistencia_contabilizacao i");
+}
+
 TEST(DialectTranslate, SessionDateLiteralsAreDatesWhereTheyMeetAValue)
 {
     expectTranslations({

@@ -66,26 +66,26 @@ TEST_F(Accounting, InconsistenciesFailTheRunAndWaitToBeRecorded)
     EXPECT_NE(pending[0].descricaoErro.find("não faturado"), std::string::npos);
     EXPECT_NE(pending[1].descricaoErro.find("1014 - Cupim bovino congelado: sem conta contábil"), std::string::npos);
     EXPECT_NE(pending[2].descricaoErro.find("1001 - Picanha bovina resfriada: item sem preço"), std::string::npos);
-    EXPECT_EQ(number(db.handle(), "SELECT count(*) FROM temp.inconsistencia_contabilizacao"), 0);
+    EXPECT_EQ(number(db.handle(), "SELECT count(*) FROM session.inconsistencia_contabilizacao"), 0);
 
     // What the error dialog does: record, list, then clear.
     exec(db.handle(), "SELECT dorvel_fis_pkg_inconsistencia_contabil_grava_inconsistencia()");
     EXPECT_TRUE(session.pendingInconsistencies().empty());
     EXPECT_EQ(value(db.handle(), "SELECT group_concat(codigo_empresa || '|' || data || '|' || chave || '|' || especie || '|' "
-                                 "|| documento, '; ') FROM temp.inconsistencia_contabilizacao"),
+                                 "|| documento, '; ') FROM session.inconsistencia_contabilizacao"),
               "1|2026-03-02|11|PEDIDO|501; 1|2026-03-02|11|PEDIDO|501; 1|2026-03-02|11|PEDIDO|501");
     EXPECT_EQ(number(db.handle(), "SELECT count(*) FROM (SELECT i.*, substr(i.descricao_erro, 1, 250) descricao "
-                                  "FROM temp.inconsistencia_contabilizacao i ORDER BY i.data, i.especie)"),
+                                  "FROM session.inconsistencia_contabilizacao i ORDER BY i.data, i.especie)"),
               3);
     exec(db.handle(), "SELECT dorvel_fis_pkg_inconsistencia_contabil_grava_inconsistencia()");
-    EXPECT_EQ(number(db.handle(), "SELECT count(*) FROM temp.inconsistencia_contabilizacao"), 3) << "recorded twice";
+    EXPECT_EQ(number(db.handle(), "SELECT count(*) FROM session.inconsistencia_contabilizacao"), 3) << "recorded twice";
 
     AttachedDatabase other(folder.path());
     ServerSession otherSession(other.handle(), "DEMO");
-    EXPECT_EQ(number(other.handle(), "SELECT count(*) FROM temp.inconsistencia_contabilizacao"), 0);
+    EXPECT_EQ(number(other.handle(), "SELECT count(*) FROM session.inconsistencia_contabilizacao"), 0);
 
     exec(db.handle(), "SELECT dorvel_fis_pkg_inconsistencia_contabil_zera_inconsistencia()");
-    EXPECT_EQ(number(db.handle(), "SELECT count(*) FROM temp.inconsistencia_contabilizacao"), 0);
+    EXPECT_EQ(number(db.handle(), "SELECT count(*) FROM session.inconsistencia_contabilizacao"), 0);
 }
 
 TEST_F(Accounting, EachKindOfMissingSetUpIsReported)

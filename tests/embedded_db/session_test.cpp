@@ -75,8 +75,8 @@ TEST_F(Session, RegistersEveryListedRoutineAndRemovesThemWhenItEnds)
         EXPECT_EQ(session.user(), "DEMO");
         for (const auto& name : routineNames()) EXPECT_TRUE(functionExists(db.handle(), sqlName(name))) << name;
         EXPECT_TRUE(functionExists(db.handle(), "ora_set_role"));
-        EXPECT_EQ(number(db.handle(), "SELECT count(*) FROM temp.dorvel_session"), 0);
-        EXPECT_EQ(number(db.handle(), "SELECT count(*) FROM temp.inconsistencia_contabilizacao"), 0);
+        EXPECT_EQ(number(db.handle(), "SELECT count(*) FROM session.dorvel_session"), 0);
+        EXPECT_EQ(number(db.handle(), "SELECT count(*) FROM session.inconsistencia_contabilizacao"), 0);
     }
     for (const auto& name : routineNames()) EXPECT_FALSE(functionExists(db.handle(), sqlName(name))) << name;
     EXPECT_FALSE(functionExists(db.handle(), "ora_set_role"));
@@ -154,23 +154,24 @@ TEST_F(Session, SessionTablesArePrivateAndNeverWrittenToTheFiles)
     {
         AttachedDatabase first(folder.path()), second(folder.path());
         ServerSession a(first.handle(), "DEMO"), b(second.handle(), "DEMO");
-        exec(first.handle(), "INSERT INTO temp.dorvel_session (NAME, C_VALUE, N_VALUE) VALUES "
+        exec(first.handle(), "INSERT INTO session.dorvel_session (NAME, C_VALUE, N_VALUE) VALUES "
                              "('*BDE*USER NAME', 'DEMO', 1), ('*BDE*PASSWORD', 'Segredo-Handoff-991', 2), "
                              "('*BDE*LANGUAGE', '2', 3)");
-        exec(second.handle(), "INSERT INTO temp.dorvel_session (NAME, C_VALUE, N_VALUE) VALUES ('*BDE*LANGUAGE', '3', 1)");
-        exec(second.handle(), "INSERT INTO temp.inconsistencia_contabilizacao (CODIGO_EMPRESA, DESCRICAO_ERRO) "
+        exec(second.handle(), "INSERT INTO session.dorvel_session (NAME, C_VALUE, N_VALUE) VALUES ('*BDE*LANGUAGE', '3', 1)");
+        exec(second.handle(), "INSERT INTO session.inconsistencia_contabilizacao (CODIGO_EMPRESA, DESCRICAO_ERRO) "
                               "VALUES (1, 'só desta sessão')");
 
         EXPECT_EQ(value(first.handle(), "SELECT group_concat(C_VALUE, '|') FROM (SELECT C_VALUE FROM "
-                                        "temp.dorvel_session WHERE NAME LIKE '*BDE*%' ORDER BY N_VALUE)"),
+                                        "session.dorvel_session WHERE NAME LIKE '*BDE*%' ORDER BY N_VALUE)"),
                   "DEMO|Segredo-Handoff-991|2");
-        EXPECT_EQ(value(second.handle(), "SELECT group_concat(C_VALUE) FROM temp.dorvel_session"), "3");
-        EXPECT_EQ(number(first.handle(), "SELECT count(*) FROM temp.inconsistencia_contabilizacao"), 0);
+        EXPECT_EQ(value(second.handle(), "SELECT group_concat(C_VALUE) FROM session.dorvel_session"), "3");
+        EXPECT_EQ(number(first.handle(), "SELECT count(*) FROM session.inconsistencia_contabilizacao"), 0);
 
-        exec(first.handle(), "DELETE FROM temp.dorvel_session WHERE NAME LIKE '*BDE*%'");
-        EXPECT_EQ(number(first.handle(), "SELECT count(*) FROM temp.dorvel_session"), 0);
-        EXPECT_EQ(number(second.handle(), "SELECT count(*) FROM temp.dorvel_session"), 1);
-        EXPECT_EQ(value(first.handle(), "PRAGMA temp_store"), "2");
+        exec(first.handle(), "DELETE FROM session.dorvel_session WHERE NAME LIKE '*BDE*%'");
+        EXPECT_EQ(number(first.handle(), "SELECT count(*) FROM session.dorvel_session"), 0);
+        EXPECT_EQ(number(second.handle(), "SELECT count(*) FROM session.dorvel_session"), 1);
+        EXPECT_EQ(value(first.handle(), "SELECT file FROM pragma_database_list WHERE name = 'session'"), "")
+            << "the session tables must live in memory";
     }
     const std::string after = folderBytes(folder.path());
     EXPECT_EQ(after, before) << "a session table wrote to the database files";
@@ -179,14 +180,15 @@ TEST_F(Session, SessionTablesArePrivateAndNeverWrittenToTheFiles)
         EXPECT_EQ(entry.path().extension(), ".db") << "unexpected file " << entry.path();
 }
 
-TEST_F(Session, KeepsTemporaryRowsTheConnectionAlreadyHad)
+TEST_F(Session, KeepsTheSessionRowsTheConnectionAlreadyHad)
 {
     AttachedDatabase db(folder.path());
-    exec(db.handle(), "PRAGMA temp_store = MEMORY");
-    exec(db.handle(), "CREATE TEMP TABLE dorvel_session (NAME TEXT, C_VALUE TEXT, N_VALUE NUMBER)");
-    exec(db.handle(), "INSERT INTO temp.dorvel_session VALUES ('*BDE*LANGUAGE', '2', 1)");
-    ServerSession session(db.handle(), "DEMO");
-    EXPECT_EQ(value(db.handle(), "SELECT C_VALUE FROM temp.dorvel_session"), "2");
+    {
+        ServerSession first(db.handle(), "DEMO");
+        exec(db.handle(), "INSERT INTO session.dorvel_session VALUES ('*BDE*LANGUAGE', '2', 1)");
+    }
+    ServerSession again(db.handle(), "DEMO");
+    EXPECT_EQ(value(db.handle(), "SELECT C_VALUE FROM session.dorvel_session"), "2");
 }
 
 TEST_F(Session, RoutinesThatChangeTheSessionCannotRunFromAViewInTheFiles)

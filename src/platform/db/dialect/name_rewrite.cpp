@@ -86,7 +86,7 @@ void rewriteNames(Nodes& nodes, const NameRewriteConfig& config)
             continue;
         }
         const std::string table = dotted.substr(0, dotted.find('.', dotted.find('.') + 1));
-        if (config.sessionTables.count(table)) n.text = "temp";
+        if (config.sessionTables.count(table)) n.text = config.sessionSchema;
         i = last;
     }
 }

@@ -9,13 +9,14 @@ namespace platform::db::dialect {
 struct NameRewriteConfig {
     const std::set<std::string>& routines;       // lower-case dotted names
     const std::set<std::string>& sessionTables;  // lower-case schema.table
+    const std::string& sessionSchema;            // where those tables live on the connection
     TextArena& arena;                            // keeps the texts written in
 };
 
 // The rewrites of single names and literals, at every nesting level:
 // - a dotted routine name (2 or 3 parts) becomes a call of its registered
 //   function, with "()" added when the text calls it without parentheses;
-// - schema.table of a session-private table becomes temp.table;
+// - schema.table of a session-private table becomes sessionSchema.table;
 // - SYSDATE becomes ora_sysdate(), the bare keyword USER ora_user();
 // - NVL( becomes coalesce(;
 // - the empty text literal '' becomes NULL, as the server holds no empty text.

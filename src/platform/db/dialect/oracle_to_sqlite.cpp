@@ -22,7 +22,7 @@ std::string translateTokens(const Tokens& tokens, const OracleToSqlite::Config& 
     Nodes nodes = buildTree(tokens);
     addMissingFrom(nodes);
     rewriteOuterJoins(nodes);
-    rewriteNames(nodes, {config.routines, config.sessionTables, arena});
+    rewriteNames(nodes, {config.routines, config.sessionTables, config.sessionSchema, arena});
     rewriteConcatenation(nodes);
     rewriteArithmetic(nodes);
     rewriteDateLiterals(nodes);

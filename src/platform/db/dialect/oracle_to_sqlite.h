@@ -27,7 +27,7 @@ namespace platform::db::dialect {
 //   "SELECT ora_set_role('name', 'password')", both as quoted literals;
 // - SYSDATE -> ora_sysdate(), USER -> ora_user(), NVL( -> coalesce(;
 // - DELETE without FROM gets its FROM;
-// - session-private tables (Config::sessionTables) move to the temp schema;
+// - session-private tables (Config::sessionTables) move to Config::sessionSchema;
 // - the (+) outer-join mark becomes LEFT JOIN ... ON (outer_join_rewrite.h);
 // - '' becomes NULL;
 // - a || b becomes ora_concat(a, b) (concat_rewrite.h);
@@ -47,6 +47,7 @@ public:
     struct Config {
         std::set<std::string> routines;       // lower-case dotted names: "dorvel.pkg_dorvel.get_empresa"
         std::set<std::string> sessionTables;  // lower-case schema.table: "dorvel.dorvel_session"
+        std::string sessionSchema = "temp";   // the schema that holds them on the connection
     };
 
     explicit OracleToSqlite(Config config);

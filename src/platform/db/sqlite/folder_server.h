@@ -41,6 +41,8 @@ public:
     virtual std::set<std::string> routineNames() const = 0;
     // Session-private tables as SQL names them ("dorvel.dorvel_session").
     virtual std::set<std::string> sessionTables() const = 0;
+    // The schema that holds them on a connection ("session").
+    virtual std::string sessionSchema() const = 0;
 };
 
 }  // namespace platform::db::sqlite
