@@ -289,8 +289,9 @@ void TF_Preview::NumEdit1Exit(QObject*) {
 void TF_Preview::NumEdit1KeyDown(QObject* Sender, int& Key, Qt::KeyboardModifiers Shift) {
     QScrollBar* vertical = ppViewer1->verticalScrollBar();
     QScrollBar* horizontal = ppViewer1->horizontalScrollBar();
+    // Positions within the page in view: its top and bottom are where pages turn.
     const output::PreviewKeyAction action =
-        output::previewKeyAction(Key, Shift, vertical->value(), vertical->maximum());
+        output::previewKeyAction(Key, Shift, ppViewer1->pageScroll(), ppViewer1->pageScrollBottom());
     if (action.doesNothing()) return;
     using Page = output::PreviewKeyAction::Page;
     using Vertical = output::PreviewKeyAction::Vertical;
@@ -307,8 +308,8 @@ void TF_Preview::NumEdit1KeyDown(QObject* Sender, int& Key, Qt::KeyboardModifier
     if (!action.verticalOnlyAfterTurn || turned) {
         switch (action.vertical) {
             case Vertical::Keep: break;
-            case Vertical::Top: vertical->setValue(0); break;
-            case Vertical::Bottom: vertical->setValue(vertical->maximum()); break;
+            case Vertical::Top: ppViewer1->scrollInPage(0); break;
+            case Vertical::Bottom: ppViewer1->scrollInPage(ppViewer1->pageScrollBottom()); break;
             case Vertical::Scroll:
                 vertical->setValue(vertical->value() + action.verticalIncrements * vertical->singleStep());
                 break;

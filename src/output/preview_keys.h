@@ -25,8 +25,8 @@ struct PreviewKeyAction {
 };
 
 // The keyboard navigation of the preview. `verticalPosition` and
-// `verticalBottom` are the vertical scroll bar's position and its largest
-// position (the page's bottom shows there).
+// `verticalBottom` are positions within the page in view: where the view
+// stands and where the page's bottom shows (0 is its top).
 //  Enter: go to the typed page.     Page Up/Down: scroll most of a screen, or
 //  at the top/bottom turn to the previous/next page and show its bottom/top.
 //  Ctrl+Home/End: first/last page.  Home/End: top/bottom of the page.

@@ -48,7 +48,7 @@ void ReportViewer::setReport(PrintableReport* report) {
     report_ = report;
     document_.reset();
     current_ = -1;
-    cachedPage_ = -1;
+    cache_.clear();
     setStatus(QString());
     relayout();
 }
@@ -62,7 +62,7 @@ void ReportViewer::generate() {
     stopGeneration();
     document_.reset();
     current_ = -1;
-    cachedPage_ = -1;
+    cache_.clear();
     report::GenerationOptions options;
     options.status = [this](const QString& status) { setStatus(status); };
     generator_ = report_->startGeneration(std::move(options));
@@ -86,7 +86,12 @@ void ReportViewer::generateSlice() {
     clock.start();
     bool more = true;
     while (more && clock.elapsed() < kSliceMilliseconds) more = advanceOrStop(1);
-    if (!more) generationEnded();
+    if (!more) {
+        generationEnded();
+        return;
+    }
+    relayout();  // the strip grows by the pages laid out
+    viewport()->update();
 }
 
 bool ReportViewer::advanceOrStop(int pages) {
@@ -127,7 +132,8 @@ void ReportViewer::stopGeneration() {
 void ReportViewer::generationEnded() {
     slices_.stop();
     generator_.reset();
-    cachedPage_ = -1;  // the total page count prints now
+    cache_.clear();  // the total page count prints now
+    relayout();
     refreshStatus();
     viewport()->update();
 }
@@ -149,7 +155,7 @@ void ReportViewer::showPage(int index, bool announce) {
     const bool turned = index != current_;
     current_ = index;
     relayout();
-    verticalScrollBar()->setValue(0);
+    scrollTo(slotTop(index));
     refreshStatus();
     viewport()->update();
     if (turned || announce) emit pageChanged();
@@ -160,8 +166,7 @@ void ReportViewer::firstPage() { showPage(0, false); }
 void ReportViewer::priorPage() { showPage(std::max(0, current_ - 1), false); }
 
 void ReportViewer::nextPage() {
-    ensurePage(current_ + 1);
-    showPage(current_ + 1, false);
+    if (ensurePage(current_ + 1)) showPage(current_ + 1, false);
 }
 
 void ReportViewer::lastPage() {
@@ -179,7 +184,7 @@ void ReportViewer::gotoPage(int pageNo) {
 
 void ReportViewer::setZoom(const Zoom& zoom) {
     zoom_ = zoom;
-    relayout();
+    relayoutKeepingPlace();
     viewport()->update();
 }
 
@@ -197,6 +202,42 @@ bool ReportViewer::print() {
 
 int ReportViewer::clientHeight() const { return viewport()->height(); }
 
+int ReportViewer::pageScroll() const { return current_ < 0 ? 0 : verticalScrollBar()->value() - slotTop(current_); }
+
+int ReportViewer::pageScrollBottom() const {
+    return std::max(0, pageSize_.height() + 2 * kPageSpace - viewport()->height());
+}
+
+void ReportViewer::scrollInPage(int position) {
+    if (current_ >= 0) scrollTo(slotTop(current_) + position);
+}
+
+void ReportViewer::scrollTo(int position) {
+    following_ = false;
+    const auto follow = qScopeGuard([this] { following_ = true; });
+    verticalScrollBar()->setValue(position);
+}
+
+void ReportViewer::followView() {
+    if (!following_ || pageCount() == 0) return;
+    // The page that takes up most of the view; the first of equals.
+    const int top = verticalScrollBar()->value();
+    const int bottom = top + viewport()->height();
+    int best = current_, bestHeight = -1;
+    for (int index = std::max(0, top / slotHeight()); index < pageCount() && slotTop(index) < bottom; ++index) {
+        const int pageTop = slotTop(index) + kPageSpace;
+        const int shown = std::min(bottom, pageTop + pageSize_.height()) - std::max(top, pageTop);
+        if (shown > bestHeight) {
+            best = index;
+            bestHeight = shown;
+        }
+    }
+    if (best == current_) return;
+    current_ = best;
+    refreshStatus();
+    emit pageChanged();
+}
+
 void ReportViewer::setStatus(const QString& status) {
     if (status == status_) return;
     status_ = status;
@@ -213,59 +254,86 @@ void ReportViewer::refreshStatus() {
 }
 
 void ReportViewer::relayout() {
-    if (document_ && current_ >= 0) {
+    if (document_ && pageCount() > 0) {
         pageSize_ = pageSizeOnScreen(zoom_, document_->pageWidthMm(), document_->pageHeightMm(), viewport()->size(),
                                      kPageSpace, viewport()->logicalDpiX(), viewport()->logicalDpiY());
     } else {
         pageSize_ = QSize(1, 1);
     }
-    const QSize content = current_ >= 0 ? pageSize_ + QSize(2 * kPageSpace, 2 * kPageSpace) : QSize(0, 0);
+    const QSize content = current_ >= 0 ? QSize(pageSize_.width() + 2 * kPageSpace, slotTop(pageCount()) + kPageSpace)
+                                        : QSize(0, 0);
+    following_ = false;
+    const auto follow = qScopeGuard([this] { following_ = true; });
     horizontalScrollBar()->setRange(0, std::max(0, content.width() - viewport()->width()));
     horizontalScrollBar()->setPageStep(viewport()->width());
     verticalScrollBar()->setRange(0, std::max(0, content.height() - viewport()->height()));
     verticalScrollBar()->setPageStep(viewport()->height());
 }
 
-QRect ReportViewer::pageRect() const {
+void ReportViewer::relayoutKeepingPlace() {
+    if (current_ < 0) return relayout();
+    const double place = double(pageScroll()) / slotHeight();
+    relayout();
+    scrollTo(slotTop(current_) + int(std::lround(place * slotHeight())));
+}
+
+QRect ReportViewer::pageRect(int index) const {
     const int freeWidth = viewport()->width() - pageSize_.width();
     const int left = std::max(kPageSpace, freeWidth / 2) - horizontalScrollBar()->value();
-    const int top = kPageSpace - verticalScrollBar()->value();
+    const int top = slotTop(index) + kPageSpace - verticalScrollBar()->value();
     return QRect(QPoint(left, top), pageSize_);
 }
 
-const QPixmap& ReportViewer::pagePixmap() {
+const QPixmap& ReportViewer::pagePixmap(int index) {
     const qreal ratio = viewport()->devicePixelRatioF();
     const QSize pixels = (QSizeF(pageSize_) * ratio).toSize();
-    if (cachedPage_ != current_ || cache_.size() != pixels || cachedComplete_ != isComplete()) {
-        cache_ = QPixmap(pixels);
-        cache_.setDevicePixelRatio(ratio);
-        cache_.fill(Qt::white);
-        QPainter painter(&cache_);
-        painter.setRenderHint(QPainter::Antialiasing, true);
-        painter.setRenderHint(QPainter::TextAntialiasing, true);
-        document_->paintPage(current_, painter, QRectF(QPointF(0, 0), QSizeF(pageSize_)));
-        cachedPage_ = current_;
+    if (cachedSize_ != pixels || cachedComplete_ != isComplete()) {
+        cache_.clear();
+        cachedSize_ = pixels;
         cachedComplete_ = isComplete();
     }
-    return cache_;
+    QPixmap& pixmap = cache_[index];
+    if (pixmap.isNull()) {
+        pixmap = QPixmap(pixels);
+        pixmap.setDevicePixelRatio(ratio);
+        pixmap.fill(Qt::white);
+        QPainter painter(&pixmap);
+        painter.setRenderHint(QPainter::Antialiasing, true);
+        painter.setRenderHint(QPainter::TextAntialiasing, true);
+        document_->paintPage(index, painter, QRectF(QPointF(0, 0), QSizeF(pageSize_)));
+    }
+    return pixmap;
 }
 
 void ReportViewer::paintEvent(QPaintEvent*) {
     QPainter painter(viewport());
     if (!document_ || current_ < 0) return;
-    const QRect page = pageRect();
-    painter.fillRect(page.translated(3, 3), QColor(96, 96, 96));  // shadow
-    painter.drawPixmap(page.topLeft(), pagePixmap());
-    painter.setPen(QColor(64, 64, 64));
-    painter.drawRect(page.adjusted(-1, -1, 0, 0));
+    const int top = verticalScrollBar()->value();
+    const int bottom = top + viewport()->height();
+    const int first = std::max(0, top / slotHeight());
+    int last = first;
+    for (int index = first; index < pageCount() && slotTop(index) < bottom; ++index) {
+        const QRect page = pageRect(index);
+        painter.fillRect(page.translated(3, 3), QColor(96, 96, 96));  // shadow
+        painter.drawPixmap(page.topLeft(), pagePixmap(index));
+        painter.setPen(QColor(64, 64, 64));
+        painter.drawRect(page.adjusted(-1, -1, 0, 0));
+        last = index;
+    }
+    // Only the pages in view stay painted.
+    for (auto it = cache_.begin(); it != cache_.end();)
+        it = it->first < first || it->first > last ? cache_.erase(it) : std::next(it);
 }
 
 void ReportViewer::resizeEvent(QResizeEvent* event) {
     QAbstractScrollArea::resizeEvent(event);
-    relayout();
+    relayoutKeepingPlace();
 }
 
-void ReportViewer::scrollContentsBy(int, int) { viewport()->update(); }
+void ReportViewer::scrollContentsBy(int, int) {
+    followView();
+    viewport()->update();
+}
 
 double ReportViewer::shownPercentage() const {
     if (!document_ || document_->pageWidthMm() <= 0) return 100;
@@ -286,28 +354,15 @@ void ReportViewer::wheelEvent(QWheelEvent* event) {
         event->accept();
         return;
     }
+    // At the end of the pages laid out so far, the next one is laid out
+    // first so the strip goes on.
     QScrollBar* v = verticalScrollBar();
-    const bool atBottom = delta < 0 && v->value() >= v->maximum();
-    const bool atTop = delta > 0 && v->value() <= v->minimum();
-    if (!atBottom && !atTop) {
-        pageWheel_ = 0;
-        QAbstractScrollArea::wheelEvent(event);
-        return;
-    }
-    event->accept();
-    pageWheel_ += delta;
-    if (std::abs(pageWheel_) < kNotch) return;
-    pageWheel_ = 0;
-    platform::ui::guarded(this, [&] {
-        const int before = current_;
-        if (atBottom) {
-            nextPage();
-            if (current_ != before) v->setValue(v->minimum());
-        } else {
-            priorPage();
-            if (current_ != before) v->setValue(v->maximum());
-        }
-    });
+    if (delta < 0 && v->value() >= v->maximum() && generator_)
+        platform::ui::guarded(this, [this] {
+            ensurePage(pageCount());
+            relayout();
+        });
+    QAbstractScrollArea::wheelEvent(event);
 }
 
 }  // namespace output

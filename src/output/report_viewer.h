@@ -4,6 +4,7 @@
 #include <QAbstractScrollArea>
 #include <QPixmap>
 #include <QTimer>
+#include <map>
 #include <memory>
 
 namespace platform::report {
@@ -15,9 +16,11 @@ namespace output {
 
 class PrintableReport;
 
-// The preview's page viewer: shows one page of a report at a time over a
-// grey background with space around it, sized by the zoom, painted by the
-// report engine at the screen's own resolution (sharp at every zoom).
+// The preview's page viewer: the report's pages one under another over a
+// grey background with space around each, sized by the zoom, scrolled as one
+// strip and painted by the report engine at the screen's own resolution
+// (sharp at every zoom). The page in view is the one that takes up most of
+// the view (the first of equals); turning to a page scrolls to its top.
 //
 // generate() lays out the first page at once and shows it; the rest of the
 // report is laid out between events, so a long report can be read while it
@@ -49,7 +52,7 @@ public:
     int pageCount() const;  // pages laid out so far
     bool isComplete() const;
 
-    // The page shown, from 1; 0 when there is none.
+    // The page in view, from 1; 0 when there is none.
     int absolutePageNo() const { return current_ + 1; }
     void firstPage();
     void priorPage();
@@ -70,11 +73,19 @@ public:
     QString status() const { return status_; }
 
     // Prints the report on the printer: its print dialog first (offering the
-    // page shown as the current page), then the printer. The pages shown
+    // page in view as the current page), then the printer. The pages shown
     // stay. False when the dialog was cancelled.
     bool print();
 
     int clientHeight() const;
+
+    // The vertical position within the page in view: 0 shows its top (with
+    // the space above it), pageScrollBottom() its bottom (0 when the whole
+    // page is in view); negative when the page before still shows above it.
+    int pageScroll() const;
+    int pageScrollBottom() const;
+    // Scrolls to a position within the page in view.
+    void scrollInPage(int position);
 
     static constexpr int kPageSpace = 30;        // pixels around the page
     static constexpr int kScrollIncrement = 16;  // pixels of one scroll-bar increment
@@ -88,9 +99,10 @@ signals:
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    // The page in view follows the scrolling.
     void scrollContentsBy(int dx, int dy) override;
-    // The wheel scrolls on through the pages: past the bottom of a page to
-    // the top of the next, above the top to the bottom of the one before.
+    // The wheel scrolls through the strip; past the end of the pages laid
+    // out so far it lays out the next one and goes to it.
     void wheelEvent(QWheelEvent* event) override;
 
 private:
@@ -102,9 +114,17 @@ private:
     void generationEnded();
     void setStatus(const QString& status);
     void refreshStatus();
+    // Sizes the strip for the zoom and the pages laid out so far.
     void relayout();
-    QRect pageRect() const;
-    const QPixmap& pagePixmap();
+    // Keeps the same place of the page in view in sight after the page size changed.
+    void relayoutKeepingPlace();
+    // Scrolls without the page in view following (it was set by the caller).
+    void scrollTo(int position);
+    void followView();
+    int slotHeight() const { return pageSize_.height() + kPageSpace; }  // a page and the space above it
+    int slotTop(int index) const { return index * slotHeight(); }
+    QRect pageRect(int index) const;  // on the viewport
+    const QPixmap& pagePixmap(int index);
 
     PrintableReport* report_ = nullptr;
     std::unique_ptr<platform::report::Generator> generator_;
@@ -116,9 +136,10 @@ private:
     QTimer slices_;
 
     int zoomWheel_ = 0;    // wheel turns not yet made a zoom step
-    int pageWheel_ = 0;    // wheel turns against an edge, not yet a page turned
-    QPixmap cache_;
-    int cachedPage_ = -1;
+    bool following_ = true;  // scrolling moves the page in view
+    // Pages painted, kept while they are in view.
+    std::map<int, QPixmap> cache_;
+    QSize cachedSize_;
     bool cachedComplete_ = false;
 };
 

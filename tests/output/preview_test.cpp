@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QImage>
 #include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -153,23 +154,27 @@ TEST_F(PreviewTest, PageKeysScrollAndTurnPagesAtTheEdges) {
         preview.AdrockComboBox1->setCurrentIndex(0);
         press(Qt::Key_Home);
 
+        // Pages scroll as one strip; positions below are within the page in view.
+        output::ReportViewer& viewer = *preview.ppViewer1;
         // Page Down at the bottom turns to the next page, at its top.
         press(Qt::Key_End);
-        EXPECT_EQ(v->value(), v->maximum());
-        EXPECT_EQ(preview.ppViewer1->absolutePageNo(), 1);
+        EXPECT_GT(viewer.pageScrollBottom(), 0);
+        EXPECT_EQ(viewer.pageScroll(), viewer.pageScrollBottom());
+        EXPECT_EQ(viewer.absolutePageNo(), 1);
         press(Qt::Key_PageDown);
-        EXPECT_EQ(preview.ppViewer1->absolutePageNo(), 2);
-        EXPECT_EQ(v->value(), 0);
+        EXPECT_EQ(viewer.absolutePageNo(), 2);
+        EXPECT_EQ(viewer.pageScroll(), 0);
+        EXPECT_GT(v->value(), 0) << "the second page lies under the first";
         EXPECT_EQ(int(preview.NumEdit1->Value()), 2);
 
         // Page Up at the top turns to the previous page, at its bottom.
         press(Qt::Key_PageUp);
-        EXPECT_EQ(preview.ppViewer1->absolutePageNo(), 1);
-        EXPECT_EQ(v->value(), v->maximum());
+        EXPECT_EQ(viewer.absolutePageNo(), 1);
+        EXPECT_EQ(viewer.pageScroll(), viewer.pageScrollBottom());
         press(Qt::Key_Home);
         EXPECT_EQ(v->value(), 0);
         press(Qt::Key_PageUp);  // the top of the first page: nothing to turn to
-        EXPECT_EQ(preview.ppViewer1->absolutePageNo(), 1);
+        EXPECT_EQ(viewer.absolutePageNo(), 1);
         EXPECT_EQ(v->value(), 0);
 
         press(Qt::Key_End, Qt::ControlModifier);
@@ -187,6 +192,56 @@ TEST_F(PreviewTest, PageKeysScrollAndTurnPagesAtTheEdges) {
         QTest::mouseClick(preview.SpeedButton5, Qt::LeftButton);
         EXPECT_EQ(preview.ppViewer1->absolutePageNo(), 2);
         EXPECT_EQ(focused(), preview.NumEdit1);
+    });
+}
+
+TEST_F(PreviewTest, PagesLieOneUnderAnotherAndThePageBoxFollowsThePageInView) {
+    SampleReport sample(200);
+    showPreview(sample.report, [&](TF_Preview& preview) {
+        output::ReportViewer& viewer = *preview.ppViewer1;
+        viewer.finishGeneration();
+        ASSERT_GE(viewer.pageCount(), 5);
+        QScrollBar* v = viewer.verticalScrollBar();
+        // The pages drawn down the middle of the view: stretches of anything
+        // but the grey background, apart by the space between pages.
+        const auto pagesInSight = [&] {
+            const QImage shot = viewer.viewport()->grab().toImage();
+            const QColor grey(160, 160, 160);
+            int pages = 0, greyAbove = output::ReportViewer::kPageSpace;
+            for (int y = 0; y < shot.height(); ++y) {
+                if (shot.pixelColor(shot.width() / 2, y) == grey) {
+                    ++greyAbove;
+                    continue;
+                }
+                if (greyAbove >= output::ReportViewer::kPageSpace - 4) ++pages;
+                greyAbove = 0;
+            }
+            return pages;
+        };
+        EXPECT_EQ(pagesInSight(), 1) << "at page width the first page fills the view";
+        const int slot = viewer.pageSize().height() + output::ReportViewer::kPageSpace;
+        EXPECT_GE(v->maximum(), viewer.pageCount() * slot - viewer.viewport()->height())
+            << "the scroll bar runs over every page";
+
+        // Dragging the scroll bar: the page taking most of the view is the one in the box.
+        v->setValue(2 * slot + slot / 4);
+        EXPECT_EQ(viewer.absolutePageNo(), 3);
+        EXPECT_EQ(int(preview.NumEdit1->Value()), 3);
+        EXPECT_EQ(viewer.status(), QStringLiteral("Página 3 de %1").arg(viewer.pageCount()));
+        v->setValue(3 * slot - viewer.viewport()->height() / 4 * 3);  // the fourth page's top in the lower quarter
+        EXPECT_EQ(viewer.absolutePageNo(), 3);
+        v->setValue(3 * slot - viewer.viewport()->height() / 4);
+        EXPECT_EQ(viewer.absolutePageNo(), 4) << "the fourth page takes most of the view";
+        EXPECT_EQ(int(preview.NumEdit1->Value()), 4);
+        EXPECT_EQ(pagesInSight(), 2) << "the end of one page above the start of the next";
+
+        // Small pages: several in view at once, the page turned to on top.
+        preview.AdrockComboBox1->setCurrentText(QStringLiteral("25%"));
+        EXPECT_EQ(viewer.absolutePageNo(), 4) << "a zoom keeps the page in view";
+        typePage(preview, 2);
+        EXPECT_EQ(viewer.absolutePageNo(), 2);
+        EXPECT_EQ(viewer.pageScroll(), 0);
+        EXPECT_GE(pagesInSight(), 2);
     });
 }
 
@@ -208,7 +263,7 @@ TEST_F(PreviewTest, ZoomEntriesAndShortcuts) {
         EXPECT_NEAR(choose(QStringLiteral("150%")).width(), normal.width() * 1.5, 1.0);
         const QSize whole = choose(QStringLiteral("Página Inteira"));
         EXPECT_LE(whole.height(), preview.ppViewer1->viewport()->height());
-        EXPECT_EQ(preview.ppViewer1->verticalScrollBar()->maximum(), 0);
+        EXPECT_EQ(preview.ppViewer1->pageScrollBottom(), 0) << "the whole page in view";
         // A whole page: Page Down turns pages straight away.
         press(Qt::Key_PageDown);
         EXPECT_EQ(preview.ppViewer1->absolutePageNo(), std::min(2, preview.ppViewer1->pageCount()));
@@ -455,17 +510,26 @@ TEST_F(PreviewTest, CtrlWheelAndCtrlPlusMinusZoomAndTheWheelScrollsOnThroughTheP
 
         preview.AdrockComboBox1->setCurrentIndex(0);  // page width: taller than the window
         QScrollBar* v = viewer.verticalScrollBar();
-        ASSERT_GT(v->maximum(), 0);
+        ASSERT_GT(viewer.pageScrollBottom(), 0);
         wheel(-120, Qt::NoModifier);
-        EXPECT_GT(v->value(), 0) << "the wheel scrolls within the page";
+        const int notch = v->value();
+        EXPECT_GT(notch, 0) << "the wheel scrolls within the page";
         EXPECT_EQ(viewer.absolutePageNo(), 1);
-        v->setValue(v->maximum());
-        wheel(-120, Qt::NoModifier);
+        // Past the bottom of a page the wheel scrolls on into the next one,
+        // a notch at a time, and the page box follows the page in view.
+        viewer.scrollInPage(viewer.pageScrollBottom());
+        const int bottom = v->value();
+        int notches = 0;
+        while (viewer.absolutePageNo() == 1 && notches < 100) {
+            wheel(-120, Qt::NoModifier);
+            ++notches;
+            EXPECT_EQ(v->value(), bottom + notches * notch) << "no jump";
+        }
         EXPECT_EQ(viewer.absolutePageNo(), 2) << "past the bottom: the next page";
-        EXPECT_EQ(v->value(), 0);
+        EXPECT_LT(viewer.pageScroll(), 0) << "the first page still shows above it";
         EXPECT_EQ(int(preview.NumEdit1->Value()), 2);
-        wheel(120, Qt::NoModifier);
-        EXPECT_EQ(viewer.absolutePageNo(), 1) << "above the top: the page before, at its bottom";
-        EXPECT_EQ(v->value(), v->maximum());
+        for (int back = 0; back < notches; ++back) wheel(120, Qt::NoModifier);
+        EXPECT_EQ(viewer.absolutePageNo(), 1) << "back up: the page before, at its bottom";
+        EXPECT_EQ(v->value(), bottom);
     });
 }
