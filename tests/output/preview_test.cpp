@@ -56,6 +56,13 @@ int showPreview(output::PrintableReport& report, std::function<void(TF_Preview&)
     return preview.Execute(report);
 }
 
+// A viewer of its own, with the first page of `report` laid out and no more.
+void startViewer(output::ReportViewer& viewer, output::PrintableReport& report) {
+    viewer.resize(979, 600);
+    viewer.setReport(&report);
+    viewer.generate();
+}
+
 // A pipeline whose rows run out in a failure after `goodRows` rows.
 class FailingPipeline : public platform::report::MemoryPipeline {
 public:
@@ -326,9 +333,7 @@ TEST_F(PreviewTest, CtrlPPrintsThroughThePrintDialog) {
 TEST_F(PreviewTest, PrintingALongReportLaysItOutInTheProgressWindowAndCancelStopsBeforeTheDialog) {
     SampleReport sample(20000);
     output::ReportViewer viewer;
-    viewer.resize(979, 600);
-    viewer.setReport(&sample.report);
-    viewer.generate();
+    startViewer(viewer, sample.report);
     ASSERT_TRUE(viewer.isGenerating());
     ScriptedModal modal;
     platform::ui::ScriptedProgress canceller;
@@ -355,9 +360,7 @@ TEST_F(PreviewTest, PrintingALongReportLaysItOutInTheProgressWindowAndCancelStop
 TEST_F(PreviewTest, ALongReportShowsItsFirstPageBeforeTheRestIsLaidOut) {
     SampleReport sample(20000);
     output::ReportViewer viewer;
-    viewer.resize(979, 600);
-    viewer.setReport(&sample.report);
-    viewer.generate();
+    startViewer(viewer, sample.report);
     // Before any event runs: one page laid out and shown, the rest to come.
     EXPECT_EQ(viewer.pageCount(), 1);
     EXPECT_EQ(viewer.absolutePageNo(), 1);
