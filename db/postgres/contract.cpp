@@ -227,7 +227,11 @@ BEGIN
     DELETE FROM pg_temp.inconsistencia_pendente;
 END $$;
 CREATE FUNCTION dorvel_fis.pkg_inconsistencia_contabil_zera_inconsistencia() RETURNS void
-LANGUAGE plpgsql AS $$ BEGIN DELETE FROM pg_temp.inconsistencia_pendente; END $$;
+LANGUAGE plpgsql AS $$
+BEGIN
+    DELETE FROM pg_temp.inconsistencia_pendente;
+    DELETE FROM pg_temp.inconsistencia_contabilizacao;
+END $$;
 
 -- SET ROLE ... IDENTIFIED BY: the password is checked here; then the
 -- session may take on the role for the one statement that follows
@@ -268,6 +272,35 @@ CREATE OR REPLACE FUNCTION public.to_char(valor text) RETURNS text LANGUAGE sql 
 CREATE OR REPLACE FUNCTION public.to_char(valor timestamp) RETURNS text LANGUAGE sql STABLE AS $$
     SELECT pg_catalog.to_char(valor, 'DD/MM/YYYY')
 $$;
+-- A value where the server wants text (||, UPPER, LOWER, LIKE): a date as
+-- the session writes it, dd/mm/yyyy, with hh24:mi:ss when it has a time;
+-- a number without trailing zeros; text as it is.
+CREATE OR REPLACE FUNCTION public.ora_texto(valor timestamp) RETURNS text LANGUAGE sql IMMUTABLE AS $$
+    SELECT pg_catalog.to_char(valor, CASE WHEN valor = date_trunc('day', valor) THEN 'DD/MM/YYYY'
+                                          ELSE 'DD/MM/YYYY HH24:MI:SS' END)
+$$;
+CREATE OR REPLACE FUNCTION public.ora_texto(valor numeric) RETURNS text LANGUAGE sql IMMUTABLE AS $$
+    SELECT public.to_char(valor)
+$$;
+CREATE OR REPLACE FUNCTION public.ora_texto(valor double precision) RETURNS text LANGUAGE sql IMMUTABLE AS $$
+    SELECT public.to_char(valor)
+$$;
+CREATE OR REPLACE FUNCTION public.ora_texto(valor text) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT valor $$;
+CREATE OR REPLACE FUNCTION public.upper(valor timestamp) RETURNS text LANGUAGE sql IMMUTABLE AS $$
+    SELECT pg_catalog.upper(public.ora_texto(valor))
+$$;
+CREATE OR REPLACE FUNCTION public.lower(valor timestamp) RETURNS text LANGUAGE sql IMMUTABLE AS $$
+    SELECT pg_catalog.lower(public.ora_texto(valor))
+$$;
+CREATE OR REPLACE FUNCTION public.ora_data_like(valor timestamp, padrao text) RETURNS boolean
+LANGUAGE sql IMMUTABLE AS $$ SELECT public.ora_texto(valor) LIKE padrao $$;
+CREATE OR REPLACE FUNCTION public.ora_data_not_like(valor timestamp, padrao text) RETURNS boolean
+LANGUAGE sql IMMUTABLE AS $$ SELECT public.ora_texto(valor) NOT LIKE padrao $$;
+DO $$ BEGIN
+    CREATE OPERATOR public.~~ (LEFTARG = timestamp, RIGHTARG = text, FUNCTION = public.ora_data_like);
+    CREATE OPERATOR public.!~~ (LEFTARG = timestamp, RIGHTARG = text, FUNCTION = public.ora_data_not_like);
+EXCEPTION WHEN duplicate_function OR duplicate_object THEN NULL;
+END $$;
 CREATE OR REPLACE FUNCTION public.trunc(valor timestamp) RETURNS timestamp(0) LANGUAGE sql IMMUTABLE AS $$
     SELECT date_trunc('day', valor)
 $$;

@@ -88,6 +88,7 @@ TEST_F(DialectOnBothEngines, FunctionsAndOperators) {
         "from dorvel_ven.romaneio) order by r.data desc, 1",
         "select razao_social from dorvel_fis.empresa where razao_social like 'F%' order by 1",
         "select count(*) n from dorvel_fis.empresa where razao_social like 'f%'",
+        "select 7/2 a, codigo_empresa / 8 b, (codigo_empresa + 1) / 8 * 3 c from dorvel_fis.empresa order by 2",
     });
 }
 
@@ -105,6 +106,10 @@ TEST_F(DialectOnBothEngines, JoinsWindowsAndOrdering) {
         "(select min(sequencial_romaneio) + 5 from dorvel_ven.romaneio) order by 1",
         "select ro.sequencial_romaneio from dorvel_ven.romaneio ro where ro.data_saida between '01/03/2026' and "
         "'31/03/2026' order by 1",
+        // Subqueries in FROM without a name of their own.
+        "select count(*) n from (select sequencial_romaneio from dorvel_ven.romaneio where situacao = 'F')",
+        "select * from (select codigo_empresa from dorvel_fis.empresa), (select count(*) n from dorvel_fis.empresa "
+        "where codigo_empresa > 1) where codigo_empresa < 3 order by 1",
     });
 }
 

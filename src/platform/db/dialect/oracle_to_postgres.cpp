@@ -1,6 +1,7 @@
 #include "platform/db/dialect/oracle_to_postgres.h"
 
 #include "platform/db/dialect/concat_rewrite.h"
+#include "platform/db/dialect/operands.h"
 #include "platform/db/dialect/outer_join_rewrite.h"
 #include "platform/db/dialect/sql_tree.h"
 #include "platform/db/dialect/statement_forms.h"
@@ -117,7 +118,46 @@ void joinCommaLists(Nodes& nodes)
     }
 }
 
-// ora_concat(a, b) as the shared rewrite writes it -> nullif(concat(a, b), '').
+bool isSubquery(const Node& n)
+{
+    if (!n.isGroup()) return false;
+    const std::size_t first = nextSignificant(n.children, 0);
+    return first != npos && (n.children[first].isWord("select") || n.children[first].isWord("with"));
+}
+
+bool startsJoinOrCondition(const Node& n)
+{
+    for (const char* word : {"join", "left", "right", "inner", "full", "cross", "natural", "on", "using"})
+        if (n.isWord(word)) return true;
+    return false;
+}
+
+// The server reads "FROM (SELECT ...)" without a name for the subquery;
+// PostgreSQL 15 needs one: each unnamed subquery of a FROM list gets its own.
+void nameSubqueries(Nodes& nodes, TextArena& arena, int& named)
+{
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        if (nodes[i].isGroup()) {
+            nameSubqueries(nodes[i].children, arena, named);
+            continue;
+        }
+        if (!nodes[i].isWord("from")) continue;
+        for (std::size_t k = i + 1; k < nodes.size() && !endsFromList(nodes[k]); ++k) {
+            if (!isSubquery(nodes[k])) continue;
+            const std::size_t next = nextSignificant(nodes, k + 1);
+            if (next != npos && !endsFromList(nodes[next]) && nodes[next].kind != TokenKind::Comma &&
+                !startsJoinOrCondition(nodes[next]) && nodes[next].kind != TokenKind::CloseParen)
+                continue;  // named already
+            nodes.insert(nodes.begin() + std::ptrdiff_t(k + 1),
+                         Node::leaf(TokenKind::Identifier, arena.keep(" unnamed_" + std::to_string(++named))));
+            ++k;
+        }
+    }
+}
+
+// ora_concat(a, b) as the shared rewrite writes it ->
+// nullif(concat(ora_texto(a), ora_texto(b)), ''): each operand as the server
+// writes it as text (a date in the session's form, not PostgreSQL's ISO).
 void useServerConcatenation(Nodes& nodes)
 {
     for (std::size_t i = 0; i < nodes.size(); ++i) {
@@ -128,10 +168,66 @@ void useServerConcatenation(Nodes& nodes)
         }
         if (n.kind != TokenKind::Identifier || n.text != "ora_concat" || i + 1 >= nodes.size() || !nodes[i + 1].isGroup())
             continue;
-        Node call = Node::group({Node::leaf(TokenKind::Identifier, "concat"), nodes[i + 1],
+        Nodes arguments;
+        Nodes operand;
+        const auto addOperand = [&] {
+            arguments.push_back(Node::leaf(TokenKind::Identifier, "public.ora_texto"));
+            arguments.push_back(Node::group(std::move(operand)));
+            operand.clear();
+        };
+        for (Node& child : nodes[i + 1].children) {
+            if (child.kind != TokenKind::Comma) {
+                operand.push_back(std::move(child));
+                continue;
+            }
+            addOperand();
+            arguments.push_back(std::move(child));
+        }
+        addOperand();
+        Node call = Node::group({Node::leaf(TokenKind::Identifier, "concat"), Node::group(std::move(arguments)),
                                  Node::leaf(TokenKind::Comma, ","), Node::leaf(TokenKind::String, "''")});
         nodes[i].text = "nullif";
         nodes[i + 1] = std::move(call);
+    }
+}
+
+// "CODIGO" -> "codigo": the server folds an unquoted name to upper case, so
+// a quoted name in upper case is the same name as the unquoted one (a grid
+// orders by "CODIGO" a column selected as codigo). PostgreSQL folds to
+// lower case: the quoted name is written so. A quoted name with a lower-case
+// letter stays as written, case-sensitive on both servers.
+void foldQuotedUpperCaseNames(Nodes& nodes, TextArena& arena)
+{
+    for (Node& n : nodes) {
+        if (n.isGroup()) {
+            foldQuotedUpperCaseNames(n.children, arena);
+            continue;
+        }
+        if (n.kind != TokenKind::QuotedIdentifier) continue;
+        bool hasLower = false;
+        for (const char c : n.text) hasLower = hasLower || (c >= 'a' && c <= 'z');
+        if (!hasLower) n.text = arena.keep(toLowerAscii(n.text));
+    }
+}
+
+// a / b -> a / CAST(b AS numeric): the server divides as real numbers (7/2
+// is 3.5), PostgreSQL truncates a division of integers. A numeric divisor
+// makes the division numeric (or double precision for a floating-point
+// dividend); a zero divisor fails on both servers.
+void useRealDivision(Nodes& nodes)
+{
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        if (nodes[i].isGroup()) {
+            useRealDivision(nodes[i].children);
+            continue;
+        }
+        if (!isOperator(nodes[i], "/")) continue;
+        const std::size_t first = nextSignificant(nodes, i + 1);
+        if (previousSignificant(nodes, i) == npos || first == npos)
+            throw DialectError("An operand of / is missing.");
+        const std::size_t cast = replaceByCall(nodes, "CAST", {{first, operandEnd(nodes, first, "/")}});
+        nodes[cast + 1].children.push_back(Node::leaf(TokenKind::Identifier, " AS numeric"));
+        i = cast + 1;
     }
 }
 
@@ -190,8 +286,15 @@ void rewriteDecode(Nodes& nodes, TextArena& arena)
 void collectQuotedNames(const Tokens& tokens, std::set<std::string>& names)
 {
     for (const Token& t : tokens)
-        if (t.kind == TokenKind::QuotedIdentifier && t.text.size() >= 2)
-            names.insert(std::string(t.text.substr(1, t.text.size() - 2)));
+        if (t.kind == TokenKind::QuotedIdentifier && t.text.size() >= 2) {
+            // The name itself: a doubled quote inside stands for one.
+            std::string name;
+            for (std::size_t i = 1; i + 1 < t.text.size(); ++i) {
+                name += t.text[i];
+                if (t.text[i] == '"' && t.text[i + 1] == '"') ++i;
+            }
+            names.insert(std::move(name));
+        }
 }
 
 OracleToPostgres::Statement translateTokens(const Tokens& tokens, const OracleToPostgres::Config& config)
@@ -200,10 +303,14 @@ OracleToPostgres::Statement translateTokens(const Tokens& tokens, const OracleTo
     Nodes nodes = buildTree(tokens);
     addMissingFrom(nodes);
     rewriteOuterJoins(nodes);
+    int unnamed = 0;
+    nameSubqueries(nodes, arena, unnamed);
     joinCommaLists(nodes);
     rewriteNames(nodes, {config.sessionTables, arena});
     rewriteConcatenation(nodes);
     useServerConcatenation(nodes);
+    useRealDivision(nodes);
+    foldQuotedUpperCaseNames(nodes, arena);
     OracleToPostgres::Statement out;
     numberParameters(nodes, arena, out.parameters);
     rewriteDecode(nodes, arena);

@@ -72,7 +72,11 @@ BoundParameters bindValues(const std::vector<Value>& values) {
         case ValueKind::Integer:
         case ValueKind::Float:
         case ValueKind::Text: p.storage.push_back(v.toString()); break;
-        case ValueKind::DateTime: p.storage.push_back(toIsoText(v.toDateTime().days)); break;
+        case ValueKind::DateTime:
+            // Typed, so that a function the server overloads (TRUNC) takes it as a date.
+            p.storage.push_back(toIsoText(v.toDateTime().days));
+            type = kTimestamp;
+            break;
         case ValueKind::Blob: {
             const Blob& b = v.toBlob();
             p.storage.emplace_back(b.begin(), b.end());
