@@ -218,4 +218,11 @@ void loadDemoServer(const std::string& uri, const embedded::DemoOptions& options
     report("done", 1.0);
 }
 
+void copyEmbeddedTables(const std::string& uri, const std::filesystem::path& folder,
+                        const std::vector<std::string>& tables) {
+    Server server(uri);
+    AttachedDatabase source(folder);
+    for (const std::string& table : tables) copyTable(server, source.handle(), table);
+}
+
 }  // namespace dorvel::server

@@ -5,7 +5,9 @@
 
 #include "db/demo_data.h"
 
+#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace dorvel::server {
 
@@ -15,5 +17,11 @@ namespace dorvel::server {
 // set. Throws std::runtime_error with the server's message.
 void loadDemoServer(const std::string& uri, const embedded::DemoOptions& options,
                     embedded::DemoProgress progress = {});
+
+// Copies the rows of tables (as the server names them) from the embedded
+// database in folder into the database that uri names, which holds them
+// already, with COPY. Throws std::runtime_error with the server's message.
+void copyEmbeddedTables(const std::string& uri, const std::filesystem::path& folder,
+                        const std::vector<std::string>& tables);
 
 }  // namespace dorvel::server

@@ -50,6 +50,13 @@ TEST_F(QueryHelpers, CurrentCompanyUserAndServerClock) {
     EXPECT_EQ(GetEmpresaAtual(), 2);
     EXPECT_EQ(GetUsuarioBanco(), "TESTE");
 
+    if (db.engine() == testsupport::Engine::Server) {
+        // The server's own clock, to the second.
+        const double now = platform::toDayCount(QDateTime::currentDateTime());
+        EXPECT_NEAR(GetDataServidor(), now, 5.0 / 86400);
+        return;
+    }
+    // The embedded engine's clock is the desk's, moved by the offset.
     const QDateTime fixed(QDate(2026, 12, 15), QTime(10, 30, 0));
     platform::setLocalClock([&] { return fixed; });
     sqlite::setServerClockOffset(3 * 3600);
@@ -70,10 +77,21 @@ TEST_F(QueryHelpers, GetValorTabelaLooksUpOneValue) {
     EXPECT_TRUE(GetValorTabela("dorvel_ven.romaneio r", "r.sequencial_romaneio", "sequencial_romaneio",
                                "situacao = 'F'", Value(std::int64_t(1234)))
                     .isNull());
-    // a typed value is bound, never spliced into the text
-    EXPECT_TRUE(GetValorTabela("dorvel_ven.romaneio r", "r.sequencial_romaneio", "sequencial_romaneio", "",
-                               Value("1234 or 1=1"))
-                    .isNull());
+    // A typed value is bound, never spliced into the text: it finds nothing
+    // on the embedded engine; the server refuses it as a number, as Oracle does.
+    const auto spliceAttempt = [] {
+        return GetValorTabela("dorvel_ven.romaneio r", "r.sequencial_romaneio", "sequencial_romaneio", "",
+                              Value("1234 or 1=1"));
+    };
+    if (db.engine() == testsupport::Engine::Server) {
+        try {
+            ADD_FAILURE() << "found " << spliceAttempt().toString();
+        } catch (const DatabaseError& e) {
+            EXPECT_EQ(e.code(), "22P02") << e.what();
+        }
+    } else {
+        EXPECT_TRUE(spliceAttempt().isNull());
+    }
 }
 
 TEST_F(QueryHelpers, GetLogoEmpresaDecodesOrGivesNothing) {

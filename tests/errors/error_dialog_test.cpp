@@ -36,7 +36,7 @@ protected:
     void SetUp() override {
         db.database().sql(
             "INSERT INTO dorvel.mensagem_erro (chave, padrao, mensagem, prioridade) VALUES "
-            "('TESTE_DUAS_LINHAS', '%ERRO_DE_TESTE_DUAS_LINHAS%', 'Linha A' || char(10) || 'Linha B', 1), "
+            "('TESTE_DUAS_LINHAS', '%ERRO_DE_TESTE_DUAS_LINHAS%', 'Linha A\nLinha B', 1), "
             "('TESTE_VAZIA', '%MENSAGEM_VAZIA%', '', 1), "
             "('TESTE_EM_BRANCO', '%MENSAGEM_EM_BRANCO%', '   ', 1)");
     }
@@ -66,7 +66,9 @@ TEST_F(ErrorDialog, AnErrorInAWindowShowsTheDatabasesTranslationAndEnterClosesIt
     EXPECT_EQ(modal.pending(), 0) << "the script ran";
     EXPECT_TRUE(memoHadFocus);
     EXPECT_TRUE(shown.startsWith("Já existe um registro com estas informações")) << shown.toStdString();
-    EXPECT_TRUE(F_Erro->sMensagemTecnica.contains("UNIQUE constraint failed")) << F_Erro->sMensagemTecnica.toStdString();
+    const char* engineText = db.database().engine() == testsupport::Engine::Server ? "(SQLSTATE 23505)"
+                                                                                   : "UNIQUE constraint failed";
+    EXPECT_TRUE(F_Erro->sMensagemTecnica.contains(engineText)) << F_Erro->sMensagemTecnica.toStdString();
     EXPECT_EQ(F_Erro->result(), QDialog::Accepted);
     EXPECT_EQ(messages.count(), 0) << "the plain error box is not used";
 }

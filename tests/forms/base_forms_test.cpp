@@ -162,7 +162,10 @@ TEST(BaseWindows, TitleClickOrdersTheGridsQueryAscendingAndReplacesEarlierOrderi
     EXPECT_EQ(columnValues(0), (std::vector<std::string>{"1", "2", "3", "4", "6", "5"}))
         << "by valor, the null last as the server sorts it";
     const auto afterFirstClick = window.Query.lines();
-    EXPECT_EQ(afterFirstClick.back(), "ORDER BY \"valor\"") << "the field name as the database gives it";
+    // As written on the embedded engine, in upper case on the server (as
+    // Oracle folds unquoted names).
+    const std::string valor = testsupport::testEngine() == testsupport::Engine::Server ? "VALOR" : "valor";
+    EXPECT_EQ(afterFirstClick.back(), "ORDER BY \"" + valor + "\"") << "the field name as the database gives it";
 
     window.CliqueTitulo(window.DBGrid1, 1);
     EXPECT_EQ(window.Query.lines().back(), "ORDER BY \"Nome do \"\"cliente\"\"\"");

@@ -67,12 +67,12 @@ TEST(ModuleCallOrder, LoadSyncAgainExitAndRefuseLateCalls) {
     Connection& database1 = Connection::byAlias("Data_Base");
     EXPECT_EQ(database1.state(), Connection::State::Closed);
 
-    writeHandoff(host, {{"SERVER NAME", db.folder().string()}, {"LANGUAGE", "2"}, {"DEFAULT COMPANY", "2"}});
+    writeHandoff(host, {{"SERVER NAME", db.serverName()}, {"LANGUAGE", "2"}, {"DEFAULT COMPANY", "2"}});
     module.DBSync(0, host.handle(), 0);
     EXPECT_EQ(database1.state(), Connection::State::Attached);
     EXPECT_EQ(handoffRows(host), 0);
     EXPECT_EQ(database1.params().text(),
-              "SERVER NAME=" + db.folder().string() + "\r\nLANGUAGE=2\r\nDEFAULT COMPANY=2\r\n");
+              "SERVER NAME=" + db.serverName() + "\r\nLANGUAGE=2\r\nDEFAULT COMPANY=2\r\n");
     EXPECT_EQ(platform::i18n::LanguageDispatcher::main().activeLanguage(), 2);
 
     // A second DBSync closes what the first left open and reads the new rows.
@@ -119,12 +119,15 @@ TEST(ModuleCallOrder, LoadSyncAgainExitAndRefuseLateCalls) {
         EXPECT_EQ(modal.count(), 1);
         EXPECT_EQ(title, "R203 - Relatório de Carregamento");
 
-        platform::db::sqlite::setServerClockOffset(3 * 3600 + 120);
-        module.ShowR203(0, 1);
-        platform::db::sqlite::setServerClockOffset(0);
-        EXPECT_EQ(modal.count(), 1);  // not shown
-        ASSERT_EQ(messages.count(), 1);
-        EXPECT_EQ(messages.last().text, "Data/hora do servidor é muito diferente do computador local.");
+        // Only the embedded engine's clock can be moved away from the desk's.
+        if (db.engine() == testsupport::Engine::Embedded) {
+            platform::db::sqlite::setServerClockOffset(3 * 3600 + 120);
+            module.ShowR203(0, 1);
+            platform::db::sqlite::setServerClockOffset(0);
+            EXPECT_EQ(modal.count(), 1);  // not shown
+            ASSERT_EQ(messages.count(), 1);
+            EXPECT_EQ(messages.last().text, "Data/hora do servidor é muito diferente do computador local.");
+        }
 
         module.ShowR203(0, 0);
         module.ShowR203(0, 0);

@@ -46,23 +46,35 @@ std::string PgServer::adminUri(const std::string& database) const {
     return "postgresql://postgres:" + password_ + "@/" + database + "?host=" + socketDir_ + "&port=" + port_;
 }
 
-void PgServer::exec(const std::string& database, const std::string& sql) const {
-    PGconn* conn = PQconnectdb(adminUri(database).c_str());
+namespace {
+// Runs sql as the superuser; the result of its last statement.
+std::unique_ptr<PGresult, decltype(&PQclear)> runAsSuperuser(const std::string& uri, const std::string& sql) {
+    PGconn* conn = PQconnectdb(uri.c_str());
     std::unique_ptr<PGconn, decltype(&PQfinish)> guard(conn, PQfinish);
     if (PQstatus(conn) != CONNECTION_OK) throw std::runtime_error(PQerrorMessage(conn));
-    PQclear(PQexec(conn, "SET client_min_messages = warning"));
-    PGresult* result = PQexec(conn, sql.c_str());
-    const ExecStatusType status = PQresultStatus(result);
-    const std::string message = PQresultErrorMessage(result);
-    PQclear(result);
+    // A test session that still holds a lock (a cursor open on the table)
+    // makes the statement fail, not wait for ever.
+    PQclear(PQexec(conn, "SET client_min_messages = warning; SET lock_timeout = '5s'"));
+    std::unique_ptr<PGresult, decltype(&PQclear)> result(PQexec(conn, sql.c_str()), PQclear);
+    const ExecStatusType status = PQresultStatus(result.get());
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
-        throw std::runtime_error("test SQL on PostgreSQL failed: " + message);
+        throw std::runtime_error("test SQL on PostgreSQL failed: " + std::string(PQresultErrorMessage(result.get())));
+    return result;
+}
+}  // namespace
+
+void PgServer::exec(const std::string& database, const std::string& sql) const {
+    runAsSuperuser(adminUri(database), sql);
 }
 
-PgDatabase::PgDatabase(const PgServer& server) : server_(server) {
+int PgServer::rowCount(const std::string& database, const std::string& sql) const {
+    return PQntuples(runAsSuperuser(adminUri(database), sql).get());
+}
+
+PgDatabase::PgDatabase(const PgServer& server, const std::string& templateName) : server_(server) {
     static std::mt19937_64 random{std::random_device{}()};
     name_ = "relatorios_test_" + std::to_string(random() % 1000000000000ULL);
-    server_.exec("postgres", "CREATE DATABASE " + name_);
+    server_.exec("postgres", "CREATE DATABASE " + name_ + (templateName.empty() ? "" : " TEMPLATE " + templateName));
 }
 
 PgDatabase::~PgDatabase() {

@@ -24,6 +24,8 @@ public:
     std::string runPassword() const { return "p" + password_.substr(0, 20); }
     // Runs SQL as the superuser; throws with the server's message.
     void exec(const std::string& database, const std::string& sql) const;
+    // The number of rows a query as the superuser returns.
+    int rowCount(const std::string& database, const std::string& sql) const;
 
 private:
     std::string socketDir_;
@@ -35,7 +37,8 @@ private:
 // it) when this goes out of scope.
 class PgDatabase {
 public:
-    explicit PgDatabase(const PgServer& server);
+    // An empty database, or a copy of the database named templateName.
+    explicit PgDatabase(const PgServer& server, const std::string& templateName = {});
     ~PgDatabase();
     PgDatabase(const PgDatabase&) = delete;
     PgDatabase& operator=(const PgDatabase&) = delete;

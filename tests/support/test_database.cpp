@@ -5,8 +5,13 @@
 #include "db/schema.h"
 
 #include "db/server/password_hash.h"
+#include "db/postgres/contract.h"
+#include "db/postgres/demo_loader.h"
+#include "pg_server.h"
 
 #include <sqlite3.h>
+#include <cctype>
+#include <cstdlib>
 #include <stdexcept>
 
 namespace testsupport {
@@ -31,14 +36,103 @@ void storeCheapHash(sqlite3* db, const char* table, const char* column, const st
     sqlite3_finalize(stmt);
     if (rc != SQLITE_DONE || sqlite3_changes(db) != 1) throw std::runtime_error("cannot re-hash " + name);
 }
+
+const PgServer& testCluster() {
+    const PgServer* server = PgServer::find();
+    if (!server)
+        throw std::runtime_error("The server engine's tests need the tests' PostgreSQL cluster: run them through ctest, "
+                                 "which starts it (scripts/test-postgres.sh).");
+    return *server;
+}
+
+// A login role of the cluster (roles belong to the whole cluster), made or
+// given its password again.
+void serverLogin(const PgServer& server, const std::string& user, const std::string& password) {
+    std::string role = user;
+    for (char& c : role) c = char(std::tolower(static_cast<unsigned char>(c)));
+    server.exec("postgres", "DO $$ BEGIN CREATE ROLE " + role + " LOGIN PASSWORD '" + password +
+                                "'; EXCEPTION WHEN duplicate_object OR unique_violation THEN ALTER ROLE " + role +
+                                " LOGIN PASSWORD '" + password + "'; END $$");
+}
+
+// The database every server test database is copied from, made once per
+// cluster: the contract, TESTE, the role and the three companies, as the
+// embedded test database holds them. Tables the tests create later are
+// readable by TESTE and the role as well.
+const std::string& serverTemplate(const PgServer& server) {
+    static const std::string name = "relatorios_test_template";
+    static bool ready = false;
+    if (ready) return name;
+    if (!server.rowCount("postgres", "SELECT 1 FROM pg_database WHERE datname = '" + name + "'")) {
+        const std::string building = name + "_building";
+        server.exec("postgres", "DROP DATABASE IF EXISTS " + building + " WITH (FORCE)");
+        server.exec("postgres", "CREATE DATABASE " + building);
+        server.exec("postgres",
+                    "DO $$ BEGIN CREATE ROLE dorvel_user NOLOGIN; "
+                    "EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END $$");
+        serverLogin(server, TestDatabase::kUser, TestDatabase::kPassword);
+        const std::string schemas = "dorvel_ven, dorvel_pcp, dorvel_fis, dorvel_mat";
+        server.exec(building, "BEGIN;" + dorvel::server::contractTablesSql() + dorvel::server::contractIndexesSql() +
+                                  dorvel::server::contractRoutinesSql("dorvel_user") +
+                                  "INSERT INTO dorvel.funcao_banco (funcao, senha_hash) VALUES "
+                                  "('DORVEL_USER', crypt('" + std::string(TestDatabase::kRolePassword) +
+                                  "', gen_salt('bf', 4)));"
+                                  "INSERT INTO dorvel_fis.empresa (codigo_empresa, razao_social) VALUES "
+                                  "(1, 'Frigorífico Alfa Ltda'), (2, 'Laticínios União S.A.'), "
+                                  "(3, 'Carnes Sigilosas ME');"
+                                  "INSERT INTO dorvel.permissao_empresa (usuario, codigo_empresa) VALUES "
+                                  "('TESTE', 1), ('TESTE', 2);"
+                                  "GRANT USAGE ON SCHEMA " + schemas + " TO teste;"
+                                  "GRANT ALL ON ALL TABLES IN SCHEMA " + schemas + " TO teste;"
+                                  "ALTER DEFAULT PRIVILEGES IN SCHEMA " + schemas +
+                                  " GRANT ALL ON TABLES TO teste, dorvel_user;"
+                                  "COMMIT;");
+        // The error messages the embedded schema is made with.
+        TempDir embedded;
+        dorvel::embedded::createSchema(embedded.path());
+        dorvel::server::copyEmbeddedTables(server.adminUri(building), embedded.path(), {"dorvel.mensagem_erro"});
+        server.exec("postgres", "ALTER DATABASE " + building + " RENAME TO " + name);
+    }
+    ready = true;
+    return name;
+}
 }  // namespace
 
+Engine testEngine() {
+    const char* engine = std::getenv("RELATORIOS_TEST_ENGINE");
+    if (!engine || !*engine || std::string(engine) == "sqlite") return Engine::Embedded;
+    if (std::string(engine) == "postgres") return Engine::Server;
+    throw std::runtime_error(std::string("RELATORIOS_TEST_ENGINE is sqlite or postgres, not ") + engine);
+}
+
+const char* engineName(Engine engine) { return engine == Engine::Server ? "postgres" : "sqlite"; }
+
 void TestDatabase::addUser(const std::string& user, const std::string& password) {
+    if (engine_ == Engine::Server) {
+        serverLogin(testCluster(), user, password);
+        return;
+    }
     dorvel::embedded::AttachedDatabase db(dir_.path());
     storeCheapHash(db.handle(), "usuario_banco", "usuario", dorvel::embedded::databaseName(user), password);
 }
 
-TestDatabase::TestDatabase() {
+TestDatabase::~TestDatabase() = default;
+
+std::string TestDatabase::serverName() const {
+    return server_ ? server_->address() : dir_.path().string();
+}
+
+const std::filesystem::path& TestDatabase::folder() const {
+    if (server_) throw std::logic_error("a test database on the server has no folder");
+    return dir_.path();
+}
+
+TestDatabase::TestDatabase(Engine engine) : engine_(engine) {
+    if (engine_ == Engine::Server) {
+        const PgServer& server = testCluster();
+        server_ = std::make_unique<PgDatabase>(server, serverTemplate(server));
+        return;
+    }
     dorvel::embedded::createSchema(dir_.path());
     dorvel::embedded::AttachedDatabase db(dir_.path());
     addUser(kUser, kPassword);
@@ -50,6 +144,10 @@ TestDatabase::TestDatabase() {
 }
 
 void TestDatabase::sql(const std::string& statements) {
+    if (server_) {
+        server_->exec(statements);
+        return;
+    }
     dorvel::embedded::AttachedDatabase db(dir_.path());
     char* error = nullptr;
     if (sqlite3_exec(db.handle(), statements.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
@@ -61,7 +159,7 @@ void TestDatabase::sql(const std::string& statements) {
 
 platform::db::ParameterList TestDatabase::loginParameters() const {
     platform::db::ParameterList params;
-    params.set("SERVER NAME", folder().string());
+    params.set("SERVER NAME", serverName());
     params.set("USER NAME", kUser);
     params.set("PASSWORD", kPassword);
     return params;
