@@ -131,6 +131,9 @@ std::unique_ptr<Cursor> PgSession::open(const std::string& sql, const std::vecto
 }
 
 Result PgSession::fetch(const std::string& cursor) {
+    // Asked between batches too: a batch that the server has ready at once
+    // never waits long enough to be asked on the socket.
+    if (cancelCheck_ && cancelCheck_()) throw QueryCancelled();
     try {
         return connection_->run("FETCH FORWARD " + std::to_string(kBatchRows) + " FROM " + cursor, nullptr,
                                 cancelCheck_);
