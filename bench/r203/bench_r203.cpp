@@ -25,6 +25,7 @@
 #include "reports/r203/r203_layout.h"
 #include "reports/r203/r203_query.h"
 #include "reports/r203/r203_run.h"
+#include "r203_bench_cases.h"
 
 #include <QApplication>
 #include <QDate>
@@ -39,8 +40,10 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-double seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+using r203bench::Case;
+using r203bench::Clock;
+using r203bench::kCases;
+using r203bench::seconds;
 // This process's own peak resident memory (VmHWM starts again at exec;
 // getrusage's maximum would carry the parent's over).
 double peakMb() {
@@ -53,17 +56,6 @@ double peakMb() {
     std::fclose(status);
     return kb / 1024.0;
 }
-
-struct Case {
-    const char* name;
-    QDate from, to;
-    bool manifest;
-};
-const Case kCases[] = {
-    {"month", QDate(2026, 3, 1), QDate(2026, 3, 31), false},
-    {"year", QDate(2026, 1, 1), QDate(2026, 12, 31), false},
-    {"manifest", {}, {}, true},
-};
 
 long long biggestManifest(const std::filesystem::path& db) {
     dorvel::embedded::AttachedDatabase conn(db);

@@ -2,8 +2,11 @@
 // time from the run's start to the PDF for one month, one year and one
 // manifest (query open, layout, PDF), and the report query through the
 // module's query layer against the same SQL read bare through libpq in
-// single-row mode. bench_r203 prints the embedded engine's figures for the
-// same cases. Prints figures; never fails a build.
+// single-row mode, in the same program run: each read kRounds times, the
+// two ways taking turns, the fastest of each compared (a machine shared
+// with other work slows single runs at random). bench_r203 prints the
+// embedded engine's figures for the same cases. Prints figures; never
+// fails a build.
 //
 //   bench_r203_server ADMIN-URI [--lots N]
 //   (make bench runs it on a private cluster: scripts/test-postgres.sh run)
@@ -20,8 +23,10 @@
 #include "reports/r203/r203_layout.h"
 #include "reports/r203/r203_query.h"
 #include "reports/r203/r203_run.h"
+#include "r203_bench_cases.h"
 
 #include <QApplication>
+#include <algorithm>
 #include <QDate>
 #include <chrono>
 #include <cstdio>
@@ -30,19 +35,12 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-double seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
+using r203bench::Case;
+using r203bench::Clock;
+using r203bench::kCases;
+using r203bench::seconds;
 
-struct Case {
-    const char* name;
-    QDate from, to;
-    bool manifest;
-};
-const Case kCases[] = {
-    {"month", QDate(2026, 3, 1), QDate(2026, 3, 31), false},
-    {"year", QDate(2026, 1, 1), QDate(2026, 12, 31), false},
-    {"manifest", {}, {}, true},
-};
+constexpr int kRounds = 3;
 
 std::string singleValue(PGconn* conn, const std::string& sql) {
     PGresult* r = PQexec(conn, sql.c_str());
@@ -107,8 +105,15 @@ double bareLibpq(const std::string& address, const platform::db::Query& prepared
     }
     std::vector<const char*> values;
     for (const auto& t : texts) values.push_back(t.c_str());
+    // The layer binds dates as timestamps: so does the bare read.
+    std::vector<unsigned> types;
+    for (int index : statement.parameters)
+        types.push_back(prepared.parameter(parsed.names[std::size_t(index)]).kind() == platform::db::ValueKind::DateTime
+                            ? 1114
+                            : 0);
     const auto started = Clock::now();
-    PQsendQueryParams(conn, statement.sql.c_str(), int(values.size()), nullptr, values.data(), nullptr, nullptr, 0);
+    PQsendQueryParams(conn, statement.sql.c_str(), int(values.size()), types.data(), values.data(), nullptr, nullptr,
+                      0);
     PQsetSingleRowMode(conn);
     bytes = 0;
     while (PGresult* r = PQgetResult(conn)) {
@@ -184,18 +189,22 @@ int main(int argc, char** argv) {
         platform::report::writePdf(*document, QString("/tmp/bench_r203_server_%1.pdf").arg(c.name));
         const double total = seconds(started);
 
-        const auto layerStart = Clock::now();
-        query.first();
+        double layer = 1e9, bare = 1e9;
         long count = 0;
-        for (; !query.eof(); query.next(), ++count)
-            for (int f = 0; f < query.fieldCount(); ++f) query.field(f);
-        const double layer = seconds(layerStart);
         std::size_t bytes = 0;
-        const double bare = bareLibpq(address, query, "DORVEL_USER", rolePassword, bytes);
+        for (int round = 0; round < kRounds; ++round) {
+            const auto layerStart = Clock::now();
+            query.first();
+            count = 0;
+            for (; !query.eof(); query.next(), ++count)
+                for (int f = 0; f < query.fieldCount(); ++f) query.field(f);
+            layer = std::min(layer, seconds(layerStart));
+            bare = std::min(bare, bareLibpq(address, query, "DORVEL_USER", rolePassword, bytes));
+        }
         std::printf("postgres %-9s rows %7ld  pages %5d  run %7.3f s (query open %.3f, layout %.3f, pdf %.3f)  "
-                    "query layer %.3f s vs bare libpq %.3f s (%.1f MB) = %.2fx\n",
+                    "query layer %.3f s vs bare libpq %.3f s (%.1f MB; fastest of %d each) = %.2fx\n",
                     c.name, count, document->pageCount(), total, openSeconds, laidOut - openSeconds, total - laidOut,
-                    layer, bare, double(bytes) / 1e6, layer / bare);
+                    layer, bare, double(bytes) / 1e6, kRounds, layer / bare);
     }
     return 0;
 }

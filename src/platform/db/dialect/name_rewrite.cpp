@@ -12,9 +12,31 @@ std::string routineFunctionName(std::string_view dottedName)
     return out;
 }
 
-namespace {
+DottedName dottedNameAt(const Nodes& nodes, std::size_t i)
+{
+    DottedName name;
+    name.last = i;
+    while (name.last + 2 < nodes.size() && nodes[name.last + 1].kind == TokenKind::Dot &&
+           nodes[name.last + 2].kind == TokenKind::Identifier)
+        name.last += 2;
+    name.followedByDot = name.last + 1 < nodes.size() && nodes[name.last + 1].kind == TokenKind::Dot;
+    name.parts = (name.last - i) / 2 + 1;
+    for (std::size_t p = i; p <= name.last; p += 2) {
+        if (p > i) name.lowered += '.';
+        name.lowered += toLowerAscii(nodes[p].text);
+    }
+    return name;
+}
 
-bool isNamePart(const Node& n) { return n.kind == TokenKind::Identifier; }
+void makeCall(Nodes& nodes, std::size_t i, std::string_view function)
+{
+    nodes[i].kind = TokenKind::Identifier;
+    nodes[i].text = function;
+    const std::size_t next = nextSignificant(nodes, i + 1);
+    if (next == npos || !nodes[next].isGroup()) nodes.insert(nodes.begin() + std::ptrdiff_t(i + 1), Node::group({}));
+}
+
+namespace {
 
 // The server holds no empty text: '' is NULL ('' IS NULL is true,
 // NVL('', 'x') is 'x'). Every other literal stays as written, character for
@@ -25,16 +47,6 @@ void rewriteEmptyText(Node& n)
         n.kind = TokenKind::Identifier;
         n.text = "NULL";
     }
-}
-
-// Replaces the name at nodes[i] by a call of function: "function()" unless
-// parentheses follow already.
-void makeCall(Nodes& nodes, std::size_t i, std::string_view function)
-{
-    nodes[i].kind = TokenKind::Identifier;
-    nodes[i].text = function;
-    const std::size_t next = nextSignificant(nodes, i + 1);
-    if (next == npos || !nodes[next].isGroup()) nodes.insert(nodes.begin() + std::ptrdiff_t(i + 1), Node::group({}));
 }
 
 }  // namespace
@@ -54,15 +66,9 @@ void rewriteNames(Nodes& nodes, const NameRewriteConfig& config)
         if (n.kind != TokenKind::Identifier) continue;
         if (i > 0 && nodes[i - 1].kind == TokenKind::Dot) continue;  // inside a name of quoted parts
 
-        // The dotted name that starts here: part, '.', part, ...
-        std::size_t last = i;
-        while (last + 2 < nodes.size() && nodes[last + 1].kind == TokenKind::Dot && isNamePart(nodes[last + 2]))
-            last += 2;
-        const bool followedByDot = last + 1 < nodes.size() && nodes[last + 1].kind == TokenKind::Dot;
-        const std::size_t parts = (last - i) / 2 + 1;
-
-        if (parts == 1) {
-            if (followedByDot) continue;
+        const DottedName name = dottedNameAt(nodes, i);
+        if (name.parts == 1) {
+            if (name.followedByDot) continue;
             if (n.isWord("sysdate")) {
                 makeCall(nodes, i, "ora_sysdate");
             } else if (n.isWord("user")) {
@@ -75,19 +81,15 @@ void rewriteNames(Nodes& nodes, const NameRewriteConfig& config)
             continue;
         }
 
-        std::string dotted;
-        for (std::size_t p = i; p <= last; p += 2) {
-            if (p > i) dotted += '.';
-            dotted += toLowerAscii(nodes[p].text);
-        }
-        if (!followedByDot && parts <= 3 && config.routines.count(dotted)) {
-            nodes.erase(nodes.begin() + std::ptrdiff_t(i + 1), nodes.begin() + std::ptrdiff_t(last + 1));
+        const std::string& dotted = name.lowered;
+        if (!name.followedByDot && name.parts <= 3 && config.routines.count(dotted)) {
+            nodes.erase(nodes.begin() + std::ptrdiff_t(i + 1), nodes.begin() + std::ptrdiff_t(name.last + 1));
             makeCall(nodes, i, config.arena.keep(routineFunctionName(dotted)));
             continue;
         }
         const std::string table = dotted.substr(0, dotted.find('.', dotted.find('.') + 1));
         if (config.sessionTables.count(table)) n.text = config.sessionSchema;
-        i = last;
+        i = name.last;
     }
 }
 

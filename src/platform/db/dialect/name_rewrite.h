@@ -22,6 +22,19 @@ struct NameRewriteConfig {
 // - the empty text literal '' becomes NULL, as the server holds no empty text.
 void rewriteNames(Nodes& nodes, const NameRewriteConfig& config);
 
+// The name that starts at nodes[i], an identifier: part, '.', part, ...
+struct DottedName {
+    std::size_t last = 0;        // the index of its last part
+    std::size_t parts = 1;
+    bool followedByDot = false;  // a part that is not a plain name follows: not the whole name
+    std::string lowered;         // the parts in lower case, joined by '.'
+};
+DottedName dottedNameAt(const Nodes& nodes, std::size_t i);
+
+// Replaces the name at nodes[i] by a call of function: "function()" unless
+// parentheses follow already.
+void makeCall(Nodes& nodes, std::size_t i, std::string_view function);
+
 // Lower case with each '.' replaced by '_': the SQLite function that stands
 // for a server routine ("DORVEL.PKG_DORVEL.GET_EMPRESA" ->
 // "dorvel_pkg_dorvel_get_empresa").

@@ -1,6 +1,7 @@
 #include "platform/db/dialect/oracle_to_postgres.h"
 
 #include "platform/db/dialect/concat_rewrite.h"
+#include "platform/db/dialect/name_rewrite.h"
 #include "platform/db/dialect/operands.h"
 #include "platform/db/dialect/outer_join_rewrite.h"
 #include "platform/db/dialect/sql_tree.h"
@@ -11,16 +12,6 @@ namespace platform::db::dialect {
 namespace {
 
 using Tokens = std::vector<Token>;
-
-bool isNamePart(const Node& n) { return n.kind == TokenKind::Identifier; }
-
-void makeCall(Nodes& nodes, std::size_t i, std::string_view function)
-{
-    nodes[i].kind = TokenKind::Identifier;
-    nodes[i].text = function;
-    const std::size_t next = nextSignificant(nodes, i + 1);
-    if (next == npos || !nodes[next].isGroup()) nodes.insert(nodes.begin() + std::ptrdiff_t(i + 1), Node::group({}));
-}
 
 // The function that stands for a package routine: "DORVEL.PKG_DORVEL.GET_EMPRESA"
 // -> "dorvel.pkg_dorvel_get_empresa".
@@ -37,12 +28,12 @@ struct NameContext {
     TextArena& arena;
 };
 
-void rewriteNames(Nodes& nodes, const NameContext& context)
+void rewriteServerNames(Nodes& nodes, const NameContext& context)
 {
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         Node& n = nodes[i];
         if (n.isGroup()) {
-            rewriteNames(n.children, context);
+            rewriteServerNames(n.children, context);
             continue;
         }
         if (n.kind == TokenKind::String && n.text == "''") {
@@ -52,14 +43,9 @@ void rewriteNames(Nodes& nodes, const NameContext& context)
         if (n.kind != TokenKind::Identifier) continue;
         if (i > 0 && nodes[i - 1].kind == TokenKind::Dot) continue;
 
-        std::size_t last = i;
-        while (last + 2 < nodes.size() && nodes[last + 1].kind == TokenKind::Dot && isNamePart(nodes[last + 2]))
-            last += 2;
-        const bool followedByDot = last + 1 < nodes.size() && nodes[last + 1].kind == TokenKind::Dot;
-        const std::size_t parts = (last - i) / 2 + 1;
-
-        if (parts == 1) {
-            if (followedByDot) continue;
+        const DottedName name = dottedNameAt(nodes, i);
+        if (name.parts == 1) {
+            if (name.followedByDot) continue;
             const std::size_t next = nextSignificant(nodes, i + 1);
             const bool called = next != npos && nodes[next].isGroup();
             if (n.isWord("sysdate")) {
@@ -71,18 +57,13 @@ void rewriteNames(Nodes& nodes, const NameContext& context)
             }
             continue;
         }
-        std::string dotted;
-        for (std::size_t p = i; p <= last; p += 2) {
-            if (p > i) dotted += '.';
-            dotted += toLowerAscii(nodes[p].text);
-        }
-        if (parts == 3 && !followedByDot) {
-            nodes.erase(nodes.begin() + std::ptrdiff_t(i + 1), nodes.begin() + std::ptrdiff_t(last + 1));
-            makeCall(nodes, i, context.arena.keep(packageFunctionName(dotted)));
+        if (name.parts == 3 && !name.followedByDot) {
+            nodes.erase(nodes.begin() + std::ptrdiff_t(i + 1), nodes.begin() + std::ptrdiff_t(name.last + 1));
+            makeCall(nodes, i, context.arena.keep(packageFunctionName(name.lowered)));
             continue;
         }
-        if (parts == 2 && context.sessionTables.count(dotted)) n.text = "pg_temp";
-        i = last;
+        if (name.parts == 2 && context.sessionTables.count(name.lowered)) n.text = "pg_temp";
+        i = name.last;
     }
 }
 
@@ -306,7 +287,7 @@ OracleToPostgres::Statement translateTokens(const Tokens& tokens, const OracleTo
     int unnamed = 0;
     nameSubqueries(nodes, arena, unnamed);
     joinCommaLists(nodes);
-    rewriteNames(nodes, {config.sessionTables, arena});
+    rewriteServerNames(nodes, {config.sessionTables, arena});
     rewriteConcatenation(nodes);
     useServerConcatenation(nodes);
     useRealDivision(nodes);

@@ -93,17 +93,6 @@ std::shared_ptr<PgSession> PgSession::open(const std::string& server, const std:
     return std::shared_ptr<PgSession>(new PgSession(std::move(connection), translator));
 }
 
-const dialect::OracleToPostgres::Translation& PgSession::translate(const std::string& sql) {
-    if (sql == lastSql_) return lastTranslation_;
-    try {
-        lastTranslation_ = translator_.translate(sql);
-        lastSql_ = sql;
-        return lastTranslation_;
-    } catch (const dialect::DialectError& e) {
-        throw DatabaseError(e.what());
-    }
-}
-
 std::unique_ptr<Cursor> PgSession::open(const std::string& sql, const std::vector<Value>& values) {
     const auto& translation = translate(sql);
     if (translation.statements.size() != 1 || translation.statements.front().sql.empty())

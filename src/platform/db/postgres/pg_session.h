@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/db/dialect/oracle_to_postgres.h"
+#include "platform/db/last_translation.h"
 #include "platform/db/postgres/pg_connection.h"
 #include "platform/db/session.h"
 
@@ -35,9 +36,9 @@ public:
 
 private:
     PgSession(std::unique_ptr<PgConnection> connection, const dialect::OracleToPostgres& translator)
-        : connection_(std::move(connection)), translator_(translator) {}
+        : connection_(std::move(connection)), translations_(translator) {}
     using Statement = dialect::OracleToPostgres::Statement;
-    const dialect::OracleToPostgres::Translation& translate(const std::string& sql);
+    const dialect::OracleToPostgres::Translation& translate(const std::string& sql) { return translations_.of(sql); }
     void run(const Statement& statement, const std::vector<Value>& values);
     // Runs statements as one: in a savepoint inside a transaction, else in
     // a transaction of their own when there are several.
@@ -45,13 +46,11 @@ private:
     void endTransactionIfIdle();
 
     std::unique_ptr<PgConnection> connection_;
-    const dialect::OracleToPostgres& translator_;
+    LastTranslation<dialect::OracleToPostgres> translations_;
     int openCursors_ = 0;
     bool cursorTransaction_ = false;  // the session began the transaction its cursors live in
     unsigned long cursorSerial_ = 0;
     CancelCheck cancelCheck_;
-    std::string lastSql_;
-    dialect::OracleToPostgres::Translation lastTranslation_;
 };
 
 }  // namespace platform::db::postgres

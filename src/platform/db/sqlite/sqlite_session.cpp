@@ -103,19 +103,6 @@ SqliteSession::~SqliteSession() {
     sqlite3_close_v2(db_);
 }
 
-std::string SqliteSession::translate(const std::string& sql) {
-    // A query that is read again, or a report generated again, sends the
-    // same text: translate it once.
-    if (sql == lastSql_) return lastTranslation_;
-    try {
-        lastTranslation_ = translator_.translate(sql);
-        lastSql_ = sql;
-        return lastTranslation_;
-    } catch (const dialect::DialectError& e) {
-        throw DatabaseError(e.what());
-    }
-}
-
 void SqliteSession::setCancelCheck(CancelCheck check) {
     cancelCheck_ = std::move(check);
     if (cancelCheck_)

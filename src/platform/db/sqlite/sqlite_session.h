@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/db/dialect/oracle_to_sqlite.h"
+#include "platform/db/last_translation.h"
 #include "platform/db/session.h"
 #include "platform/db/sqlite/folder_server.h"
 
@@ -31,16 +32,15 @@ public:
 
 private:
     SqliteSession(std::shared_ptr<const FolderServer> server, const dialect::OracleToSqlite& translator)
-        : folderServer_(std::move(server)), translator_(translator) {}
-    std::string translate(const std::string& sql);
+        : folderServer_(std::move(server)), translations_(translator) {}
+    const std::string& translate(const std::string& sql) { return translations_.of(sql); }
     static int askCancelCheck(void* session);
 
     sqlite3* db_ = nullptr;
     std::string user_;
     std::shared_ptr<const FolderServer> folderServer_;
-    const dialect::OracleToSqlite& translator_;
+    LastTranslation<dialect::OracleToSqlite> translations_;
     std::unique_ptr<ServerSessionState> server_;
-    std::string lastSql_, lastTranslation_;
     CancelCheck cancelCheck_;
 };
 

@@ -1,0 +1,41 @@
+#pragma once
+#include "platform/db/dialect/dialect_error.h"
+#include "platform/db/errors.h"
+
+#include <string>
+#include <string_view>
+#include <utility>
+
+namespace platform::db {
+
+// An engine's translation of the SQL text it was sent last, made once: a
+// query read again, or a report generated again, sends the same text. A
+// text the translator refuses raises DatabaseError with its reason.
+template <typename Translator>
+class LastTranslation {
+public:
+    using Result = decltype(std::declval<const Translator&>().translate(std::string_view{}));
+
+    explicit LastTranslation(const Translator& translator) : translator_(translator) {}
+
+    const Result& of(const std::string& sql) {
+        if (made_ && sql == sql_) return translation_;
+        try {
+            translation_ = translator_.translate(sql);
+        } catch (const dialect::DialectError& e) {
+            made_ = false;
+            throw DatabaseError(e.what());
+        }
+        sql_ = sql;
+        made_ = true;
+        return translation_;
+    }
+
+private:
+    const Translator& translator_;
+    std::string sql_;
+    Result translation_{};
+    bool made_ = false;
+};
+
+}  // namespace platform::db
