@@ -56,6 +56,15 @@ double secondsSince(Clock::time_point since) {
     return std::chrono::duration<double>(Clock::now() - since).count();
 }
 
+// The process's peak resident memory in MB, from /proc (-1 where there is none).
+double peakMegabytes() {
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly | QIODevice::Text)) return -1;
+    for (QByteArray line; !(line = status.readLine()).isEmpty();)
+        if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return -1;
+}
+
 int refuse(const QString& message) {
     std::cerr << "relatorios r203: " << message.toStdString() << "\n";
     return 1;
@@ -134,19 +143,21 @@ int runR203Command(int argc, char** argv, const std::vector<std::string>& args) 
     const auto layoutStarted = Clock::now();
     platform::report::TimedPipeline rows(r203.ppDBPipeline1);
     if (!o.pdf.empty()) {
-        // Each page is written on the second core while the next is laid out.
+        // Each page is written on the second core while the next is laid out,
+        // and leaves memory once written: nothing here shows it again.
         platform::report::PdfStreamTimes pdf;
         const auto document = platform::report::generatePdf(*r203.RB_Relatorio, rows, QString::fromStdString(o.pdf),
-                                                            progress.generationOptions(), &pdf);
+                                                            progress.generationOptions(), &pdf,
+                                                            platform::report::WrittenPages::Release);
         const double layoutAndPdf = secondsSince(layoutStarted);
         progress.clear();
         std::cout << "R203 written to " << o.pdf << " (" << document->pageCount() << " pages)\n";
         // The query's time is its opening plus the rows fetched while the layout ran.
         std::fprintf(stderr,
                      "login %.3f s, query %.3f s, layout %.3f s, PDF %.3f s (beside the layout; %.3f s after it), "
-                     "whole run %.3f s\n",
+                     "whole run %.3f s, peak memory %.1f MB\n",
                      login, queryOpen + rows.fetchSeconds(), layoutAndPdf - pdf.afterLayoutSeconds - rows.fetchSeconds(),
-                     pdf.writingSeconds, pdf.afterLayoutSeconds, secondsSince(started));
+                     pdf.writingSeconds, pdf.afterLayoutSeconds, secondsSince(started), peakMegabytes());
         return 0;
     }
     const auto document = platform::report::generate(*r203.RB_Relatorio, rows, progress.generationOptions());
@@ -160,7 +171,8 @@ int runR203Command(int argc, char** argv, const std::vector<std::string>& args) 
     }
     progress.clear();
     std::cout << "R203 written to " << o.pngDir << " (" << document->pageCount() << " PNG pages)\n";
-    std::fprintf(stderr, "login %.3f s, query %.3f s, layout %.3f s, PNG %.3f s, whole run %.3f s\n", login,
-                 queryOpen + rows.fetchSeconds(), layout, secondsSince(pngStarted), secondsSince(started));
+    std::fprintf(stderr, "login %.3f s, query %.3f s, layout %.3f s, PNG %.3f s, whole run %.3f s, peak memory %.1f MB\n",
+                 login, queryOpen + rows.fetchSeconds(), layout, secondsSince(pngStarted), secondsSince(started),
+                 peakMegabytes());
     return 0;
 }

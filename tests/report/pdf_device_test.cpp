@@ -239,6 +239,17 @@ TEST(PdfDevice, PagesWrittenWhileTheLayoutGoesOnShowTheTotalPageCount) {
                     text.contains(QStringLiteral("Pag.: %1").arg(whole->pageCount())))
             << text.toStdString();
     }
+
+    // Written pages released as the file takes them: the same file, and the
+    // document only counts its pages.
+    const QString released = tempPath(QStringLiteral("released.pdf"));
+    auto again = loadingPipeline(data);
+    const auto counted = generatePdf(*report, *again, released, {}, nullptr, WrittenPages::Release);
+    ASSERT_EQ(counted->pageCount(), whole->pageCount());
+    for (int page = 1; page <= whole->pageCount(); ++page) {
+        EXPECT_EQ(pdfPageText(released, page), pdfPageText(afterwards, page)) << "page " << page;
+        EXPECT_THROW(counted->page(page - 1), std::logic_error) << "page " << page << " is still held";
+    }
 }
 
 TEST(PdfDevice, AFailedWriteStopsTheLayoutThatFeedsIt) {

@@ -25,7 +25,11 @@ const Page& Document::page(int index) const {
     if (index < 0 || index >= pageCount())
         throw std::out_of_range("Página " + std::to_string(index + 1) + " não existe (o relatório tem " +
                                 std::to_string(pageCount()) + ").");
-    return *m_pages[std::size_t(index)];
+    const auto& held = m_pages[std::size_t(index)];
+    if (!held)
+        throw std::logic_error("A página " + std::to_string(index + 1) +
+                               " já foi gravada e não está mais na memória.");
+    return *held;
 }
 
 QString Document::pageText(int index) const {
@@ -67,6 +71,11 @@ int Document::formatIndex(const QString& pattern) {
 void Document::appendPage(std::unique_ptr<Page> page) {
     page->compact();
     m_pages.push_back(std::move(page));
+}
+
+void Document::releasePage(int index) {
+    page(index);  // checks the index
+    m_pages[std::size_t(index)].reset();
 }
 
 QString Document::variableText(const PageVariable& variable) const {

@@ -51,6 +51,9 @@ public:
     int imageIndex(const QImage& image);
     int formatIndex(const QString& pattern);
     void appendPage(std::unique_ptr<Page> page);
+    // Frees the display list of a page whose output already has it (a file
+    // written page by page): the page still counts, but can no longer be read.
+    void releasePage(int index);
     void markComplete() { m_complete = true; }
 
     const TextStyle& style(int index) const { return m_styles.at(std::size_t(index)); }

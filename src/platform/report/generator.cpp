@@ -24,6 +24,7 @@ public:
     bool advance(int pages);
     bool isFinished() const { return m_phase == Phase::Done; }
     std::shared_ptr<const Document> document() const { return m_document; }
+    void releasePage(int index) { m_document->releasePage(index); }
 
 private:
     enum class Phase { Rows, Done, Cancelled, Failed };
@@ -315,6 +316,8 @@ void Generator::run() {
 bool Generator::isFinished() const { return m_pagination->isFinished(); }
 
 std::shared_ptr<const Document> Generator::document() const { return m_pagination->document(); }
+
+void Generator::releasePage(int index) { m_pagination->releasePage(index); }
 
 std::shared_ptr<const Document> generate(Report& report, DataPipeline& data, GenerationOptions options) {
     Generator generator(report, data, std::move(options));

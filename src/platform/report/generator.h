@@ -50,6 +50,9 @@ public:
     void run();
     bool isFinished() const;
     std::shared_ptr<const Document> document() const;
+    // Frees the display list of a finished page once its output has it (see
+    // Document::releasePage). Only on the thread that lays the report out.
+    void releasePage(int index);
 
 private:
     class Pagination;

@@ -51,15 +51,26 @@ private:
 }  // namespace
 
 std::shared_ptr<const Document> generatePdf(Report& report, DataPipeline& data, const QString& path,
-                                            GenerationOptions options, PdfStreamTimes* times) {
+                                            GenerationOptions options, PdfStreamTimes* times, WrittenPages written) {
     using Clock = std::chrono::steady_clock;
     Clock::duration writing{};
     PageQueue queue;
     std::shared_ptr<const Document> document;
     std::atomic<bool> writerFailed{false};
+    // Pages are written in order; the first pagesInFile are in the file.
+    // The layout's thread releases them, as it alone changes the document.
+    std::atomic<int> pagesInFile{0};
+    int pagesReleased = 0;
+    Generator* layout = nullptr;
+    auto releaseWritten = [&] {
+        if (written != WrittenPages::Release) return;
+        for (const int done = pagesInFile.load(std::memory_order_acquire); pagesReleased < done; ++pagesReleased)
+            layout->releasePage(pagesReleased);
+    };
     auto pageReady = std::move(options.pageReady);
     options.pageReady = [&](int index) {
         queue.push(&document->page(index));
+        releaseWritten();
         if (pageReady) pageReady(index);
     };
     const auto pageWritten = std::move(options.pageWritten);
@@ -68,6 +79,7 @@ std::shared_ptr<const Document> generatePdf(Report& report, DataPipeline& data, 
     options.cancelRequested = [&] { return writerFailed.load() || (cancelRequested && cancelRequested()); };
 
     Generator generator(report, data, std::move(options));
+    layout = &generator;
     document = generator.document();
     PdfWriter writer(path, *document);
     std::exception_ptr writeError;
@@ -77,6 +89,7 @@ std::shared_ptr<const Document> generatePdf(Report& report, DataPipeline& data, 
                 const auto started = Clock::now();
                 writer.addPage(*page);
                 writing += Clock::now() - started;
+                pagesInFile.fetch_add(1, std::memory_order_release);
                 if (pageWritten) pageWritten(++pagesWritten);
             }
         } catch (...) {
@@ -100,6 +113,7 @@ std::shared_ptr<const Document> generatePdf(Report& report, DataPipeline& data, 
     const auto closing = Clock::now();
     writer.finish(document->pageCount());
     writing += Clock::now() - closing;
+    releaseWritten();
     if (times) {
         times->writingSeconds = std::chrono::duration<double>(writing).count();
         times->afterLayoutSeconds = std::chrono::duration<double>(Clock::now() - laidOut).count();

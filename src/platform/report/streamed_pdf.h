@@ -11,11 +11,16 @@ namespace platform::report {
 // the total page count is filled in at the end, without a second layout. The
 // file replaces `path` only when complete; a failed write stops the layout and
 // throws std::runtime_error with the system's reason.
+// What becomes of each page's display list once the file has the page: kept
+// for a viewer or printer, or released so memory does not grow with the
+// page count (the returned document then only counts its pages).
+enum class WrittenPages { Keep, Release };
 struct PdfStreamTimes {
     double writingSeconds = 0;     // the writer's work: pages, fonts, closing the file
     double afterLayoutSeconds = 0; // from the last page laid out to the file in place
 };
 std::shared_ptr<const Document> generatePdf(Report& report, DataPipeline& data, const QString& path,
-                                            GenerationOptions options = {}, PdfStreamTimes* times = nullptr);
+                                            GenerationOptions options = {}, PdfStreamTimes* times = nullptr,
+                                            WrittenPages written = WrittenPages::Keep);
 
 }  // namespace platform::report
