@@ -20,7 +20,10 @@ QVariant toVariant(const platform::db::Value& value) {
         case ValueKind::Null: return {};
         case ValueKind::Integer: return QVariant(qint64(value.toInt()));
         case ValueKind::Float: return QVariant(value.toDouble());
-        case ValueKind::Text: return QVariant(QString::fromStdString(value.toString()));
+        case ValueKind::Text: {
+            const std::string_view text = value.textView();
+            return QVariant(QString::fromUtf8(text.data(), qsizetype(text.size())));
+        }
         case ValueKind::DateTime: {
             const double days = value.toDateTime().days;
             if (isWholeDay(days)) return QVariant(platform::dateFromDayCount(days));

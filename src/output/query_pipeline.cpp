@@ -35,6 +35,6 @@ bool QueryPipeline::next() {
     return !query_.eof();
 }
 
-QVariant QueryPipeline::value(int column) const { return toVariant(query_.field(column)); }
+QVariant QueryPipeline::value(int column) const { return toVariant(query_.fieldValue(column)); }
 
 }  // namespace output

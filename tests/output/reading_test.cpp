@@ -103,6 +103,10 @@ TEST(FieldText, ShowsValuesWithTheModuleFormats) {
     EXPECT_EQ(toVariant(Value(DateTime{day})).toDate(), QDate(2024, 2, 1));
     EXPECT_EQ(toVariant(Value(DateTime{day + 0.5})).toDateTime(), QDateTime(QDate(2024, 2, 1), QTime(12, 0)));
     EXPECT_TRUE(toVariant(Value()).isNull());
+    // Text goes over as the database's UTF-8, embedded nulls and all.
+    EXPECT_EQ(toVariant(Value("Contrafilé Ω")).toString(), QStringLiteral("Contrafilé Ω"));
+    EXPECT_EQ(toVariant(Value(std::string("a\0b", 3))).toString(), QString::fromUtf8("a\0b", 3));
+    EXPECT_EQ(toVariant(Value(std::string())).metaType().id(), QMetaType::QString);
 }
 
 TEST(Zoom, TheListHasItsNineEntriesInOrder) {

@@ -193,10 +193,13 @@ int Query::fieldIndex(std::string_view name) const {
     return -1;
 }
 
-Value Query::field(int index) const {
+Value Query::field(int index) const { return fieldValue(index); }
+
+const Value& Query::fieldValue(int index) const {
+    static const Value null;
     if (!isOpen()) throw DatabaseError("The query is not open");
     if (index < 0 || index >= fieldCount()) throw DatabaseError("Field index " + std::to_string(index) + " out of range");
-    return eof_ ? Value() : row_[std::size_t(index)];
+    return eof_ ? null : row_[std::size_t(index)];
 }
 
 Value Query::field(std::string_view name) const {

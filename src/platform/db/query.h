@@ -64,6 +64,8 @@ public:
     int fieldIndex(std::string_view name) const;  // -1 when absent
     Value field(int index) const;
     Value field(std::string_view name) const;  // throws when absent
+    // The current row's value without a copy; valid until the query moves.
+    const Value& fieldValue(int index) const;
 
     Connection& connection() const;
 

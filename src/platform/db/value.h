@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -41,6 +42,11 @@ public:
     std::int64_t toInt() const;
     DateTime toDateTime() const;
     const Blob& toBlob() const;
+    // A text value's own bytes (UTF-8), without a copy; empty for other kinds.
+    std::string_view textView() const {
+        const auto* text = std::get_if<std::string>(&data_);
+        return text ? std::string_view(*text) : std::string_view();
+    }
 
     friend bool operator==(const Value&, const Value&) = default;
 
