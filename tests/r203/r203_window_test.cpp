@@ -1,9 +1,6 @@
 // The R203 window driven as a user drives it, offscreen, on a demo database.
-#include "temp_dir.h"
-#include "test_database.h"
+#include "demo_database.h"
 
-#include "db/attached_database.h"
-#include "db/demo_data.h"
 #include "forms/numedit/num_edit.h"
 #include "forms/search/pesquisa_global5.h"
 #include "output/preview.h"
@@ -27,11 +24,9 @@
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 using namespace platform::ui;
 using platform::report::Label;
-using testsupport::TempDir;
 
 namespace {
 
@@ -42,32 +37,19 @@ protected:
     static void SetUpTestSuite() {
         Application::instance().ensureQApplication();
         platform::setLocalClock([] { return QDateTime(kToday, QTime(9, 0)); });
-        folder = new TempDir();
-        dorvel::embedded::DemoOptions options;
-        options.lots = 4000;
-        options.seed = 11;
-        dorvel::embedded::buildDemoDatabase(folder->path(), options);
-        connection = new platform::db::Connection("Data_Base");
-        platform::db::ParameterList params;
-        params.set("SERVER NAME", folder->path().string());
-        params.set("USER NAME", "demo");
-        params.set("PASSWORD", "demo");
-        connection->setParams(params);
-        connection->openOwn();
-        F_PesquisaGlobal5 = new TF_PesquisaGlobal5(nullptr);
+        demo = new testsupport::DemoDatabase(4000, 11);
         // Two of company 1's manifests stay open for the manifest search.
-        dorvel::embedded::AttachedDatabase files(folder->path());
-        sqlite3_exec(files.handle(),
-                     "UPDATE dorvel_ven.romaneio SET situacao = 'A' WHERE sequencial_romaneio IN ("
-                     " SELECT sequencial_romaneio FROM dorvel_ven.romaneio WHERE codigo_empresa = 1"
-                     " AND data_saida IS NOT NULL ORDER BY sequencial_romaneio DESC LIMIT 2)",
-                     nullptr, nullptr, nullptr);
+        demo->sql("UPDATE dorvel_ven.romaneio SET situacao = 'A' WHERE sequencial_romaneio IN ("
+                  " SELECT sequencial_romaneio FROM dorvel_ven.romaneio WHERE codigo_empresa = 1"
+                  " AND data_saida IS NOT NULL ORDER BY sequencial_romaneio DESC LIMIT 2)");
+        connection = demo->connect("Data_Base").release();
+        F_PesquisaGlobal5 = new TF_PesquisaGlobal5(nullptr);
     }
     static void TearDownTestSuite() {
         delete F_PesquisaGlobal5;
         F_PesquisaGlobal5 = nullptr;
         delete connection;
-        delete folder;
+        delete demo;
         platform::setLocalClock({});
     }
 
@@ -119,11 +101,11 @@ protected:
         return window->R203.RB_Relatorio->element<Label>(QLatin1String(name)).text;
     }
 
-    static TempDir* folder;
+    static testsupport::DemoDatabase* demo;
     static platform::db::Connection* connection;
     std::unique_ptr<TF_RRelatorioCarregamentoRastreabilidade> window;
 };
-TempDir* R203Window::folder = nullptr;
+testsupport::DemoDatabase* R203Window::demo = nullptr;
 platform::db::Connection* R203Window::connection = nullptr;
 
 }  // namespace
