@@ -2,10 +2,18 @@
 
 namespace output_test {
 
+namespace {
+bool onServer(const testsupport::TestDatabase& db) { return db.engine() == testsupport::Engine::Server; }
+}  // namespace
+
 ExportDatabase::ExportDatabase() {
-    db_.sql(
-        "CREATE TABLE dorvel_ven.produto_exportacao ("
-        "  codigo VARCHAR2(10), descricao VARCHAR2(60), caixas INTEGER, peso NUMBER, producao DATE, nota VARCHAR2(40));"
+    // The server's types as each engine spells them (a date with its time on the server).
+    db_.sql(std::string(onServer(db_) ? "CREATE TABLE dorvel_ven.produto_exportacao (codigo varchar(10), "
+                                        "descricao varchar(60), caixas integer, peso numeric, producao timestamp(0), "
+                                        "nota varchar(40));"
+                                      : "CREATE TABLE dorvel_ven.produto_exportacao (codigo VARCHAR2(10), "
+                                        "descricao VARCHAR2(60), caixas INTEGER, peso NUMBER, producao DATE, "
+                                        "nota VARCHAR2(40));") +
         "INSERT INTO dorvel_ven.produto_exportacao VALUES"
         "  ('00123', 'Picanha Maturada', 12, 1234.5, '2024-02-01', NULL),"
         "  ('00456', 'Fraldinha', NULL, NULL, NULL, '01/03/2024'),"
@@ -23,11 +31,12 @@ std::unique_ptr<platform::db::Query> ExportDatabase::openProducts(const std::str
 }
 
 void ExportDatabase::addProducts(int count) {
+    const std::string code = onServer(db_) ? "'B' || lpad(i::text, 5, '0')" : "printf('B%05d', i)";
     db_.sql("INSERT INTO dorvel_ven.produto_exportacao"
             " WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < " +
             std::to_string(count) +
             ")"
-            " SELECT printf('B%05d', i), 'Lote', i, i * 1.5, '2024-03-01', NULL FROM n;");
+            " SELECT " + code + ", 'Lote', i, i * 1.5, '2024-03-01', NULL FROM n;");
 }
 
 QString ExportDatabase::file(const QString& name) const {

@@ -16,6 +16,15 @@ QStringList row(std::initializer_list<const char*> cells) {
     for (const char* cell : cells) list << QString::fromUtf8(cell);
     return list;
 }
+// The field names as the engine gives them: as written on the embedded
+// engine, in upper case on the server (as Oracle folds unquoted names).
+QStringList header() {
+    const QStringList names{"codigo", "descricao", "caixas", "peso", "producao", "nota"};
+    const bool server = testsupport::testEngine() == testsupport::Engine::Server;
+    QStringList cells;
+    for (const QString& name : names) cells << "str:" + (server ? name.toUpper() : name);
+    return cells;
+}
 }  // namespace
 
 class WorkbookTest : public ::testing::Test {
@@ -37,7 +46,7 @@ TEST_F(WorkbookTest, DatasetWorkbookHasTypedCellsUnderTheFieldNamesAndAnEmptySec
     EXPECT_TRUE(sheets[1].rows.empty());
     EXPECT_TRUE(sheets[0].widths.empty());
     const std::vector<QStringList> expected{
-        row({"str:codigo", "str:descricao", "str:caixas", "str:peso", "str:producao", "str:nota"}),
+        header(),
         row({"str:00123", "str:Picanha Maturada", "int:12", "float:1234.5", "date:2024-02-01T00:00:00", "empty"}),
         row({"str:00456", "str:Fraldinha", "int:0", "int:0", "int:0", "str:01/03/2024"}),
         row({"str:A-77", "str:Costela Especial com Osso", "int:3", "float:7.25", "date:2024-02-10T00:00:00",
@@ -58,7 +67,7 @@ TEST_F(WorkbookTest, DatasetWorkbookOfNoRecordsHoldsTheHeaderOnlyAndReplacesAnOl
     const auto sheets = readWorkbook(path);
     ASSERT_EQ(sheets.size(), 2u);
     ASSERT_EQ(sheets[0].rows.size(), 1u);
-    EXPECT_EQ(sheets[0].rows[0].first(), QStringLiteral("str:codigo"));
+    EXPECT_EQ(sheets[0].rows[0].first(), header().first());
 }
 
 TEST_F(WorkbookTest, ReadableWorkbookReadsNumbersAndDatesFromTheTextsAndWidensColumns) {
@@ -68,7 +77,7 @@ TEST_F(WorkbookTest, ReadableWorkbookReadsNumbersAndDatesFromTheTextsAndWidensCo
     const auto sheets = readWorkbook(path);
     ASSERT_EQ(sheets.size(), 1u);
     const std::vector<QStringList> expected{
-        row({"str:codigo", "str:descricao", "str:caixas", "str:peso", "str:producao", "str:nota"}),
+        header(),
         // A code with leading zeros reads as a number; a text that reads as a date is a date.
         row({"int:123", "str:Picanha Maturada", "int:12", "float:1234.5", "date:2024-02-01T00:00:00", "empty"}),
         row({"int:456", "str:Fraldinha", "empty", "empty", "empty", "date:2024-03-01T00:00:00"}),

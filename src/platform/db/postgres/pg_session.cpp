@@ -86,6 +86,10 @@ std::shared_ptr<PgSession> PgSession::open(const std::string& server, const std:
     // become (outer joins as JOIN beside comma lists): let the planner
     // order all of them.
     connection->run("SET join_collapse_limit = 16; SET from_collapse_limit = 16");
+    // Rows come through cursors, which PostgreSQL plans for their first
+    // tenth; reports and grids read theirs to the end, and the server plans
+    // a query for all its rows: so does this session.
+    connection->run("SET cursor_tuple_fraction = 1.0");
     // The database's own functions and operators (the server's date
     // arithmetic, one-argument TO_CHAR) come before the built-in ones.
     connection->run("SET search_path = \"$user\", public, pg_catalog");
