@@ -31,6 +31,8 @@
 #include <chrono>
 #include <cstdio>
 #include <libpq-fe.h>
+#include <memory>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -82,49 +84,56 @@ std::string prepareDatabase(const std::string& adminUri, std::int64_t lots, std:
     return uri;
 }
 
-// The statement the query layer sends, read bare: libpq, single-row mode.
-double bareLibpq(const std::string& address, const platform::db::Query& prepared, const std::string& role,
-                 const std::string& rolePassword, std::size_t& bytes) {
-    PGconn* conn = PQconnectdb((address + "&user=demo&password=demo").c_str());
-    for (const std::string& s : {std::string("SELECT dorvel.inicia_sessao()"),
-                                 "SELECT dorvel.habilita_papel('" + role + "', '" + rolePassword + "')",
-                                 std::string("SET ROLE dorvel_user"),
-                                 "SELECT dorvel.encerra_papel('" + role + "')", std::string("SET datestyle = 'ISO, DMY'"),
-                                 // the session settings the driver makes, so both plan alike
-                                 std::string("SET join_collapse_limit = 16"), std::string("SET from_collapse_limit = 16"),
-                                 std::string("SET search_path = \"$user\", public, pg_catalog")})
-        PQclear(PQexec(conn, s.c_str()));
-    const auto parsed = platform::db::parseParameters(prepared.text());
-    const platform::db::dialect::OracleToPostgres translator({{"dorvel.dorvel_session"}});
-    const auto statement = translator.translate(parsed.engineText).statements.at(0);
-    std::vector<std::string> texts;
-    for (int index : statement.parameters) {
-        const auto value = prepared.parameter(parsed.names[std::size_t(index)]);
-        texts.push_back(value.kind() == platform::db::ValueKind::DateTime ? platform::toIsoText(value.toDateTime().days)
-                                                                          : value.toString());
+// The statement the query layer sends, read bare: libpq, single-row mode,
+// on a connection of its own with the session the driver makes (role,
+// date style, planner settings, search path). The connection is made once
+// and kept, as the layer's is, so neither read pays for a new backend.
+class BareLibpq {
+public:
+    BareLibpq(const std::string& address, const std::string& role, const std::string& rolePassword)
+        : conn_(PQconnectdb((address + "&user=demo&password=demo").c_str()), PQfinish) {
+        if (PQstatus(conn_.get()) != CONNECTION_OK) throw std::runtime_error(PQerrorMessage(conn_.get()));
+        for (const std::string& s :
+             {std::string("SELECT dorvel.inicia_sessao()"),
+              "SELECT dorvel.habilita_papel('" + role + "', '" + rolePassword + "')", std::string("SET ROLE dorvel_user"),
+              "SELECT dorvel.encerra_papel('" + role + "')", std::string("SET datestyle = 'ISO, DMY'"),
+              std::string("SET join_collapse_limit = 16"), std::string("SET from_collapse_limit = 16"),
+              std::string("SET search_path = \"$user\", public, pg_catalog")})
+            PQclear(PQexec(conn_.get(), s.c_str()));
     }
-    std::vector<const char*> values;
-    for (const auto& t : texts) values.push_back(t.c_str());
-    // The layer binds dates as timestamps: so does the bare read.
-    std::vector<unsigned> types;
-    for (int index : statement.parameters)
-        types.push_back(prepared.parameter(parsed.names[std::size_t(index)]).kind() == platform::db::ValueKind::DateTime
-                            ? 1114
-                            : 0);
-    const auto started = Clock::now();
-    PQsendQueryParams(conn, statement.sql.c_str(), int(values.size()), types.data(), values.data(), nullptr, nullptr,
-                      0);
-    PQsetSingleRowMode(conn);
-    bytes = 0;
-    while (PGresult* r = PQgetResult(conn)) {
-        for (int row = 0; row < PQntuples(r); ++row)
-            for (int c = 0; c < PQnfields(r); ++c) bytes += std::size_t(PQgetlength(r, row, c));
-        PQclear(r);
+
+    // Seconds to read every row of the query's statement; bytes read.
+    double read(const platform::db::Query& prepared, std::size_t& bytes) {
+        const auto parsed = platform::db::parseParameters(prepared.text());
+        const platform::db::dialect::OracleToPostgres translator({{"dorvel.dorvel_session"}});
+        const auto statement = translator.translate(parsed.engineText).statements.at(0);
+        std::vector<std::string> texts;
+        std::vector<unsigned> types;  // the layer binds dates as timestamps: so does the bare read
+        for (int index : statement.parameters) {
+            const auto value = prepared.parameter(parsed.names[std::size_t(index)]);
+            const bool date = value.kind() == platform::db::ValueKind::DateTime;
+            texts.push_back(date ? platform::toIsoText(value.toDateTime().days) : value.toString());
+            types.push_back(date ? 1114 : 0);
+        }
+        std::vector<const char*> values;
+        for (const auto& t : texts) values.push_back(t.c_str());
+        const auto started = Clock::now();
+        PQsendQueryParams(conn_.get(), statement.sql.c_str(), int(values.size()), types.data(), values.data(),
+                          nullptr, nullptr, 0);
+        PQsetSingleRowMode(conn_.get());
+        bytes = 0;
+        while (PGresult* r = PQgetResult(conn_.get())) {
+            if (PQresultStatus(r) == PGRES_FATAL_ERROR) std::fprintf(stderr, "bare: %s", PQresultErrorMessage(r));
+            for (int row = 0; row < PQntuples(r); ++row)
+                for (int c = 0; c < PQnfields(r); ++c) bytes += std::size_t(PQgetlength(r, row, c));
+            PQclear(r);
+        }
+        return seconds(started);
     }
-    const double elapsed = seconds(started);
-    PQfinish(conn);
-    return elapsed;
-}
+
+private:
+    std::unique_ptr<PGconn, decltype(&PQfinish)> conn_;
+};
 
 long long biggestManifest(const std::string& alias) {
     platform::db::Query q(alias);
@@ -189,6 +198,7 @@ int main(int argc, char** argv) {
         platform::report::writePdf(*document, QString("/tmp/bench_r203_server_%1.pdf").arg(c.name));
         const double total = seconds(started);
 
+        BareLibpq bareConnection(address, "DORVEL_USER", rolePassword);
         double layer = 1e9, bare = 1e9;
         long count = 0;
         std::size_t bytes = 0;
@@ -199,7 +209,7 @@ int main(int argc, char** argv) {
             for (; !query.eof(); query.next(), ++count)
                 for (int f = 0; f < query.fieldCount(); ++f) query.field(f);
             layer = std::min(layer, seconds(layerStart));
-            bare = std::min(bare, bareLibpq(address, query, "DORVEL_USER", rolePassword, bytes));
+            bare = std::min(bare, bareConnection.read(query, bytes));
         }
         std::printf("postgres %-9s rows %7ld  pages %5d  run %7.3f s (query open %.3f, layout %.3f, pdf %.3f)  "
                     "query layer %.3f s vs bare libpq %.3f s (%.1f MB; fastest of %d each) = %.2fx\n",
