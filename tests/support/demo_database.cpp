@@ -1,11 +1,9 @@
 #include "demo_database.h"
 
-#include "db/attached_database.h"
 #include "db/demo_data.h"
 #include "db/postgres/demo_loader.h"
 #include "platform/db/query.h"
 
-#include <sqlite3.h>
 #include <stdexcept>
 
 namespace testsupport {
@@ -37,13 +35,7 @@ void DemoDatabase::sql(const std::string& statements) const {
         server_->exec(statements);
         return;
     }
-    dorvel::embedded::AttachedDatabase files(folder_.path());
-    char* error = nullptr;
-    if (sqlite3_exec(files.handle(), statements.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
-        const std::string message = error ? error : "unknown error";
-        sqlite3_free(error);
-        throw std::runtime_error("demo SQL failed: " + message);
-    }
+    runOnFiles(folder_.path(), statements);
 }
 
 std::unique_ptr<platform::db::Connection> DemoDatabase::connect(const std::string& alias) const {

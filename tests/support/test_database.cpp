@@ -148,7 +148,11 @@ void TestDatabase::sql(const std::string& statements) {
         server_->exec(statements);
         return;
     }
-    dorvel::embedded::AttachedDatabase db(dir_.path());
+    runOnFiles(dir_.path(), statements);
+}
+
+void runOnFiles(const std::filesystem::path& folder, const std::string& statements) {
+    dorvel::embedded::AttachedDatabase db(folder);
     char* error = nullptr;
     if (sqlite3_exec(db.handle(), statements.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
         const std::string message = error ? error : "unknown error";

@@ -56,6 +56,10 @@ private:
     std::unique_ptr<PgDatabase> server_;
 };
 
+// Runs SQL (SQLite's own dialect) straight on the files of the embedded
+// database in folder, outside any session.
+void runOnFiles(const std::filesystem::path& folder, const std::string& statements);
+
 // A connection of the ERP's kind opened on a test database, with its handle
 // registered as a host's would be.
 class HostConnection {
