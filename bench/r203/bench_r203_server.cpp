@@ -107,16 +107,19 @@ public:
         const auto parsed = platform::db::parseParameters(prepared.text());
         const platform::db::dialect::OracleToPostgres translator({{"dorvel.dorvel_session"}});
         const auto statement = translator.translate(parsed.engineText).statements.at(0);
+        // Bound as the layer binds them: dates as timestamps, nothing as NULL.
         std::vector<std::string> texts;
-        std::vector<unsigned> types;  // the layer binds dates as timestamps: so does the bare read
+        std::vector<unsigned> types;
+        std::vector<bool> nulls;
         for (int index : statement.parameters) {
             const auto value = prepared.parameter(parsed.names[std::size_t(index)]);
             const bool date = value.kind() == platform::db::ValueKind::DateTime;
             texts.push_back(date ? platform::toIsoText(value.toDateTime().days) : value.toString());
             types.push_back(date ? 1114 : 0);
+            nulls.push_back(value.isNull() || texts.back().empty());
         }
         std::vector<const char*> values;
-        for (const auto& t : texts) values.push_back(t.c_str());
+        for (std::size_t i = 0; i < texts.size(); ++i) values.push_back(nulls[i] ? nullptr : texts[i].c_str());
         const auto started = Clock::now();
         PQsendQueryParams(conn_.get(), statement.sql.c_str(), int(values.size()), types.data(), values.data(),
                           nullptr, nullptr, 0);
