@@ -3,9 +3,29 @@
 #include "host/relatorios_exports.h"
 #include "webservices/registration.h"
 
+#include <dlfcn.h>
+
 #include <cstdint>
 #include <exception>
 #include <iostream>
+#include <utility>
+
+namespace {
+// The module's windows live in the host's application from load to LibExit,
+// so the module's code must stay mapped that long even when a host unloads
+// it early: the module holds a reference to itself, which LibExit gives back.
+void* selfReference = nullptr;
+
+void holdSelf() {
+    Dl_info info{};
+    if (dladdr(reinterpret_cast<void*>(&holdSelf), &info) && info.dli_fname)
+        selfReference = dlopen(info.dli_fname, RTLD_NOW | RTLD_NOLOAD);
+}
+
+void releaseSelf() {
+    if (void* reference = std::exchange(selfReference, nullptr)) dlclose(reference);
+}
+}  // namespace
 
 extern "C" {
 
@@ -18,7 +38,10 @@ __attribute__((visibility("default"))) void Ex_F_RRelatorioCarregamentoRastreabi
     module_lifecycle::showR203(modal != 0);
 }
 
-__attribute__((visibility("default"))) void LibExit() { module_lifecycle::libExit(); }
+__attribute__((visibility("default"))) void LibExit() {
+    module_lifecycle::libExit();
+    releaseSelf();
+}
 
 }  // extern "C"
 
@@ -29,6 +52,7 @@ __attribute__((constructor(101))) void webServicesRegistered() { webservices::re
 
 // Runs when the library is loaded, before dlopen returns.
 __attribute__((constructor)) void moduleLoaded() {
+    holdSelf();
     try {
         module_lifecycle::startBlock();
     } catch (const std::exception& e) {

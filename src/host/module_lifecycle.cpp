@@ -16,11 +16,12 @@
 #include "platform/ui/application.h"
 #include "platform/ui/error_handler.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QWidget>
 #include <cctype>
 #include <functional>
-#include <iostream>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -73,6 +74,7 @@ void requireAlive(const char* call) {
         throw platform::ModuleError(std::string(call) + " was called after LibExit: the report module has "
                                                         "released everything and must be unloaded");
     case State::NotLoaded:
+    case State::StartFailed:
         throw platform::ModuleError(std::string(call) + " was called but the module did not start; see the "
                                                         "message printed when it was loaded");
     default: break;
@@ -96,10 +98,14 @@ int languageNumber(const platform::db::ParameterList& params) {
 
 void releaseEverything() {
     platform::ui::setErrorHandler({});
+    const bool applicationAlive = QCoreApplication::instance() != nullptr;
     for (auto& instance : sharedInstances()) {
         instance.clearReference();
-        delete instance.object.data();
+        QObject* object = instance.object.data();
         instance.object = nullptr;
+        // A window outliving the application object cannot be destroyed
+        // safely any more; it is abandoned.
+        if (object && (applicationAlive || !object->isWidgetType())) delete object;
     }
     deferred_units::finalize();
     currentState() = State::Released;
@@ -110,6 +116,7 @@ void releaseEverything() {
 State state() { return currentState(); }
 
 void startBlock() {
+    currentState() = State::StartFailed;  // until the last step is done
     auto& app = platform::ui::Application::instance();
     deferred_units::addInitializer([&app] { app.ensureQApplication(); });
     deferred_units::addFinalizer([&app] { app.shutdown(); });
@@ -120,7 +127,7 @@ void startBlock() {
 
     auto formats = platform::i18n::formatSettings();
     formats.shortDateFormat = QStringLiteral("dd/mm/yyyy");
-    platform::i18n::setFormatSettings(formats);
+    platform::i18n::setPrivateFormatSettings(formats);  // the host keeps its own
     currentState() = State::Loaded;
 }
 
@@ -150,19 +157,15 @@ void showR203(bool modal) {
 }
 
 void libExit() {
-    requireAlive("LibExit");
+    if (currentState() != State::StartFailed) requireAlive("LibExit");
     releaseEverything();
 }
 
 void unload() {
     if (!deferred_units::finalizationPending()) return;
-    std::cerr << "Need call dxFinalize before free library!" << std::endl;
-    // Windows and objects whose code is about to be unmapped must not outlive
-    // the library: the host would crash later when Qt touched them.
-    try {
-        releaseEverything();
-    } catch (...) {
-    }
+    static constexpr char message[] = "Need call dxFinalize before free library!\n";
+    // Plain write: the C++ streams may already be gone at process exit.
+    [[maybe_unused]] const auto written = ::write(STDERR_FILENO, message, sizeof message - 1);
 }
 
 }  // namespace module_lifecycle

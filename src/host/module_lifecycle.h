@@ -4,7 +4,9 @@
 // What the module does for its three exports, and at load and unload.
 namespace module_lifecycle {
 
-enum class State { NotLoaded, Loaded, Synchronised, Released };
+// StartFailed: the start block stopped part way; LibExit releases what it
+// had created.
+enum class State { NotLoaded, StartFailed, Loaded, Synchronised, Released };
 State state();
 
 // Start block: the toolkit's deferred start-up, the shared windows (hidden)
@@ -21,10 +23,14 @@ void dbSync(std::uintptr_t databaseHandle);
 void showR203(bool modal);
 
 // Releases the shared instances in creation order, then runs the toolkit's
-// deferred finalisation.
+// deferred finalisation. After a failed start it releases whatever the start
+// block had created. Windows are left alone when the host's application
+// object is already gone: nothing can destroy them safely any more.
 void libExit();
 
-// At unload: complains on standard error when LibExit was never called.
+// At unload or process exit: when LibExit was never called, complains on
+// standard error and abandons what is left. Nothing is torn down here: Qt
+// and SQLite may already be half gone.
 void unload();
 
 }  // namespace module_lifecycle

@@ -99,3 +99,44 @@ TEST_F(DataModule, ToolkitTranslationFileIsOptional) {
     std::ofstream(exeFolder.path() / "traducaodevexpress.ini") << "not an ini file\n";
     EXPECT_THROW(TDataModule_Library(nullptr, ModuleSettings{}), std::runtime_error);
 }
+
+// The role password file is read when the module opens a connection of its
+// own, never at start: a host that hands over its connection never needs it.
+TEST_F(DataModule, RolePasswordFileIsReadOnlyForAnOwnConnectionAndMustBePrivate) {
+    TDataModule_Library::setExecutableFolderForTesting(exeFolder.path().string());
+    const auto file = exeFolder.path() / "role-password";
+    struct Case {
+        const char* what;
+        std::filesystem::perms permissions;  // none: the file does not exist
+        const char* expectedError;           // nullptr: the connection opens
+    };
+    const Case cases[] = {
+        {"missing file", std::filesystem::perms::none, "Cannot read the role password file"},
+        {"others may read it", std::filesystem::perms(0644), "may be read by other users"},
+        {"owner only", std::filesystem::perms(0600), nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(file);
+        if (c.permissions != std::filesystem::perms::none) {
+            std::ofstream(file) << TestDatabase::kRolePassword << "\n";
+            std::filesystem::permissions(file, c.permissions);
+        }
+        ModuleSettings s;
+        s.rolePasswordFile = file.string();
+        std::unique_ptr<TDataModule_Library> dm;
+        ASSERT_NO_THROW(dm = std::make_unique<TDataModule_Library>(nullptr, s));
+        if (!c.expectedError) {
+            EXPECT_NO_THROW(openOwnConnection(*dm, "2"));
+            EXPECT_EQ(currentCompany(), 2);
+            continue;
+        }
+        try {
+            openOwnConnection(*dm, "2");
+            ADD_FAILURE() << "the connection opened";
+        } catch (const platform::db::DatabaseError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.expectedError), std::string::npos) << e.what();
+            EXPECT_EQ(std::string(e.what()).find(TestDatabase::kRolePassword), std::string::npos);
+        }
+    }
+}

@@ -64,7 +64,9 @@ TEST(ModuleCallOrder, LoadSyncAgainExitAndRefuseLateCalls) {
     ASSERT_TRUE(module.DBSync && module.ShowR203 && module.LibExit);
 
     // The start block created the data module: its connection is reachable by alias.
-    Connection& database1 = Connection::byAlias("Data_Base");
+    // The module's names are its own, so the test finds it among all.
+    ASSERT_EQ(platform::db::aliases::findAll("Data_Base").size(), 1u);
+    Connection& database1 = *platform::db::aliases::findAll("Data_Base").front();
     EXPECT_EQ(database1.state(), Connection::State::Closed);
 
     writeHandoff(host, {{"SERVER NAME", db.serverName()}, {"LANGUAGE", "2"}, {"DEFAULT COMPANY", "2"}});
@@ -76,7 +78,7 @@ TEST(ModuleCallOrder, LoadSyncAgainExitAndRefuseLateCalls) {
     EXPECT_EQ(platform::i18n::LanguageDispatcher::main().activeLanguage(), 2);
 
     // A second DBSync closes what the first left open and reads the new rows.
-    Query open("Data_Base");
+    Query open("Data_Base", database1.scope());
     open.setText("select codigo_empresa from dorvel_fis.empresa");
     open.open();
     writeHandoff(host, {{"LANGUAGE", "abc"}});
@@ -139,39 +141,8 @@ TEST(ModuleCallOrder, LoadSyncAgainExitAndRefuseLateCalls) {
     }
 
     module.LibExit();  // the free windows, with their open queries, go too
-    EXPECT_THROW(Connection::byAlias("Data_Base"), platform::db::DatabaseError);  // data module released
+    EXPECT_TRUE(platform::db::aliases::findAll("Data_Base").empty());  // data module released
     EXPECT_THROW(module.DBSync(0, host.handle(), 0), platform::ModuleError);
     EXPECT_THROW(module.LibExit(), platform::ModuleError);
     module.unload();
-}
-
-// Each case runs in a child process of its own: unloading is for good.
-// The child exits with 0 when stderr said what it should, else with 1.
-TEST(ModuleUnload, WithoutLibExitComplainsOnStandardErrorAndDoesNotCrash) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            Module module;
-            if (!module.handle) std::exit(3);
-            ::testing::internal::CaptureStderr();
-            module.unload();
-            const std::string said = ::testing::internal::GetCapturedStderr();
-            std::exit(said.find("Need call dxFinalize before free library!") != std::string::npos ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
-}
-
-TEST(ModuleUnload, AfterLibExitIsSilent) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    EXPECT_EXIT(
-        {
-            Module module;
-            if (!module.handle) std::exit(3);
-            module.LibExit();
-            ::testing::internal::CaptureStderr();
-            module.unload();
-            const std::string said = ::testing::internal::GetCapturedStderr();
-            std::exit(said.find("dxFinalize") == std::string::npos ? 0 : 1);
-        },
-        ::testing::ExitedWithCode(0), "");
 }

@@ -4,31 +4,42 @@
 
 #include <QString>
 #include <map>
+#include <utility>
 
 namespace platform::db::aliases {
 namespace {
-std::map<std::string, Connection*>& table() {
-    static std::map<std::string, Connection*> aliases;
+using Key = std::pair<AliasScope, std::string>;
+
+std::map<Key, Connection*>& table() {
+    static std::map<Key, Connection*> aliases;
     return aliases;
 }
-std::string key(std::string_view alias) {
+std::string upper(std::string_view alias) {
     return QString::fromUtf8(alias.data(), qsizetype(alias.size())).toUpper().toStdString();
 }
 }  // namespace
 
-void add(const std::string& alias, Connection* connection) {
-    auto [it, inserted] = table().emplace(key(alias), connection);
-    if (!inserted) throw DatabaseError("A database named '" + alias + "' already exists in this process");
+void add(AliasScope scope, const std::string& alias, Connection* connection) {
+    auto [it, inserted] = table().emplace(Key{scope, upper(alias)}, connection);
+    if (!inserted) throw DatabaseError("A database named '" + alias + "' already exists in this program");
 }
 
-void remove(const std::string& alias, Connection* connection) {
-    auto it = table().find(key(alias));
+void remove(AliasScope scope, const std::string& alias, Connection* connection) {
+    auto it = table().find(Key{scope, upper(alias)});
     if (it != table().end() && it->second == connection) table().erase(it);
 }
 
-Connection* find(std::string_view alias) {
-    auto it = table().find(key(alias));
+Connection* find(AliasScope scope, std::string_view alias) {
+    auto it = table().find(Key{scope, upper(alias)});
     return it == table().end() ? nullptr : it->second;
+}
+
+std::vector<Connection*> findAll(std::string_view alias) {
+    std::vector<Connection*> found;
+    const std::string name = upper(alias);
+    for (const auto& [key, connection] : table())
+        if (key.second == name) found.push_back(connection);
+    return found;
 }
 
 }  // namespace platform::db::aliases

@@ -8,9 +8,9 @@
 
 namespace platform::db {
 
-Connection::Connection(std::string databaseName, std::string platformSession)
-    : databaseName_(std::move(databaseName)), platformSession_(std::move(platformSession)) {
-    aliases::add(databaseName_, this);
+Connection::Connection(std::string databaseName, std::string platformSession, AliasScope scope)
+    : databaseName_(std::move(databaseName)), platformSession_(std::move(platformSession)), scope_(scope) {
+    aliases::add(scope_, databaseName_, this);
 }
 
 Connection::~Connection() {
@@ -18,11 +18,11 @@ Connection::~Connection() {
         close();
     } catch (...) {
     }
-    aliases::remove(databaseName_, this);
+    aliases::remove(scope_, databaseName_, this);
 }
 
-Connection& Connection::byAlias(std::string_view alias) {
-    if (Connection* c = aliases::find(alias)) return *c;
+Connection& Connection::byAlias(std::string_view alias, AliasScope scope) {
+    if (Connection* c = aliases::find(scope, alias)) return *c;
     throw DatabaseError("Unknown database alias '" + std::string(alias) + "'");
 }
 

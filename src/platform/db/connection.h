@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/db/alias_registry.h"
 #include "platform/db/parameter_list.h"
 
 #include <cstdint>
@@ -23,15 +24,20 @@ class Connection {
 public:
     enum class State { Closed, Attached, Own };
 
-    explicit Connection(std::string databaseName, std::string platformSession = "Default");
+    // The name is registered in the scope of the program or library that
+    // creates the connection.
+    explicit Connection(std::string databaseName, std::string platformSession = "Default",
+                        AliasScope scope = thisBinary());
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    // The connection registered under alias, or an error naming the alias.
-    static Connection& byAlias(std::string_view alias);
+    // The connection registered under alias in the caller's scope, or an
+    // error naming the alias.
+    static Connection& byAlias(std::string_view alias, AliasScope scope = thisBinary());
 
     const std::string& databaseName() const { return databaseName_; }
+    AliasScope scope() const { return scope_; }
     State state() const;
 
     // Attaches to the session behind a host's handle. Throws when the handle
@@ -67,6 +73,7 @@ private:
 
     std::string databaseName_;
     std::string platformSession_;
+    AliasScope scope_;
     ParameterList params_;
     std::function<void(Connection&)> afterConnect_;
     std::shared_ptr<Session> own_;

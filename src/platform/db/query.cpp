@@ -40,7 +40,7 @@ private:
     Session* session_;
 };
 
-Query::Query(std::string databaseName) : databaseName_(std::move(databaseName)) {}
+Query::Query(std::string databaseName, AliasScope scope) : databaseName_(std::move(databaseName)), scope_(scope) {}
 
 Query::~Query() { close(); }
 
@@ -114,7 +114,7 @@ std::vector<Value> Query::orderedValues() const {
     return values_;
 }
 
-Connection& Query::connection() const { return Connection::byAlias(databaseName_); }
+Connection& Query::connection() const { return Connection::byAlias(databaseName_, scope_); }
 
 void Query::open() {
     close();

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/db/alias_registry.h"
 #include "platform/db/value.h"
 
 #include <functional>
@@ -22,7 +23,9 @@ class Session;
 // the statement again. Created for one job and released after it.
 class Query {
 public:
-    explicit Query(std::string databaseName = "Data_Base");
+    // The alias is looked up in the scope of the program or library that
+    // creates the query.
+    explicit Query(std::string databaseName = "Data_Base", AliasScope scope = thisBinary());
     ~Query();
     Query(const Query&) = delete;
     Query& operator=(const Query&) = delete;
@@ -77,6 +80,7 @@ private:
     std::vector<Value> orderedValues() const;
 
     std::string databaseName_;
+    AliasScope scope_;
     std::vector<std::string> lines_;
     std::vector<std::string> names_;
     std::vector<Value> values_;

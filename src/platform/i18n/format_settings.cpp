@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <map>
 #include <string>
 
 namespace platform::i18n {
@@ -9,6 +10,11 @@ namespace platform::i18n {
 namespace {
 FormatSettings& current() {
     static FormatSettings settings;
+    return settings;
+}
+
+std::map<const void*, FormatSettings>& privateSettings() {
+    static std::map<const void*, FormatSettings> settings;
     return settings;
 }
 
@@ -54,9 +60,8 @@ bool roundsToZero(const std::string& digits) {
     return true;
 }
 
-QString format(long double value, int decimals, bool grouped) {
+QString format(long double value, int decimals, bool grouped, const FormatSettings& fs) {
     if (!std::isfinite(value)) return QString::number(double(value));
-    const FormatSettings& fs = current();
     const std::string digits = plainDigits(value, decimals);
     const auto dot = digits.find('.');
     const std::string whole = digits.substr(0, dot);
@@ -74,7 +79,16 @@ QString format(long double value, int decimals, bool grouped) {
 }
 }  // namespace
 
-const FormatSettings& formatSettings() { return current(); }
+namespace detail {
+const FormatSettings& formatSettingsFor(const void* scope) {
+    const auto own = privateSettings().find(scope);
+    return own == privateSettings().end() ? current() : own->second;
+}
+void setPrivateFormatSettingsFor(const void* scope, const FormatSettings& settings) {
+    privateSettings()[scope] = settings;
+}
+}  // namespace detail
+
 void setFormatSettings(const FormatSettings& settings) { current() = settings; }
 
 ScopedFormatSettings::ScopedFormatSettings(const FormatSettings& settings) : previous_(current()) {
@@ -82,8 +96,12 @@ ScopedFormatSettings::ScopedFormatSettings(const FormatSettings& settings) : pre
 }
 ScopedFormatSettings::~ScopedFormatSettings() { current() = previous_; }
 
-QString formatFixed(long double value, int decimals) { return format(value, decimals, false); }
-QString formatGrouped(long double value, int decimals) { return format(value, decimals, true); }
+QString formatFixed(long double value, int decimals, const FormatSettings& settings) {
+    return format(value, decimals, false, settings);
+}
+QString formatGrouped(long double value, int decimals, const FormatSettings& settings) {
+    return format(value, decimals, true, settings);
+}
 
 QString qtDatePattern(const QString& moduleFormat) {
     QString pattern = moduleFormat;
@@ -91,12 +109,12 @@ QString qtDatePattern(const QString& moduleFormat) {
     return pattern;
 }
 
-QString formatDate(const QDate& date) {
-    return date.toString(qtDatePattern(current().shortDateFormat));
+QString formatDate(const QDate& date, const FormatSettings& settings) {
+    return date.toString(qtDatePattern(settings.shortDateFormat));
 }
 
-std::optional<QDate> parseDate(const QString& text) {
-    const QDate date = QDate::fromString(text.trimmed(), qtDatePattern(current().shortDateFormat));
+std::optional<QDate> parseDate(const QString& text, const FormatSettings& settings) {
+    const QDate date = QDate::fromString(text.trimmed(), qtDatePattern(settings.shortDateFormat));
     if (!date.isValid()) return std::nullopt;
     return date;
 }

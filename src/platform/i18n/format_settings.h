@@ -17,8 +17,26 @@ struct FormatSettings {
     QString shortDateFormat = QStringLiteral("dd/mm/yyyy");
 };
 
-const FormatSettings& formatSettings();
+namespace detail {
+// One of these per program or library: a hidden symbol is never shared
+// between a program and the libraries it loads.
+__attribute__((visibility("hidden"))) inline const char formatScopeTag = 0;
+const FormatSettings& formatSettingsFor(const void* scope);
+void setPrivateFormatSettingsFor(const void* scope, const FormatSettings& settings);
+}  // namespace detail
+
+// The settings in force for the calling program or library: its private
+// ones when it set any, else the process-wide ones.
+__attribute__((visibility("hidden"))) inline const FormatSettings& formatSettings() {
+    return detail::formatSettingsFor(&detail::formatScopeTag);
+}
+// Process-wide settings.
 void setFormatSettings(const FormatSettings& settings);
+// Settings for the calling program or library only: a module loaded into a
+// host keeps its formats without changing the host's.
+__attribute__((visibility("hidden"))) inline void setPrivateFormatSettings(const FormatSettings& settings) {
+    detail::setPrivateFormatSettingsFor(&detail::formatScopeTag, settings);
+}
 
 // RAII: installs settings for a scope and puts the previous ones back.
 class ScopedFormatSettings {
@@ -35,13 +53,28 @@ private:
 // "1234567,89": fixed notation with exactly `decimals` decimals, no
 // thousands separators, the decimal separator of the settings; at most 20
 // significant digits, zeros after them.
-QString formatFixed(long double value, int decimals);
+QString formatFixed(long double value, int decimals, const FormatSettings& settings);
 // "1.234.567,89": the same with thousands separators.
-QString formatGrouped(long double value, int decimals);
+QString formatGrouped(long double value, int decimals, const FormatSettings& settings);
 
 // The short date format as a Qt date pattern ("dd/MM/yyyy").
 QString qtDatePattern(const QString& moduleFormat);
-QString formatDate(const QDate& date);                       // short date format
-std::optional<QDate> parseDate(const QString& text);         // short date format; nullopt when not a date
+QString formatDate(const QDate& date, const FormatSettings& settings);  // short date format
+// Short date format; nullopt when not a date.
+std::optional<QDate> parseDate(const QString& text, const FormatSettings& settings);
+
+// The same with the caller's settings.
+__attribute__((visibility("hidden"))) inline QString formatFixed(long double value, int decimals) {
+    return formatFixed(value, decimals, formatSettings());
+}
+__attribute__((visibility("hidden"))) inline QString formatGrouped(long double value, int decimals) {
+    return formatGrouped(value, decimals, formatSettings());
+}
+__attribute__((visibility("hidden"))) inline QString formatDate(const QDate& date) {
+    return formatDate(date, formatSettings());
+}
+__attribute__((visibility("hidden"))) inline std::optional<QDate> parseDate(const QString& text) {
+    return parseDate(text, formatSettings());
+}
 
 }  // namespace platform::i18n

@@ -63,8 +63,13 @@ void Application::processMessages() {
 }
 
 void Application::shutdown() {
-    delete owner_.data();
+    // Once the application object is gone, windows can no longer be
+    // destroyed safely; they are abandoned.
+    if (QCoreApplication::instance()) delete owner_.data();
     owner_.clear();
+    // A host that created its own application object after the module's
+    // uses that one; destroying ours would leave the host without any.
+    if (owned_ && owned_.get() != QCoreApplication::instance()) (void)owned_.release();
     owned_.reset();
 }
 

@@ -33,8 +33,9 @@ public:
     void processMessages();
 
     // Destroys the owner window with every window it still owns, then the
-    // QApplication if this object created it. Without a call the
-    // QApplication lives until the process ends.
+    // QApplication if this object created it and it is still the process's
+    // current one. Without a call the QApplication lives until the process
+    // ends. Nothing is destroyed once no application object is left.
     void shutdown();
 
     // The platform chosen for a new QApplication, from the environment.

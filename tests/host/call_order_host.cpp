@@ -1,0 +1,302 @@
+// A small host that loads librelatorios.so with dlopen and follows one call
+// order, named by its first argument. It exits with 0 when the module
+// behaved as the host expects, 1 with the reason on standard error when it
+// did not; a crash shows as a signal. What the module prints is left on
+// standard error for the test to read.
+#include "test_database.h"
+
+#include "host/relatorios_exports.h"
+#include "platform/db/connection.h"
+#include "platform/db/errors.h"
+#include "platform/db/handle_registry.h"
+#include "platform/db/query.h"
+#include "platform/db/session.h"
+#include "platform/db/session_factory.h"
+#include "platform/i18n/format_settings.h"
+
+#include <QApplication>
+#include <QWidget>
+
+#include <dlfcn.h>
+#include <functional>
+#include <iostream>
+#include <map>
+#include <memory>
+#include <string>
+
+using testsupport::HostConnection;
+using testsupport::TestDatabase;
+
+namespace {
+int argcForQt = 1;
+char programName[] = "call_order_host";
+char* argvForQt[] = {programName, nullptr};
+
+struct Failed {
+    std::string why;
+};
+void check(bool condition, const std::string& why) {
+    if (!condition) throw Failed{why};
+}
+
+struct Module {
+    void* handle = nullptr;
+    DBSyncFunction DBSync = nullptr;
+    ShowReportFunction ShowR203 = nullptr;
+    LibExitFunction LibExit = nullptr;
+
+    Module() {
+        handle = dlopen(RELATORIOS_MODULE_PATH, RTLD_NOW | RTLD_LOCAL);
+        if (!handle) throw Failed{std::string("dlopen failed: ") + dlerror()};
+        DBSync = reinterpret_cast<DBSyncFunction>(dlsym(handle, kDBSyncSymbol));
+        ShowR203 = reinterpret_cast<ShowReportFunction>(dlsym(handle, kShowR203Symbol));
+        LibExit = reinterpret_cast<LibExitFunction>(dlsym(handle, kLibExitSymbol));
+        check(DBSync && ShowR203 && LibExit, "an export is missing");
+    }
+    void unload() {
+        dlclose(handle);
+        handle = nullptr;
+    }
+};
+
+// The host's database with its own connection, as the ERP keeps one.
+struct HostDatabase {
+    TestDatabase db;
+    HostConnection host;
+    explicit HostDatabase(const std::string& alias = "HOST_TEST") : host(db, alias) {}
+
+    void handOver(const std::string& language = "1") {
+        platform::db::Query q(host.alias());
+        q.setText("insert into dorvel.dorvel_session (name, c_value, n_value) values ('*BDE*LANGUAGE', :v, 1)");
+        q.bind("v", language);
+        q.execute();
+    }
+    long long handoffRows() {
+        platform::db::Query q(host.alias());
+        q.setText("select count(*) n from dorvel.dorvel_session where name like '*BDE*%'");
+        q.open();
+        return q.field("n").toInt();
+    }
+    void sync(Module& module) {
+        handOver();
+        module.DBSync(0, host.handle(), 0);
+        check(handoffRows() == 0, "DBSync did not take the handoff rows");
+    }
+};
+
+// A host connection whose session fails on its Nth statement from the
+// moment it is armed, as a connection to a server that went away.
+class FailingSession : public platform::db::Session {
+public:
+    explicit FailingSession(std::shared_ptr<platform::db::Session> inner) : inner_(std::move(inner)) {}
+    void failOnStatement(int n) { countdown_ = n; }
+
+    std::unique_ptr<platform::db::Cursor> open(const std::string& sql,
+                                               const std::vector<platform::db::Value>& values) override {
+        maybeFail();
+        return inner_->open(sql, values);
+    }
+    void execute(const std::string& sql, const std::vector<platform::db::Value>& values) override {
+        maybeFail();
+        inner_->execute(sql, values);
+    }
+
+private:
+    void maybeFail() {
+        if (countdown_ > 0 && --countdown_ == 0)
+            throw platform::db::DatabaseError("ORA-03113: end-of-file on communication channel");
+    }
+    std::shared_ptr<platform::db::Session> inner_;
+    int countdown_ = 0;
+};
+
+// The host's connection on a FailingSession, with the handoff rows written.
+struct FailingHostConnection {
+    TestDatabase db;
+    std::shared_ptr<FailingSession> session =
+        std::make_shared<FailingSession>(platform::db::openSession(db.loginParameters()));
+    std::uintptr_t handle = platform::db::HandleRegistry::instance().add(session, "Default");
+    platform::db::Connection connection{"HOST_FAILING"};
+
+    FailingHostConnection() {
+        connection.attach(handle);
+        platform::db::Query q("HOST_FAILING");
+        q.setText("insert into dorvel.dorvel_session (name, c_value, n_value) values ('*BDE*LANGUAGE', '2', 1)");
+        q.execute();
+    }
+    ~FailingHostConnection() {
+        connection.close();
+        platform::db::HandleRegistry::instance().remove(handle);
+    }
+    long long handoffRows() {
+        platform::db::Query q("HOST_FAILING");
+        q.setText("select count(*) n from dorvel.dorvel_session where name like '*BDE*%'");
+        q.open();
+        return q.field("n").toInt();
+    }
+};
+
+// Runs a call that must fail with the connection's error; says it on
+// standard error, as a host would show it.
+void expectConnectionLost(const char* call, const std::function<void()>& run) {
+    try {
+        run();
+    } catch (const platform::db::DatabaseError& e) {
+        std::cerr << "host: " << call << " failed: " << e.what() << std::endl;
+        return;
+    }
+    throw Failed{std::string(call) + " succeeded on a lost connection"};
+}
+
+// Every call order this host knows. Returning from a scenario is returning
+// from main: the process ends with whatever the module left behind.
+const std::map<std::string, std::function<void()>> scenarios = {
+    {"documented-order",
+     [] {
+         HostDatabase hostDb;
+         Module module;
+         hostDb.sync(module);
+         module.ShowR203(0, 0);
+         module.LibExit();
+         module.unload();
+     }},
+    {"no-application-free-window-no-libexit",
+     [] {
+         static HostDatabase hostDb;  // lives to the process's end, as the ERP's does
+         static Module module;
+         hostDb.sync(module);
+         module.ShowR203(0, 0);
+     }},
+    {"no-application-unload-without-libexit",
+     [] {
+         static HostDatabase hostDb;
+         Module module;
+         hostDb.sync(module);
+         module.ShowR203(0, 0);
+         module.unload();
+     }},
+    {"host-application-gone-before-release",
+     [] {
+         static HostDatabase hostDb;
+         auto app = std::make_unique<QApplication>(argcForQt, argvForQt);
+         static Module module;
+         hostDb.sync(module);
+         module.ShowR203(0, 0);
+         app.reset();
+     }},
+    {"libexit-after-host-application-gone",
+     [] {
+         HostDatabase hostDb;
+         auto app = std::make_unique<QApplication>(argcForQt, argvForQt);
+         Module module;
+         hostDb.sync(module);
+         module.ShowR203(0, 0);
+         app.reset();
+         module.LibExit();
+         module.unload();
+     }},
+    {"module-loaded-before-host-application",
+     [] {
+         HostDatabase hostDb;
+         Module module;
+         QApplication app(argcForQt, argvForQt);
+         hostDb.sync(module);
+         module.ShowR203(0, 0);
+         module.LibExit();
+         module.unload();
+         check(QCoreApplication::instance() == &app, "the host lost its application object");
+         QWidget hostWindow;  // the host goes on with windows of its own
+         hostWindow.show();
+         QApplication::processEvents();
+     }},
+    {"host-connection-named-data-base",
+     [] {
+         HostDatabase hostDb("Data_Base");
+         Module module;
+         hostDb.sync(module);
+         module.ShowR203(0, 0);
+         module.LibExit();
+         module.unload();
+         platform::db::Query q("Data_Base");  // the host's own connection still answers
+         q.setText("select count(*) n from dorvel_fis.empresa");
+         q.open();
+         check(q.field("n").toInt() > 0, "the host's connection lost its name");
+     }},
+    {"host-date-format-kept",
+     [] {
+         HostDatabase hostDb;
+         auto formats = platform::i18n::formatSettings();
+         formats.shortDateFormat = QStringLiteral("yyyy-mm-dd");
+         platform::i18n::setFormatSettings(formats);
+         Module module;
+         hostDb.sync(module);
+         const QString shown = platform::i18n::formatDate(QDate(2024, 3, 5));
+         check(shown == "2024-03-05", "the host's dates now read " + shown.toStdString());
+         module.LibExit();
+         module.unload();
+     }},
+    {"connection-lost-reading-the-handoff",
+     [] {
+         FailingHostConnection failing;
+         Module module;
+         failing.session->failOnStatement(1);
+         expectConnectionLost("DBSync", [&] { module.DBSync(0, failing.handle, 0); });
+         check(failing.handoffRows() == 1, "the handoff rows are gone after a failed read");
+         module.DBSync(0, failing.handle, 0);  // the connection is back: the same rows are taken over
+         check(failing.handoffRows() == 0, "DBSync did not take the handoff rows");
+         module.LibExit();
+         module.unload();
+     }},
+    {"connection-lost-deleting-the-handoff",
+     [] {
+         FailingHostConnection failing;
+         Module module;
+         failing.session->failOnStatement(2);
+         expectConnectionLost("DBSync", [&] { module.DBSync(0, failing.handle, 0); });
+         check(failing.handoffRows() == 1, "the handoff rows were deleted by a failed DBSync");
+         module.LibExit();
+         module.unload();
+     }},
+    {"connection-lost-reading-the-server-clock",
+     [] {
+         FailingHostConnection failing;
+         Module module;
+         module.DBSync(0, failing.handle, 0);
+         failing.session->failOnStatement(1);
+         expectConnectionLost("the report", [&] { module.ShowR203(0, 1); });
+         module.ShowR203(0, 0);  // the next request works again
+         module.LibExit();
+         module.unload();
+     }},
+    {"start-failed-then-libexit",
+     [] {
+         Module module;
+         module.LibExit();
+         module.unload();
+     }},
+    {"start-failed-no-libexit",
+     [] {
+         static Module module;
+     }},
+};
+}  // namespace
+
+int main(int argc, char** argv) {
+    const auto scenario = argc == 2 ? scenarios.find(argv[1]) : scenarios.end();
+    if (scenario == scenarios.end()) {
+        std::cerr << "usage: call_order_host SCENARIO; scenarios:";
+        for (const auto& [name, run] : scenarios) std::cerr << ' ' << name;
+        std::cerr << std::endl;
+        return 2;
+    }
+    try {
+        scenario->second();
+    } catch (const Failed& failure) {
+        std::cerr << "host: " << failure.why << std::endl;
+        return 1;
+    } catch (const std::exception& e) {
+        std::cerr << "host: a call failed: " << e.what() << std::endl;
+        return 1;
+    }
+    return 0;
+}
