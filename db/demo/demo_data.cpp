@@ -43,18 +43,11 @@ void writeSecretFile(const std::filesystem::path& path, const std::string& secre
 
 namespace {
 
-void prepareFolder(const std::filesystem::path& dir, bool replace)
+bool holdsDatabase(const std::filesystem::path& dir)
 {
-    std::filesystem::create_directories(dir);
-    for (const auto& schema : schemaNames()) {
-        const auto file = schemaFile(dir, schema);
-        if (!std::filesystem::exists(file)) continue;
-        if (!replace)
-            throw std::runtime_error("The folder " + dir.string() + " already holds a database (" + file.filename().string()
-                                     + "); choose an empty folder or ask to replace it.");
-        std::filesystem::remove(file);
-    }
-    std::filesystem::remove(dir / kRoleSecretFile);
+    for (const auto& schema : schemaNames())
+        if (std::filesystem::exists(schemaFile(dir, schema))) return true;
+    return false;
 }
 
 void removeDatabaseFiles(const std::filesystem::path& dir)
@@ -62,6 +55,26 @@ void removeDatabaseFiles(const std::filesystem::path& dir)
     std::error_code ignored;
     for (const auto& schema : schemaNames()) std::filesystem::remove(schemaFile(dir, schema), ignored);
     std::filesystem::remove(dir / kRoleSecretFile, ignored);
+}
+
+// A hidden folder beside dir, on the same file system.
+std::filesystem::path stagingFolder(const std::filesystem::path& dir)
+{
+    std::filesystem::path clean = std::filesystem::absolute(dir).lexically_normal();
+    if (!clean.has_filename()) clean = clean.parent_path();
+    return clean.parent_path() / ("." + clean.filename().string() + ".new");
+}
+
+// Moves a complete database from staging over the one in dir, file by file;
+// each move replaces its old file in one step.
+void moveDatabaseOver(const std::filesystem::path& staging, const std::filesystem::path& dir)
+{
+    for (const auto& schema : schemaNames())
+        std::filesystem::rename(schemaFile(staging, schema), schemaFile(dir, schema));
+    if (std::filesystem::exists(staging / kRoleSecretFile))
+        std::filesystem::rename(staging / kRoleSecretFile, dir / kRoleSecretFile);
+    else
+        std::filesystem::remove(dir / kRoleSecretFile);
 }
 
 void setBulkLoadPragmas(sqlite3* db)
@@ -115,14 +128,30 @@ void buildDemoDatabase(const std::filesystem::path& dir, const DemoOptions& opti
 {
     if (options.lots < 0) throw std::invalid_argument("The number of lots cannot be negative.");
     if (options.password.empty()) throw std::invalid_argument("The demo users need a password.");
-    prepareFolder(dir, options.replaceExisting);
+    const bool replacing = holdsDatabase(dir);
+    if (replacing && !options.replaceExisting)
+        throw std::runtime_error("The folder " + dir.string() +
+                                 " already holds a database; choose an empty folder or ask to replace it.");
+    // A database being replaced is built beside the old one and moved over
+    // it only when complete: a failure (a full disk) leaves the old one as it was.
+    const std::filesystem::path target = replacing ? stagingFolder(dir) : dir;
+    if (replacing) std::filesystem::remove_all(target);
+    std::filesystem::create_directories(target);
     const bool generated = options.rolePassword.empty();
     const std::string rolePassword = generated ? generatedRolePassword() : options.rolePassword;
     try {
-        build(dir, options, rolePassword, progress);
-        if (generated) writeSecretFile(dir / kRoleSecretFile, rolePassword);
+        build(target, options, rolePassword, progress);
+        if (generated) writeSecretFile(target / kRoleSecretFile, rolePassword);
+        if (replacing) {
+            moveDatabaseOver(target, dir);
+            std::filesystem::remove_all(target);
+        }
     } catch (...) {
-        removeDatabaseFiles(dir);
+        std::error_code ignored;
+        if (replacing)
+            std::filesystem::remove_all(target, ignored);
+        else
+            removeDatabaseFiles(dir);
         throw;
     }
 }

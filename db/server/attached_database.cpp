@@ -5,12 +5,34 @@
 
 #include <sqlite3.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
 namespace dorvel::embedded {
+namespace {
+void createPrivateFile(const std::filesystem::path& file)
+{
+    const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0 || ::fchmod(fd, 0600) != 0) {
+        const int error = errno;
+        if (fd >= 0) ::close(fd);
+        throw DatabaseError("Cannot create " + file.string() + ": " + std::strerror(error));
+    }
+    ::close(fd);
+}
+}  // namespace
 
 AttachedDatabase::AttachedDatabase(const std::filesystem::path& dir, Mode mode) : dir_(dir)
 {
     if (mode == Mode::Create) {
         std::filesystem::create_directories(dir);
+        // The files hold password hashes: readable by their owner only. The
+        // engine gives its journals the mode of their database file.
+        for (const auto& schema : schemaNames()) createPrivateFile(schemaFile(dir, schema));
     } else {
         for (const auto& schema : schemaNames()) {
             if (!std::filesystem::is_regular_file(schemaFile(dir, schema)))

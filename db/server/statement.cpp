@@ -1,13 +1,18 @@
 #include "db/server/statement.h"
 
+#include "platform/db/sqlite/engine_error.h"
+
 namespace dorvel::embedded {
+
+std::string engineError(sqlite3* db) { return platform::db::sqlite::engineErrorText(db); }
 
 void execute(sqlite3* db, std::string_view sql)
 {
     char* message = nullptr;
     const std::string text(sql);
     if (sqlite3_exec(db, text.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
-        std::string error = message ? message : sqlite3_errmsg(db);
+        const int primary = sqlite3_extended_errcode(db) & 0xff;
+        std::string error = message && primary != SQLITE_IOERR && primary != SQLITE_FULL ? message : engineError(db);
         sqlite3_free(message);
         throw DatabaseError(error);
     }
@@ -23,7 +28,7 @@ Statement::~Statement() { sqlite3_finalize(stmt_); }
 
 void Statement::fail(const char* what) const
 {
-    throw DatabaseError(std::string(sqlite3_errmsg(db_)) + " (" + what + ")");
+    throw DatabaseError(engineError(db_) + " (" + what + ")");
 }
 
 Statement& Statement::bind(int index, std::int64_t value)
@@ -64,7 +69,7 @@ bool Statement::step()
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
     // The error text travels with the statement; reset clears it for reuse.
-    std::string error = sqlite3_errmsg(db_);
+    std::string error = engineError(db_);
     sqlite3_reset(stmt_);
     throw DatabaseError(error);
 }

@@ -172,3 +172,17 @@ TEST(SessionPrivateRows, EachSessionSeesOnlyItsOwnHandoffRows) {
     countA.open();
     EXPECT_EQ(countA.field("n").toInt(), 1);
 }
+
+// The engine reads a text only up to a NUL: a text holding one is refused
+// (it used to make execute() run the empty rest for ever).
+TEST(QueryText, NulCharacterIsRefused) {
+    TestDatabase db;
+    HostConnection host(db, "Data_Base");
+    for (const std::string& text : {std::string("select 1 from dual;\0select 2 from dual", 38),
+                                   std::string("select 1\0 from dual", 19)}) {
+        Query q;
+        q.setText(text);
+        EXPECT_NE(errorOf([&] { q.execute(); }).find("NUL character"), std::string::npos);
+        EXPECT_NE(errorOf([&] { q.open(); }).find("NUL character"), std::string::npos);
+    }
+}

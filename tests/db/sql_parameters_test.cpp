@@ -35,7 +35,14 @@ INSTANTIATE_TEST_SUITE_P(
         // quotes doubled inside a literal keep it open
         ParameterCase{"'it''s :not' = :yes", {"yes"}, "'it''s :not' = ?1"},
         ParameterCase{"sequencial = :1", {"1"}, "sequencial = ?1"},
-        ParameterCase{"a := 1", {}, "a := 1"}));
+        ParameterCase{"a := 1", {}, "a := 1"},
+        // an apostrophe in a comment or a quoted name opens no literal
+        ParameterCase{"a = :x -- don't\nand b = '10:30'", {"x"}, "a = ?1 -- don't\nand b = '10:30'"},
+        ParameterCase{"a = :x /* it's :y */ and b = '10:30'", {"x", "y"},
+                      "a = ?1 /* it's ?2 */ and b = '10:30'"},
+        ParameterCase{"select 1 \"don't\" from t where b = '10:30' and c = :c", {"c"},
+                      "select 1 \"don't\" from t where b = '10:30' and c = ?1"},
+        ParameterCase{"select '10:30' from t where b = :\"x\"", {}, "select '10:30' from t where b = :\"x\""}));
 
 TEST(ParameterListText, SplitsEntriesAndMatchesNamesWithoutCase) {
     const auto list = ParameterList::fromText("SERVER NAME=PROD\r\nDEFAULT COMPANY=3\r\nLANGUAGE=2\r\n");

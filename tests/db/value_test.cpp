@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace platform::db;
 
 TEST(DayCount, MatchesTheModulesEpoch) {
@@ -21,6 +23,18 @@ TEST(DayCount, IsoTextRoundTrips) {
     }
     for (const char* bad : {"2026-02-30", "26-01-01", "2026-01-01 25:00:00", "2026/01/01", "", "01/01/2026"})
         EXPECT_FALSE(platform::dayCountFromIso(bad)) << bad;
+}
+
+// A date column can hold anything; a count outside every calendar is no date.
+TEST(DayCount, FarOutsideAnyCalendarIsNoDate) {
+    for (double days : {1e300, -1e300, std::numeric_limits<double>::quiet_NaN(),
+                        std::numeric_limits<double>::infinity(), 9.3e18, -9.3e18}) {
+        EXPECT_FALSE(platform::dateFromDayCount(days).isValid()) << days;
+        EXPECT_FALSE(platform::dateTimeFromDayCount(days).isValid()) << days;
+        EXPECT_EQ(platform::toIsoText(days), "") << days;
+        EXPECT_EQ(Value(DateTime{days}).toString(), "") << days;
+    }
+    EXPECT_EQ(platform::dateFromDayCount(2.0), QDate(1900, 1, 1));
 }
 
 TEST(ValueConversion, FollowsTheFieldRules) {

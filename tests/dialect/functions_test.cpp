@@ -111,6 +111,8 @@ TEST(DialectFunctions, TruncOfDatesAndNumbers)
         {"trunc(12.345, 2)", F, "12.34"},
         {"trunc(1.13, 2)", F, "1.13"},
         {"trunc(1234, -2)", I, "1200"},
+        {"trunc(1234, -2147483648)", I, "0"},  // the digit count's negation must not overflow
+        {"trunc(-12.5, -2147483648)", I, "0"},
         {"trunc('7.9')", I, "7"},
         {"trunc(NULL)", N, ""},
     });
@@ -129,6 +131,8 @@ TEST(DialectFunctions, DecodeMatchesNullWithNull)
         {"decode('1', 1, 'um')", T, "um"},
         {"decode(1.0, 1, 'um')", T, "um"},
         {"decode(NULL, 5, 'cinco', 7)", I, "7"},
+        {"decode(x'', x'', 'vazio', 'outro')", T, "vazio"},  // empty blobs have no data to compare
+        {"decode(x'01', x'', 'vazio', 'outro')", T, "outro"},
     });
     expectErrors({"decode(1, 2)"});
 }

@@ -249,3 +249,20 @@ TEST(DialectTranslate, ABlockMustEndWithEnd)
     const OracleToSqlite tr(dialect_test::moduleConfig());
     EXPECT_THROW(tr.translate("BEGIN x.p;"), DialectError);
 }
+
+// Nesting without end is refused, not followed until the stack runs out.
+TEST(DialectTranslate, NestingBeyondAnyRealStatementIsRefused)
+{
+    const OracleToSqlite tr(dialect_test::moduleConfig());
+    const auto nested = [](std::size_t depth) {
+        return "select " + std::string(depth, '(') + "1" + std::string(depth, ')') + " from dual";
+    };
+    EXPECT_NO_THROW(tr.translate(nested(100)));
+    try {
+        tr.translate(nested(50000));
+        ADD_FAILURE() << "50,000 nested parentheses were followed";
+    } catch (const DialectError& e) {
+        EXPECT_NE(std::string(e.what()).find("nests parentheses more than 500 deep"), std::string::npos) << e.what();
+    }
+}
+

@@ -286,3 +286,32 @@ TEST(DemoDataOptions, AnExistingDatabaseIsReplacedOnlyWhenAsked)
         << "the replaced database kept the old role password";
     EXPECT_NE(checksum(target), QByteArray()) << "the replacement is readable";
 }
+
+// A replacement that fails part way (here: stopped while building its
+// indexes, as a full disk would stop it) leaves the old database as it was.
+TEST(DemoDataOptions, AFailedReplacementKeepsTheOldDatabase)
+{
+    QTemporaryDir dir;
+    const auto target = folderIn(dir, "db");
+    DemoOptions options = smallDemo(3);
+    options.lots = 50;
+    buildDemoDatabase(target, options);
+    const std::string before = folderBytes(target);
+
+    options.replaceExisting = true;
+    options.seed = 4;
+    const auto failLate = [](const std::string& status, double) {
+        if (status == "Criando índices") throw std::runtime_error("No space left on device");
+    };
+    EXPECT_THROW(buildDemoDatabase(target, options, failLate), std::runtime_error);
+    EXPECT_EQ(folderBytes(target), before) << "the failed replacement touched the old database";
+    for (const auto& entry : std::filesystem::directory_iterator(dir.path().toStdString()))
+        EXPECT_EQ(entry.path().filename(), "db") << "left behind: " << entry.path();
+
+    // Database files hold password hashes: their owner alone may read them.
+    for (const auto& entry : std::filesystem::directory_iterator(target)) {
+        const auto others = std::filesystem::perms::group_all | std::filesystem::perms::others_all;
+        EXPECT_EQ(entry.status().permissions() & others, std::filesystem::perms::none) << entry.path();
+    }
+}
+

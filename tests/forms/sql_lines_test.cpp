@@ -17,7 +17,7 @@ TEST(SqlLines, QuotingDoublesTheQuotesInside) {
 TEST(SqlLines, PredicadoByOperator) {
     struct Case {
         const char* op;
-        const char* value;
+        std::string_view value;
         const char* predicate;
     };
     const Case cases[] = {
@@ -27,6 +27,8 @@ TEST(SqlLines, PredicadoByOperator) {
         {">", "1", "> '1' "},                 {">=", "1", ">= '1' "},
         {"<>", "O'Neil", "<> 'O''Neil' "},    {"Iniciado", "", "LIKE '%' "},
         {"Contendo", "5%_", "LIKE '%5%_%' "},
+        // pasted control characters are left out, a NUL included
+        {"Contendo", std::string_view("ab\0cd", 5), "LIKE '%abcd%' "}, {"=", "a\r\nb\t", "= 'ab' "},
     };
     for (const Case& c : cases) EXPECT_EQ(Predicado(c.op, c.value), c.predicate) << c.op << " " << c.value;
 }

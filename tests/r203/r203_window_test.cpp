@@ -157,6 +157,20 @@ TEST_F(R203Window, ManifestFieldSwitchesBetweenTheTwoModes) {
     EXPECT_EQ(window->edtDataInicial->dateText(), "20/03/2026");
 }
 
+// A pasted number far beyond any manifest is refused like an unknown one.
+TEST_F(R203Window, ManifestNumberBeyondAnyManifestIsInvalid) {
+    ScriptedMessages messages;
+    for (double pasted : {1e30, -1e30, 9223372036854775808.0}) {
+        window->edtRomaneio->setFocus();
+        window->edtRomaneio->setValue(pasted);
+        window->DBLookupComboBox1->setFocus();
+        QApplication::processEvents();
+        EXPECT_EQ(window->lblRomaneio->text(), "") << pasted;
+    }
+    ASSERT_EQ(messages.count(), 3);
+    EXPECT_EQ(messages.last().text, "Romaneio Inválido");
+}
+
 TEST_F(R203Window, SearchPicksAManifestLikeTypingIt) {
     ScriptedMessages messages;
     ScriptedModal modal;

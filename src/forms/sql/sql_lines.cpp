@@ -38,6 +38,8 @@ std::string quoteIdentifier(std::string_view name) {
 std::string quoteLiteral(std::string_view text) {
     std::string quoted = "'";
     for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) continue;  // the literal stays one line of text
         if (c == '\'') quoted += '\'';
         quoted += c;
     }

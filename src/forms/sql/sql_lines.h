@@ -16,7 +16,9 @@ inline constexpr std::string_view kOrderByMarker = "/* Clausula ORDER BY */";
 
 // "name" with every double quote inside doubled.
 std::string quoteIdentifier(std::string_view name);
-// 'text' with every single quote inside doubled.
+// 'text' with every single quote inside doubled and control characters
+// (a NUL, a line break, a tab) left out: a pasted search text cannot cut the
+// statement or split its line.
 std::string quoteLiteral(std::string_view text);
 // Without leading and trailing blanks and control characters.
 std::string trimmed(std::string_view text);

@@ -6,6 +6,11 @@ namespace platform {
 namespace {
 const qint64 kEpochJulian = QDate(1899, 12, 30).toJulianDay();
 constexpr double kSecondsPerDay = 86400.0;
+// Far beyond any calendar a user meets (about 2.7 million years either way),
+// well inside what whole-day arithmetic holds.
+constexpr double kLargestDayCount = 1e9;
+
+bool onCalendar(double days) { return std::isfinite(days) && std::fabs(days) <= kLargestDayCount; }
 
 bool allDigits(std::string_view s) {
     for (char c : s)
@@ -28,6 +33,7 @@ double toDayCount(const QDateTime& dateTime) {
 }
 
 QDate dateFromDayCount(double days) {
+    if (!onCalendar(days)) return {};
     return QDate::fromJulianDay(kEpochJulian + qint64(std::floor(days)));
 }
 
@@ -37,6 +43,7 @@ std::int64_t wholeSeconds(double days) {
 }
 
 QDateTime dateTimeFromDayCount(double days) {
+    if (!onCalendar(days)) return {};
     const double whole = std::floor(days);
     const qint64 msecs = std::llround((days - whole) * kSecondsPerDay * 1000.0);
     return QDateTime(dateFromDayCount(whole), QTime(0, 0)).addMSecs(msecs);

@@ -14,6 +14,8 @@ constexpr double kNoDate = -700000.0;
 
 double toDayCount(const QDate& date);
 double toDayCount(const QDateTime& dateTime);
+// An invalid date for a count that is not a number or lies far outside any
+// calendar.
 QDate dateFromDayCount(double days);
 // The whole seconds since the epoch of a day count, the fraction of a second
 // dropped (the value is first taken to the millisecond, so a day fraction that

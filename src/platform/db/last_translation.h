@@ -10,7 +10,8 @@ namespace platform::db {
 
 // An engine's translation of the SQL text it was sent last, made once: a
 // query read again, or a report generated again, sends the same text. A
-// text the translator refuses raises DatabaseError with its reason.
+// text the translator refuses, or one holding a NUL character, raises
+// DatabaseError with its reason.
 template <typename Translator>
 class LastTranslation {
 public:
@@ -20,6 +21,9 @@ public:
 
     const Result& of(const std::string& sql) {
         if (made_ && sql == sql_) return translation_;
+        // An engine would read the text only up to the NUL and never past it.
+        if (sql.find('\0') != std::string::npos)
+            throw DatabaseError("The SQL text holds a NUL character; remove it and try again");
         try {
             translation_ = translator_.translate(sql);
         } catch (const dialect::DialectError& e) {

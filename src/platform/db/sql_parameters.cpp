@@ -1,5 +1,7 @@
 #include "platform/db/sql_parameters.h"
 
+#include "platform/db/dialect/tokenizer.h"
+
 #include <cctype>
 
 namespace platform::db {
@@ -18,18 +20,13 @@ bool sameName(std::string_view a, std::string_view b) {
     return true;
 }
 
-ParsedSql parseParameters(std::string_view sql) {
-    ParsedSql result;
-    result.engineText.reserve(sql.size());
-    bool inLiteral = false;
+namespace {
+// Finds the parameters of a stretch of text that holds no literal and no
+// quoted name.
+void scanPlain(std::string_view sql, ParsedSql& result) {
     for (std::size_t i = 0; i < sql.size(); ++i) {
         const char c = sql[i];
-        if (c == '\'') {
-            inLiteral = !inLiteral;  // a doubled quote closes and reopens: same effect
-            result.engineText += c;
-            continue;
-        }
-        if (inLiteral || c != ':') {
+        if (c != ':') {
             result.engineText += c;
             continue;
         }
@@ -52,6 +49,24 @@ ParsedSql parseParameters(std::string_view sql) {
         result.engineText += std::to_string(index + 1);
         i = end - 1;
     }
+}
+}  // namespace
+
+ParsedSql parseParameters(std::string_view sql) {
+    using dialect::TokenKind;
+    ParsedSql result;
+    result.engineText.reserve(sql.size());
+    // The tokenizer knows where literals, quoted names and comments begin
+    // and end: an apostrophe inside a comment opens no literal.
+    std::size_t plainFrom = 0;
+    for (const dialect::Token& token : dialect::tokenize(sql)) {
+        if (token.kind != TokenKind::String && token.kind != TokenKind::QuotedIdentifier) continue;
+        const auto at = std::size_t(token.text.data() - sql.data());
+        scanPlain(sql.substr(plainFrom, at - plainFrom), result);
+        result.engineText += token.text;
+        plainFrom = at + token.text.size();
+    }
+    scanPlain(sql.substr(plainFrom), result);
     return result;
 }
 

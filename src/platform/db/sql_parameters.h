@@ -5,9 +5,10 @@
 
 namespace platform::db {
 
-// A query text with its parameters found. Outside single-quoted literals a
-// colon followed by a name is a parameter (inside comments too: a clause
-// that is switched off doubles its colons to hide them); "::" stands for one
+// A query text with its parameters found. Outside single-quoted literals and
+// double-quoted names a colon followed by a name is a parameter (inside
+// comments too: a clause that is switched off doubles its colons to hide
+// them; an apostrophe in a comment opens no literal); "::" stands for one
 // literal colon. Names match without regard to case and one name, however
 // often it occurs, is one parameter.
 struct ParsedSql {

@@ -2,11 +2,15 @@
 
 #include "platform/report/pdf_writer.h"
 
+#include <QBuffer>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPrinter>
+#include <QSaveFile>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <stdexcept>
 
 namespace platform::report {
@@ -42,6 +46,16 @@ QRectF pageRect(const Document& document, const QPaintDevice& device) {
                   document.pageHeightMm() / 25.4 * device.logicalDpiY());
 }
 
+// "Não foi possível gravar a imagem "x.png": No space left on device."
+std::runtime_error unwritable(const char* what, const QString& path, const QString& reason) {
+    return std::runtime_error("Não foi possível gravar " + std::string(what) + " \"" + path.toStdString() + "\"" +
+                              (reason.isEmpty() ? std::string() : ": " + reason.toStdString()) + ".");
+}
+
+std::runtime_error unwritable(const char* what, const QString& path, const QSaveFile& file) {
+    return unwritable(what, path, file.errorString());
+}
+
 }  // namespace
 
 void writePdf(const Document& document, const QString& path) {
@@ -66,8 +80,18 @@ QImage renderPage(const Document& document, int pageIndex, double dpi) {
 
 void writePng(const Document& document, int pageIndex, const QString& path, double dpi) {
     const QImage image = renderPage(document, pageIndex, dpi);
-    if (!image.save(path, "PNG"))
-        throw std::runtime_error("Não foi possível gravar a imagem \"" + path.toStdString() + "\".");
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
+        throw std::runtime_error("Não foi possível gerar a imagem \"" + path.toStdString() + "\".");
+    QSaveFile file(path);  // no partial image is ever left behind
+    if (!file.open(QIODevice::WriteOnly)) throw unwritable("a imagem", path, file);
+    if (file.write(png) != png.size()) {
+        const QString reason = QString::fromLocal8Bit(std::strerror(errno));  // a short write leaves no error text
+        file.cancelWriting();
+        throw unwritable("a imagem", path, reason);
+    }
+    if (!file.commit()) throw unwritable("a imagem", path, file);
 }
 
 void print(const Document& document, QPrinter& printer, int currentPageIndex) {

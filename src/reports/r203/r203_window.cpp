@@ -153,8 +153,11 @@ double TF_RRelatorioCarregamentoRastreabilidade::codigoEmpresaSelecionada() cons
 }
 
 void TF_RRelatorioCarregamentoRastreabilidade::edtRomaneioExit(QObject*) {
-    if (edtRomaneio->Value() != 0) {
-        lblRomaneio->setText(QString::fromStdString(DescricaoRomaneioR203(std::int64_t(edtRomaneio->Value()))));
+    if (const double typed = edtRomaneio->Value(); typed != 0) {
+        // A number no manifest can have (beyond 64 bits, or not a number at
+        // all) is as invalid as one that does not exist.
+        const bool fits = typed > -9223372036854775808.0 && typed < 9223372036854775808.0;
+        lblRomaneio->setText(fits ? QString::fromStdString(DescricaoRomaneioR203(std::int64_t(typed))) : QString());
         if (lblRomaneio->text().isEmpty()) {
             platform::ui::showMessage(MessageKind::Error, QStringLiteral("Romaneio Inválido"));
             edtRomaneio->setFocus();

@@ -403,7 +403,7 @@ double truncateNumber(double value, int digits)
         if (d.fraction.size() > std::size_t(digits)) d.fraction.resize(std::size_t(digits));
     } else {
         d.fraction.clear();
-        const std::size_t cut = std::size_t(-digits);
+        const auto cut = std::size_t(-static_cast<long long>(digits));  // -INT_MIN does not fit an int
         if (d.whole.size() <= cut)
             d.whole.clear();
         else

@@ -140,7 +140,9 @@ bool decodeMatches(sqlite3_value* a, sqlite3_value* b)
     }
     if (ta == SQLITE_BLOB || tb == SQLITE_BLOB) {
         const int n = sqlite3_value_bytes(a);
-        return n == sqlite3_value_bytes(b) && std::memcmp(sqlite3_value_blob(a), sqlite3_value_blob(b), std::size_t(n)) == 0;
+        if (n != sqlite3_value_bytes(b)) return false;
+        // An empty blob has no data pointer at all.
+        return n == 0 || std::memcmp(sqlite3_value_blob(a), sqlite3_value_blob(b), std::size_t(n)) == 0;
     }
     return textOf(a) == textOf(b);
 }

@@ -1,5 +1,7 @@
 #include "platform/db/dialect/sql_tree.h"
 
+#include "platform/db/dialect/dialect_error.h"
+
 namespace platform::db::dialect {
 
 bool Node::isWord(std::string_view word) const
@@ -31,6 +33,10 @@ Node Node::group(std::vector<Node> children)
 
 namespace {
 
+// Deeper nesting than any real statement has; the rewrite passes walk the
+// tree recursively, so a text nested without end must be refused, not followed.
+constexpr std::size_t kMaxNesting = 500;
+
 // How many nodes each level holds: [0] for the top level, then one entry
 // per "(" in text order. Building with these sizes reserved allocates each
 // level once.
@@ -45,6 +51,9 @@ std::vector<std::size_t> levelSizes(const std::vector<Token>& tokens)
         }
         ++sizes[open.back()];
         if (t.kind == TokenKind::OpenParen) {
+            if (open.size() > kMaxNesting)
+                throw DialectError("The SQL text nests parentheses more than " + std::to_string(kMaxNesting) +
+                                   " deep; simplify the statement");
             open.push_back(sizes.size());
             sizes.push_back(0);
         }

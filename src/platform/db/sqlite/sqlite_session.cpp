@@ -139,6 +139,7 @@ void SqliteSession::execute(const std::string& sql, const std::vector<Value>& va
     while (!onlyBlanks(rest)) {
         std::string_view next;
         Statement statement(db_, rest, &next);
+        if (next.size() == rest.size()) throw DatabaseError("The SQL text could not be read to its end");
         rest = next;
         if (statement.empty()) continue;
         statement.bind(values);

@@ -2,6 +2,7 @@
 
 #include "platform/core/day_count.h"
 #include "platform/db/errors.h"
+#include "platform/db/sqlite/engine_error.h"
 
 #include <cctype>
 
@@ -10,7 +11,7 @@ namespace platform::db::sqlite {
 void fail(sqlite3* db) {
     // Only the session's cancel check interrupts a statement.
     if (sqlite3_errcode(db) == SQLITE_INTERRUPT) throw QueryCancelled();
-    throw DatabaseError(sqlite3_errmsg(db));
+    throw DatabaseError(engineErrorText(db));
 }
 
 Statement::Statement(sqlite3* db, std::string_view text, std::string_view* rest) : db_(db) {
