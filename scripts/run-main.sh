@@ -20,16 +20,20 @@ if [[ ! -f "$db/dorvel.db" ]]; then
   "$bin/relatorios" demo-db "$db"
 fi
 
+# The demo password travels in the environment, never on a command line
+# that every local user can read.
+export RELATORIOS_PASSWORD=demo
+
 if [[ -n ${DISPLAY:-} || -n ${WAYLAND_DISPLAY:-} ]]; then
   echo "Opening the ERP host as user demo; menu Relatórios > R203 - Relatório de Carregamento."
-  exec "$bin/erp-host" --db "$db" --user demo --password demo
+  exec "$bin/erp-host" --db "$db" --user demo
 fi
 
 echo "No display: loading the module through the ERP host without windows ..."
-"$bin/erp-host" --db "$db" --user demo --password demo --check
+"$bin/erp-host" --db "$db" --user demo --check
 mkdir -p "$out"
 echo "Writing R203 for company 1, 01/03/2026 to 31/03/2026 ..."
-"$bin/relatorios" r203 --db "$db" --user demo --password demo --company 1 \
+"$bin/relatorios" r203 --db "$db" --user demo --company 1 \
   --from 01/03/2026 --to 31/03/2026 --pdf "$out/r203.pdf"
 pdftoppm -r 110 -f 1 -l 1 -png "$out/r203.pdf" "$out/r203-page"
 echo "PDF:  $out/r203.pdf"

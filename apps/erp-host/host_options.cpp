@@ -1,5 +1,6 @@
 #include "host_options.h"
 
+#include "common/password_source.h"
 #include "common/whole_number.h"
 
 #include <cstdlib>
@@ -8,8 +9,10 @@
 
 
 const char* HostOptions::usage() {
-    return "usage: erp-host --db DIR --user USER --password PASSWORD [--language 1|2|3] [--company N]\n"
-           "                [--check] [--module PATH]\n";
+    return "usage: erp-host --db DIR --user USER [--password-file FILE|- | --password PASSWORD]\n"
+           "                [--language 1|2|3] [--company N] [--check] [--module PATH]\n"
+           "       The password is read from FILE, from standard input (-), from RELATORIOS_PASSWORD,\n"
+           "       or (readable by every local user) from --password.\n";
 }
 
 HostOptions HostOptions::parse(const std::vector<std::string>& args) {
@@ -23,14 +26,14 @@ HostOptions HostOptions::parse(const std::vector<std::string>& args) {
         if (a == "--db") o.database = value();
         else if (a == "--user") o.user = value();
         else if (a == "--password") o.password = value();
-        else if (a == "--language") o.language = int(wholeNumber(a, value()));
-        else if (a == "--company") o.company = int(wholeNumber(a, value()));
+        else if (a == "--password-file") o.password = password_source::fromFile(value());
+        else if (a == "--language") o.language = wholeNumber<int>(a, value());
+        else if (a == "--company") o.company = wholeNumber<int>(a, value());
         else if (a == "--module") o.module = value();
         else if (a == "--check") o.check = true;
         else throw std::invalid_argument("unknown option '" + a + "'");
     }
-    if (o.password.empty())
-        if (const char* p = std::getenv("RELATORIOS_PASSWORD")) o.password = p;
+    if (o.password.empty()) o.password = password_source::fromEnvironment();
     if (const char* name = std::getenv("RELATORIOS_ROLE_NAME"); name && *name) o.roleName = name;
     if (const char* p = std::getenv("RELATORIOS_ROLE_PASSWORD")) {
         o.rolePassword = p;

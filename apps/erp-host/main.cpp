@@ -4,6 +4,7 @@
 #include "host_main_window.h"
 #include "host_options.h"
 #include "module_library.h"
+#include "common/password_source.h"
 
 #include "platform/db/errors.h"
 
@@ -45,6 +46,7 @@ int runCheck(const HostOptions& options, ErpSession& session) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    password_source::keepSecretsOutOfCoreDumps();
     HostOptions options;
     try {
         options = HostOptions::parse(std::vector<std::string>(argv + 1, argv + argc));

@@ -3,6 +3,8 @@
 #include "db/demo_data.h"
 #include "db/postgres/demo_loader.h"
 #include "platform/db/postgres/pg_driver.h"
+#include "common/password_source.h"
+#include "common/whole_number.h"
 
 #include <chrono>
 #include <cstdio>
@@ -11,19 +13,6 @@
 #include <stdexcept>
 
 namespace {
-std::uint64_t positiveNumber(const std::string& option, const std::string& text) {
-    std::size_t used = 0;
-    unsigned long long value = 0;
-    try {
-        value = std::stoull(text, &used);
-    } catch (const std::exception&) {
-        used = 0;
-    }
-    if (used != text.size() || text.empty() || text[0] == '-')
-        throw std::invalid_argument(option + " needs a whole number, not '" + text + "'");
-    return value;
-}
-
 std::uintmax_t folderSize(const std::filesystem::path& dir) {
     std::uintmax_t total = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir))
@@ -43,9 +32,10 @@ int runDemoDbCommand(const std::vector<std::string>& args) {
                 if (i + 1 >= args.size()) throw std::invalid_argument(a + " needs a value");
                 return args[++i];
             };
-            if (a == "--lots") options.lots = std::int64_t(positiveNumber(a, value()));
-            else if (a == "--seed") options.seed = positiveNumber(a, value());
+            if (a == "--lots") options.lots = wholeNumber<std::int64_t>(a, value(), 1);
+            else if (a == "--seed") options.seed = std::uint64_t(wholeNumber<std::int64_t>(a, value(), 0));
             else if (a == "--password") options.password = value();
+            else if (a == "--password-file") options.password = password_source::fromFile(value());
             else if (a == "--replace") options.replaceExisting = true;
             else if (a == "--role-secret") roleSecret = value();
             else if (!a.empty() && a[0] == '-') throw std::invalid_argument("unknown option '" + a + "'");
@@ -56,9 +46,10 @@ int runDemoDbCommand(const std::vector<std::string>& args) {
         if (options.lots < 1) throw std::invalid_argument("--lots must be at least 1");
     } catch (const std::invalid_argument& e) {
         std::cerr << "relatorios demo-db: " << e.what() << "\n"
-                  << "usage: relatorios demo-db DIR [--lots N] [--seed S] [--password P] [--replace]\n"
-                  << "       relatorios demo-db postgresql://OWNER@/DB [--lots N] [--seed S] [--password P] "
-                     "[--replace] [--role-secret FILE]\n";
+                  << "usage: relatorios demo-db DIR [--lots N] [--seed S] [--password-file FILE|- | --password P] "
+                     "[--replace]\n"
+                  << "       relatorios demo-db postgresql://OWNER@/DB [--lots N] [--seed S] "
+                     "[--password-file FILE|- | --password P] [--replace] [--role-secret FILE]\n";
         return 2;
     }
 

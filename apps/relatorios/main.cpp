@@ -1,6 +1,7 @@
 // relatorios: command-line front end to the report module's code.
 #include "demo_db_command.h"
 #include "r203_command.h"
+#include "common/password_source.h"
 #include "webservices/ws_report.h"
 
 #include <exception>
@@ -10,14 +11,17 @@
 
 namespace {
 const char* kUsage =
-    "usage: relatorios demo-db DIR [--lots N] [--seed S] [--password P] [--replace]\n"
-    "       relatorios r203 --db DIR --user U --password P --company N\n"
+    "usage: relatorios demo-db DIR [--lots N] [--seed S] [--password-file FILE|- | --password P] [--replace]\n"
+    "       relatorios r203 --db DIR --user U [--password-file FILE|- | --password P] --company N\n"
     "                       (--from dd/mm/yyyy --to dd/mm/yyyy | --manifest N)\n"
     "                       (--pdf FILE | --png DIR) [--language N]\n"
-    "       relatorios ws [INTERFACE [OPERATION]]\n";
+    "       relatorios ws [INTERFACE [OPERATION]]\n"
+    "       A password is read from FILE, from standard input (-), from RELATORIOS_PASSWORD,\n"
+    "       or (readable by every local user) from --password.\n";
 }
 
 int main(int argc, char** argv) {
+    password_source::keepSecretsOutOfCoreDumps();
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.empty() || args[0] == "--help" || args[0] == "-h") {
         std::cout << kUsage;

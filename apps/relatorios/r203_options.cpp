@@ -1,5 +1,6 @@
 #include "r203_options.h"
 
+#include "common/password_source.h"
 #include "common/whole_number.h"
 
 #include <cstdlib>
@@ -7,7 +8,7 @@
 
 
 const char* R203Options::usage() {
-    return "usage: relatorios r203 --db DIR --user U --password P --company N\n"
+    return "usage: relatorios r203 --db DIR --user U [--password-file FILE|- | --password P] --company N\n"
            "                       (--from dd/mm/yyyy --to dd/mm/yyyy | --manifest N)\n"
            "                       (--pdf FILE | --png DIR) [--language N]\n";
 }
@@ -24,17 +25,17 @@ R203Options R203Options::parse(const std::vector<std::string>& args) {
         if (a == "--db") o.database = value();
         else if (a == "--user") o.user = value();
         else if (a == "--password") o.password = value();
-        else if (a == "--company") o.company = int(wholeNumber(a, value())), haveCompany = true;
+        else if (a == "--password-file") o.password = password_source::fromFile(value());
+        else if (a == "--company") o.company = wholeNumber<int>(a, value()), haveCompany = true;
         else if (a == "--from") o.from = value();
         else if (a == "--to") o.to = value();
         else if (a == "--manifest") o.manifest = wholeNumber(a, value());
         else if (a == "--pdf") o.pdf = value();
         else if (a == "--png") o.pngDir = value();
-        else if (a == "--language") o.language = int(wholeNumber(a, value()));
+        else if (a == "--language") o.language = wholeNumber<int>(a, value());
         else throw std::invalid_argument("unknown option '" + a + "'");
     }
-    if (o.password.empty())
-        if (const char* p = std::getenv("RELATORIOS_PASSWORD")) o.password = p;
+    if (o.password.empty()) o.password = password_source::fromEnvironment();
     if (o.database.empty() || o.user.empty()) throw std::invalid_argument("--db and --user are required");
     if (!haveCompany) throw std::invalid_argument("--company is required");
     if (o.manifest && (o.from || o.to))

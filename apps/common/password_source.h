@@ -1,0 +1,51 @@
+#pragma once
+#include <sys/prctl.h>
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <stdexcept>
+#include <string>
+
+// Where a program takes a database password from, best first:
+//   --password-file FILE   the first line of FILE ("-": of standard input)
+//   RELATORIOS_PASSWORD    the environment
+//   --password P           the command line, which every local user can read
+//                          in /proc/PID/cmdline; kept for scripts
+namespace password_source {
+
+inline std::string firstLine(std::istream& in) {
+    std::string line;
+    std::getline(in, line);
+    while (!line.empty() && (line.back() == '\r' || line.back() == '\n')) line.pop_back();
+    return line;
+}
+
+// The password named by a --password-file option.
+inline std::string fromFile(const std::string& file) {
+    if (file == "-") {
+        if (!std::cin) throw std::invalid_argument("--password-file -: standard input cannot be read");
+        return firstLine(std::cin);
+    }
+    std::ifstream in(file);
+    if (!in) throw std::invalid_argument("--password-file: cannot read '" + file + "'");
+    return firstLine(in);
+}
+
+inline std::string fromEnvironment() {
+    const char* value = std::getenv("RELATORIOS_PASSWORD");
+    return value ? value : "";
+}
+
+// No core dump may carry a password out of the process.
+inline void keepSecretsOutOfCoreDumps() {
+    const rlimit none{0, 0};
+    setrlimit(RLIMIT_CORE, &none);
+#ifndef __SANITIZE_ADDRESS__  // the leak checker must be able to stop the process
+    prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);  // also a core pattern that pipes the dump to a program
+#endif
+}
+
+}  // namespace password_source
