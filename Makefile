@@ -2,7 +2,7 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build run test bench clean
+.PHONY: deps build run test bench asan fuzz clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -20,5 +20,14 @@ test: build
 bench: build
 	@bash scripts/run-bench.sh $(BUILD)
 
+# Every test again on a build with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan).
+asan: deps
+	@JOBS=$(JOBS) bash scripts/run-sanitized-tests.sh
+
+# Each libFuzzer target for FUZZ_SECONDS on its corpus (clang, build-fuzz).
+FUZZ_SECONDS ?= 60
+fuzz: deps
+	@JOBS=$(JOBS) bash scripts/run-fuzz.sh $(FUZZ_SECONDS)
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) build-asan build-fuzz

@@ -1,0 +1,1 @@
+delete dorvel.dorvel_session where name like '*BDE*%'

@@ -1,0 +1,1 @@
+select DORVEL.PKG_DORVEL.GET_EMPRESA EMPRESA from dual

@@ -1,0 +1,1 @@
+select nvl(a, 0), decode(b, 1, 'um', 'outro'), to_char(sysdate, 'DD/MM/YYYY'), trunc(c, -2) from dorvel_ven.pedido p, dorvel_pcp.lote l where p.x = l.y(+) and user = 'A' order by 1

@@ -1,0 +1,2 @@
+select a, 'it''s' as b, "Nome" from t -- don't
+where x = :y /* c */ and z(+) = 1;
