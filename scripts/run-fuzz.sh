@@ -6,6 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
+# FUZZ_SEED fixes libFuzzer's random seed: CI runs the same inputs every time.
+seed_option=${FUZZ_SEED:+-seed=$FUZZ_SEED}
 jobs=${JOBS:-$(nproc)}
 cmake --preset fuzz >/dev/null
 cmake --build build-fuzz -j "$jobs" --target fuzzers
@@ -17,7 +19,7 @@ for seeds in fuzz/corpus/*/; do
   work="build-fuzz/corpus/$name"
   mkdir -p "$work"
   log="build-fuzz/$name.log"
-  if build-fuzz/bin/"$name" -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
+  if build-fuzz/bin/"$name" $seed_option -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
        -artifact_prefix="build-fuzz/crashes/$name-" "$work" "$seeds" >"$log" 2>&1; then
     result="ok"
   else
