@@ -17,6 +17,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <unistd.h>
 #include <functional>
 #include <gtest/gtest.h>
 #include <set>
@@ -76,6 +77,23 @@ ProgramResult runWithFileLimit(int kilobytes, const QStringList& args) {
 }
 
 ProgramResult run(const QStringList& args) { return testsupport::runProgram(RELATORIOS_PROGRAM, args); }
+
+// The program as a user who may read the database but not write in its
+// folder. Run as root, the program runs as nobody for it (root may write anywhere).
+constexpr uid_t kReader = 65534;
+ProgramResult runAsReader(const QStringList& args) {
+    if (::geteuid() != 0) return run(args);
+    return testsupport::runProgram("/usr/bin/setpriv",
+                                   QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", "--",
+                                               QStringLiteral(RELATORIOS_PROGRAM)} +
+                                       args);
+}
+
+void setModeOfTree(const fs::path& top, fs::perms folders, fs::perms files) {
+    fs::permissions(top, folders);
+    for (const auto& entry : fs::recursive_directory_iterator(top))
+        fs::permissions(entry.path(), entry.is_directory() ? folders : files);
+}
 
 struct Workspace {
     TempDir dir;
@@ -174,6 +192,24 @@ const FaultCase kFaults[] = {
          return result;
      },
      {1, "locked"}},
+    {"read-only database folder",
+     [](Workspace& w) {
+         using fs::perms;
+         // The reader owns the files (a role secret must be its owner's only) but may not write.
+         if (::geteuid() == 0) {
+             for (const auto& entry : fs::recursive_directory_iterator(w.dir.path()))
+                 EXPECT_EQ(::lchown(entry.path().c_str(), kReader, kReader), 0);
+             EXPECT_EQ(::chown(w.dir.path().c_str(), kReader, kReader), 0);
+         }
+         setModeOfTree(w.db, perms::owner_read | perms::owner_exec, perms::owner_read);
+         const std::string before = fileBytes(w.db / "dorvel_ven.db");
+         const auto result = runAsReader(w.r203({"--pdf", w.pdf()}));
+         setModeOfTree(w.db, perms::owner_all, perms::owner_read | perms::owner_write);
+         EXPECT_EQ(fileBytes(w.db / "dorvel_ven.db"), before);
+         EXPECT_TRUE(fs::exists(w.out / "r203.pdf")) << "a report that only reads needs no right to write";
+         return result;
+     },
+     {0, nullptr}},
     {"two report runs at once on one database",
      [](Workspace& w) {
          QProcess first, second;

@@ -5,12 +5,43 @@
 #include "platform/i18n/format_settings.h"
 #include "platform/xlsx/workbook.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
 
 using namespace output_test;
 
 namespace {
+// While it lives, every file this process writes stops growing at `bytes`,
+// as on a full disk: writes beyond fail with "File too large".
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes) : previousHandler_(std::signal(SIGXFSZ, SIG_IGN)) {
+        getrlimit(RLIMIT_FSIZE, &previous_);
+        const rlimit limited{bytes, previous_.rlim_max};
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit() {
+        setrlimit(RLIMIT_FSIZE, &previous_);
+        std::signal(SIGXFSZ, previousHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit previous_{};
+    void (*previousHandler_)(int);
+};
+
+QByteArray bytesOf(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 QStringList row(std::initializer_list<const char*> cells) {
     QStringList list;
     for (const char* cell : cells) list << QString::fromUtf8(cell);
@@ -130,4 +161,25 @@ TEST_F(WorkbookTest, AFailedWriteLeavesAnEarlierFileAsItWas) {
     auto again = db.openProducts();
     EXPECT_THROW(output::writeDatasetWorkbook(*again, db.file(QStringLiteral("sem/pasta.xlsx"))),
                  platform::xlsx::XlsxError);
+}
+
+TEST_F(WorkbookTest, AFullDiskNamesTheCauseAndLeavesTheEarlierFileAndNoPartOfTheNewOne) {
+    const QString path = db.file(QStringLiteral("cheio.xlsx"));
+    output::writeDatasetWorkbook(*db.openProducts(), path);
+    const QByteArray before = bytesOf(path);
+    const QStringList filesBefore = QDir(QFileInfo(path).path()).entryList(QDir::Files);
+    std::string reason;
+    {
+        auto query = db.openProducts();
+        const FileSizeLimit fullDisk(1024);
+        try {
+            output::writeDatasetWorkbook(*query, path);
+        } catch (const platform::xlsx::XlsxError& error) {
+            reason = error.what();
+        }
+    }
+    EXPECT_NE(reason, "") << "a workbook cut at 1 KB was reported as written";
+    EXPECT_NE(reason.find("cheio.xlsx"), std::string::npos) << reason;
+    EXPECT_EQ(bytesOf(path), before);
+    EXPECT_EQ(QDir(QFileInfo(path).path()).entryList(QDir::Files), filesBefore);
 }
