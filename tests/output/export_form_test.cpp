@@ -210,6 +210,42 @@ TEST_F(ExportFormTest, PdfExportAsksBeforeReplacingAFile) {
     }
 }
 
+TEST_F(ExportFormTest, AFullDiskNamesTheCauseReportsNoSuccessAndKeepsTheEarlierFiles) {
+    SampleReport sample(30);
+    TF_Print_Form5 form;
+    const QString pdf = db.file(QStringLiteral("cheio.pdf"));
+    const QString sheet = db.file(QStringLiteral("cheio.xlsx"));
+    {
+        ScriptedMessages messages;
+        form.exportar_pdf(sample.report, pdf);
+        auto query = db.openProducts();
+        form.exportar_excel2(*query, sheet);
+    }
+    const QByteArray pdfBefore = contents(pdf), sheetBefore = contents(sheet);
+    const QStringList filesBefore = QDir(QFileInfo(pdf).path()).entryList(QDir::Files);
+    ScriptedMessages messages(MessageButton::Yes);  // yes, replace the earlier file
+    QString pdfError;
+    {
+        auto query = db.openProducts();
+        const FileSizeLimit fullDisk(1024);
+        try {
+            form.exportar_pdf(sample.report, pdf);
+        } catch (const std::exception& error) {
+            pdfError = QString::fromUtf8(error.what());
+        }
+        form.exportar_excel2(*query, sheet);
+    }
+    for (const auto& shown : messages.shown()) {
+        EXPECT_FALSE(shown.text.startsWith(QStringLiteral("Relatório exportado com sucesso"))) << shown.text.toStdString();
+    }
+    EXPECT_TRUE(pdfError.contains(pdf)) << "the PDF's failure names the file: " << pdfError.toStdString();
+    EXPECT_TRUE(messages.last().text.startsWith(kErrorText)) << messages.last().text.toStdString();
+    EXPECT_TRUE(messages.last().text.contains(QStringLiteral("cheio.xlsx"))) << messages.last().text.toStdString();
+    EXPECT_EQ(contents(pdf), pdfBefore);
+    EXPECT_EQ(contents(sheet), sheetBefore);
+    EXPECT_EQ(QDir(QFileInfo(pdf).path()).entryList(QDir::Files), filesBefore);
+}
+
 TEST_F(ExportFormTest, ReadableSpreadsheetExportAsksBeforeReplacingAndReportsSuccess) {
     TF_Print_Form5 form;
     const QString path = db.file(QStringLiteral("automacao.xlsx"));

@@ -2,6 +2,7 @@
 #include <QApplication>
 #include <QString>
 #include <QStringList>
+#include <sys/resource.h>
 #include <map>
 #include <memory>
 #include <vector>
@@ -46,5 +47,19 @@ struct SampleReport {
 
 // "1.234,500": a weight as the sample report prints it.
 QString weightText(double weight);
+
+// While it lives, every file this process writes stops growing at `bytes`,
+// as on a full disk: writes beyond fail with "File too large".
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    rlimit previous_{};
+    void (*previousHandler_)(int);
+};
 
 }  // namespace output_test
