@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     parseNumberText(text);
     truncateNumber(number, digits);
     oracleNumberText(number);
-    isoFromNlsDate(text);
+    isoFromSessionDate(text);
     try {
         formatNumber(number, text);
     } catch (const std::exception&) {

@@ -82,6 +82,7 @@ public:
         spendOneStatement();
         server_->execute(sql, values);
     }
+    void setCancelCheck(CancelCheck check) override { server_->setCancelCheck(std::move(check)); }
 
 private:
     std::shared_ptr<Session> server_;
