@@ -100,6 +100,7 @@ public:
         maybeFail();
         inner_->execute(sql, values);
     }
+    void setCancelCheck(CancelCheck check) override { inner_->setCancelCheck(std::move(check)); }
 
 private:
     void maybeFail() {
