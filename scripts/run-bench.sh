@@ -13,11 +13,12 @@ if ! dpkg-query -W -f='${Status}' python3-reportlab 2>/dev/null | grep -q 'insta
 fi
 for program in "$build"/bin/bench_*; do
   [[ -x $program ]] || continue
-  # The server benchmark gets a private PostgreSQL cluster of its own.
-  if [[ $(basename "$program") == bench_r203_server ]]; then
+  # The R203 benchmark runs both engines side by side: the PostgreSQL one on
+  # a private cluster of its own.
+  if [[ $(basename "$program") == bench_r203 ]]; then
     echo "== $(basename "$program")"
     bash "$(dirname "$0")/test-postgres.sh" run bash -c \
-      '"$0" "$(sed -n "s/^uri=//p" "$RELATORIOS_TEST_PG_STATE")"' "$program" || echo "(exit code $?)"
+      '"$0" --server "$(sed -n "s/^uri=//p" "$RELATORIOS_TEST_PG_STATE")"' "$program" || echo "(exit code $?)"
     continue
   fi
   echo "== $(basename "$program")"

@@ -1,31 +1,29 @@
-// R203 benchmark: on a demo database of 1,000,000 lots, the time and peak
-// memory from the run's start to the PDF for one month, one year and one
-// manifest, the share of that time spent in the database, and the report
-// query through the module's query layer against the same SQL run bare on
-// SQLite. Each case runs in a process of its own so its peak memory is its
-// own. Prints figures; never fails a build.
+// R203 benchmark: on demo databases of 1,000,000 lots built from the same
+// seed, one month, one year and one manifest on the embedded engine and,
+// given a server, on PostgreSQL: the time from the run's start to the PDF
+// (query, layout, PDF) and the report query through the module's query
+// layer against the same statement read bare (sqlite3 / libpq), printed as
+// one table, both engines side by side. On the embedded engine each case
+// runs in a process of its own so that its peak memory is its own, and
+// also prints the PDF device's figures, the command end to end and the
+// ReportLab peer. Prints figures; never fails a build.
 //
-//   bench_r203 [DBDIR]        (default: /tmp/relatorios-bench-1m, built when missing)
+//   bench_r203 [DBDIR] [--server ADMIN-URI] [--lots N]
+//     DBDIR: the embedded database (default /tmp/relatorios-bench-<N>, built when missing)
+//     ADMIN-URI: a PostgreSQL database owner's or superuser's URI; the demo is
+//       loaded beside it once per size (make bench gives it a private cluster:
+//       scripts/test-postgres.sh run)
 #include "db/attached_database.h"
 #include "db/demo_data.h"
 #include "db/server_session.h"
-#include "dbhelpers/clausulas.h"
-#include "output/query_pipeline.h"
-#include "platform/core/day_count.h"
 #include "platform/db/connection.h"
 #include "platform/db/dialect/oracle_functions.h"
 #include "platform/db/dialect/oracle_to_sqlite.h"
-#include "platform/db/query.h"
 #include "platform/db/sql_parameters.h"
-#include "platform/report/generator.h"
-#include "platform/report/output.h"
 #include "platform/report/pdf_writer.h"
 #include "platform/report/streamed_pdf.h"
-#include "platform/report/timed_pipeline.h"
-#include "reports/r203/r203_layout.h"
-#include "reports/r203/r203_query.h"
-#include "reports/r203/r203_run.h"
 #include "r203_bench_cases.h"
+#include "r203_server_bench.h"
 
 #include <QApplication>
 #include <QDate>
@@ -40,10 +38,8 @@
 
 namespace {
 
-using r203bench::Case;
-using r203bench::Clock;
-using r203bench::kCases;
-using r203bench::seconds;
+using namespace r203bench;
+
 // This process's own peak resident memory (VmHWM starts again at exec;
 // getrusage's maximum would carry the parent's over).
 double peakMb() {
@@ -55,35 +51,6 @@ double peakMb() {
         if (std::sscanf(line, "VmHWM: %lf kB", &kb) == 1) break;
     std::fclose(status);
     return kb / 1024.0;
-}
-
-long long biggestManifest(const std::filesystem::path& db) {
-    dorvel::embedded::AttachedDatabase conn(db);
-    sqlite3_stmt* stmt = nullptr;
-    sqlite3_prepare_v2(conn.handle(),
-                       "SELECT p.sequencial_romaneio FROM dorvel_ven.pedido p "
-                       "JOIN dorvel_ven.item_pedido i ON i.sequencial_pedido = p.sequencial_pedido "
-                       "JOIN dorvel_ven.item_pedido_lote ipl ON ipl.sequencial_item_pedido = i.sequencial_item_pedido "
-                       "WHERE p.codigo_empresa = 1 GROUP BY 1 ORDER BY count(*) DESC LIMIT 1",
-                       -1, &stmt, nullptr);
-    long long manifest = 0;
-    if (sqlite3_step(stmt) == SQLITE_ROW) manifest = sqlite3_column_int64(stmt, 0);
-    sqlite3_finalize(stmt);
-    return manifest;
-}
-
-R203Escolha choiceFor(const Case& c, long long manifest) {
-    R203Escolha e;
-    e.codigoEmpresa = 1;
-    if (c.manifest) {
-        e.textoRomaneio = QString::number(manifest);
-        e.romaneio = double(manifest);
-    } else {
-        e.textoRomaneio = "0";
-        e.dataInicial = platform::toDayCount(c.from);
-        e.dataFinal = platform::toDayCount(c.to);
-    }
-    return e;
 }
 
 // The same statement the query layer sends, stepped bare through SQLite's C API.
@@ -116,75 +83,83 @@ double bareSqlite(const std::filesystem::path& db, const platform::db::Query& pr
     return seconds(started);
 }
 
-int runOne(const std::filesystem::path& db, const Case& c, int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    platform::db::Connection connection("Data_Base");
+// The line a case's process ends with, for the table its parent prints.
+constexpr const char* kFiguresTag = "figures";
+
+void printFigures(const Figures& f) {
+    std::printf("%s %ld %d %.6f %.6f %.6f %.6f %.6f %.6f\n", kFiguresTag, f.rows, f.pages, f.query, f.layout, f.pdf,
+                f.total, f.layer, f.bare);
+}
+
+bool parseFigures(const QByteArray& line, Figures& f) {
+    return std::sscanf(line.constData(), "figures %ld %d %lf %lf %lf %lf %lf %lf", &f.rows, &f.pages, &f.query,
+                       &f.layout, &f.pdf, &f.total, &f.layer, &f.bare) == 8;
+}
+
+void openEmbedded(platform::db::Connection& connection, const std::filesystem::path& db) {
     platform::db::ParameterList params;
     params.set("SERVER NAME", db.string());
     params.set("USER NAME", "demo");
     params.set("PASSWORD", "demo");
     connection.setParams(params);
     connection.openOwn();  // the login is not part of the run
-    const long long manifest = c.manifest ? biggestManifest(db) : 0;
+}
+
+int runOne(const std::filesystem::path& db, const Case& c, long long manifest, int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    platform::db::Connection connection("Data_Base");
+    openEmbedded(connection, db);
     const double before = peakMb();
 
-    const auto started = Clock::now();
-    platform::db::Query query("Data_Base");
-    query.setLines(R203QueryLines());
-    R203Filtros filtros;
-    PreparaRelatorioR203(query, choiceFor(c, manifest), filtros);
-    const double openSeconds = seconds(started);
-    auto report = CriaRelatorioR203();
-    output::QueryPipeline rows(query);
-    platform::report::TimedPipeline timed(rows);
-    auto document = platform::report::generate(*report, timed);
-    const double laidOut = seconds(started);
-    const QString pdf = QString("/tmp/bench_r203_%1.pdf").arg(c.name);
-    platform::report::writePdf(*document, pdf);
-    const double total = seconds(started);
-    const double inDatabase = openSeconds + timed.fetchSeconds();
-
-    // The query alone: through the query layer, then bare.
-    const auto layerStart = Clock::now();
-    query.first();
-    for (; !query.eof(); query.next())
-        for (int f = 0; f < query.fieldCount(); ++f) query.field(f);
-    const double layer = seconds(layerStart);
-    const double bare = bareSqlite(db, query);
-
-    std::printf("%-9s rows %7ld  pages %5d  run %7.3f s (query open %.3f, layout %.3f, pdf %.3f)  "
-                "database %4.1f%%  peak %6.1f MB (at start %5.1f)  query layer %.3f s vs bare %.3f s = %.2fx\n",
-                c.name, timed.rows(), document->pageCount(), total, openSeconds, laidOut - openSeconds,
-                total - laidOut, 100.0 * inDatabase / total, peakMb(), before, layer, bare, layer / bare);
+    TimedReport run(choiceFor(c, manifest), QString("/tmp/bench_r203_%1.pdf").arg(c.name));
+    compareWithBare(run.query, run.figures, [&] { return bareSqlite(db, run.query); });
+    const Figures& f = run.figures;
+    std::printf("embedded %-9s peak %6.1f MB (at start %5.1f)  database %4.1f%% of the run\n", c.name, peakMb(),
+                before, 100.0 * f.query / f.total);
     // The zlib level of the PDF device, measured on these pages.
     for (int level : {1, 6}) {
         const QString levelPdf = QString("/tmp/bench_r203_%1_z%2.pdf").arg(c.name).arg(level);
         const auto levelStart = Clock::now();
-        platform::report::PdfWriter writer(levelPdf, *document, level);
-        for (int i = 0; i < document->pageCount(); ++i) writer.addPage(document->page(i));
-        writer.finish(document->pageCount());
+        platform::report::PdfWriter writer(levelPdf, *run.document, level);
+        for (int i = 0; i < f.pages; ++i) writer.addPage(run.document->page(i));
+        writer.finish(f.pages);
         const double levelSeconds = seconds(levelStart);
-        std::printf("%-9s PDF at zlib level %d: %.3f s = %.0f pages/s, %.2f MB\n", c.name, level, levelSeconds,
-                    document->pageCount() / levelSeconds, QFileInfo(levelPdf).size() / 1e6);
+        std::printf("embedded %-9s PDF at zlib level %d: %.3f s = %.0f pages/s, %.2f MB\n", c.name, level,
+                    levelSeconds, f.pages / levelSeconds, QFileInfo(levelPdf).size() / 1e6);
     }
-    const int pages = document->pageCount();
-    const double layoutSeconds = laidOut - openSeconds - timed.fetchSeconds();
-    const double pdfSeconds = total - laidOut;
-    document.reset();
+    run.document.reset();
 
     // Layout and PDF at once: pages written on a second thread as they are laid out.
-    platform::report::TimedPipeline again(rows);
+    platform::report::TimedPipeline again(run.rows);
     platform::report::PdfStreamTimes times;
     const auto streamedStart = Clock::now();
-    platform::report::generatePdf(*report, again, QString("/tmp/bench_r203_%1_streamed.pdf").arg(c.name), {}, &times);
+    platform::report::generatePdf(*run.report, again, QString("/tmp/bench_r203_%1_streamed.pdf").arg(c.name), {},
+                                  &times);
     const double streamed = seconds(streamedStart) - again.fetchSeconds();
-    std::printf("%-9s layout+PDF (rows fetched excluded): one after the other %.3f s = %.0f pages/s "
-                "(layout %.3f, PDF %.3f); streamed on two threads %.3f s = %.0f pages/s (writer busy %.3f s)  "
-                "peak %.1f MB\n",
-                c.name, layoutSeconds + pdfSeconds, pages / (layoutSeconds + pdfSeconds), layoutSeconds, pdfSeconds,
-                streamed, pages / streamed, times.writingSeconds, peakMb());
+    std::printf("embedded %-9s layout+PDF (rows fetched excluded): one after the other %.3f s = %.0f pages/s; "
+                "streamed on two threads %.3f s = %.0f pages/s (writer busy %.3f s)  peak %.1f MB\n",
+                c.name, f.layout + f.pdf, f.pages / (f.layout + f.pdf), streamed, f.pages / streamed,
+                times.writingSeconds, peakMb());
+    std::fflush(stdout);
+    printFigures(f);
     return 0;
+}
+
+// Runs a case on the embedded engine in a process of its own; passes its
+// lines on and keeps its figures.
+Figures runEmbedded(const char* program, const std::filesystem::path& db, const Case& c, long long manifest) {
+    QProcess one;
+    one.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    one.start(QString::fromLocal8Bit(program),
+              {"--one", QString::fromStdString(db.string()), c.name, QString::number(manifest)});
+    one.waitForFinished(-1);
+    Figures figures;
+    for (const QByteArray& line : one.readAllStandardOutput().split('\n'))
+        if (!parseFigures(line, figures) && !line.isEmpty()) std::printf("%s\n", line.constData());
+    if (one.exitCode() != 0) std::printf("embedded %-9s the case's process failed (exit code %d)\n", c.name, one.exitCode());
+    std::fflush(stdout);
+    return figures;
 }
 
 // The whole command as a user runs it: process start, login (user and role),
@@ -238,31 +213,65 @@ void runPeer(const std::filesystem::path& db, const Case& c, long long manifest)
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc == 4 && std::string(argv[1]) == "--one") {
+    if (argc == 5 && std::string(argv[1]) == "--one") {
         for (const Case& c : kCases)
-            if (c.name == std::string(argv[3])) return runOne(argv[2], c, argc, argv);
+            if (c.name == std::string(argv[3])) return runOne(argv[2], c, std::stoll(argv[4]), argc, argv);
         return 2;
     }
-    const std::filesystem::path db = argc > 1 ? argv[1] : "/tmp/relatorios-bench-1m";
+    std::filesystem::path db;
+    std::string serverUri;
+    std::int64_t lots = 1000000;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--server" && i + 1 < argc)
+            serverUri = argv[++i];
+        else if (arg == "--lots" && i + 1 < argc)
+            lots = std::stoll(argv[++i]);
+        else if (!arg.starts_with("--") && db.empty())
+            db = arg;
+        else {
+            std::fprintf(stderr, "usage: bench_r203 [DBDIR] [--server ADMIN-URI] [--lots N]\n");
+            return 2;
+        }
+    }
+    if (db.empty()) db = "/tmp/relatorios-bench-" + std::to_string(lots);
     if (!std::filesystem::exists(db / "dorvel.db")) {
-        std::printf("building a demo database of 1,000,000 lots in %s ...\n", db.c_str());
+        std::printf("embedded: building a demo database of %lld lots in %s ...\n", static_cast<long long>(lots),
+                    db.c_str());
         const auto t = Clock::now();
         dorvel::embedded::DemoOptions options;
-        options.lots = 1000000;
+        options.lots = lots;
         dorvel::embedded::buildDemoDatabase(db, options);
-        std::printf("built in %.1f s\n", seconds(t));
+        std::printf("embedded: built in %.1f s\n", seconds(t));
     }
-    for (const Case& c : kCases) {
-        QProcess one;
-        one.setProcessChannelMode(QProcess::ForwardedChannels);
-        one.start(QString::fromLocal8Bit(argv[0]), {"--one", QString::fromStdString(db.string()), c.name});
-        one.waitForFinished(-1);
-    }
-    const long long manifest = biggestManifest(db);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    long long manifest = 0;
     {
-        QCoreApplication app(argc, argv);
-        for (const Case& c : kCases) runEndToEnd(db, c, manifest);
+        platform::db::Connection connection("Data_Base");
+        openEmbedded(connection, db);
+        manifest = biggestManifest();
     }
+    std::fflush(stdout);
+    std::vector<TableRow> table;
+    for (const Case& c : kCases) table.push_back({c.name, "embedded", runEmbedded(argv[0], db, c, manifest)});
+    if (!serverUri.empty()) {
+        try {
+            ServerBench server(serverUri, lots);
+            if (const long long theirs = biggestManifest(); theirs != manifest)
+                std::printf("server: the biggest manifest is %lld there, %lld on the embedded engine: the data "
+                            "differ; both run %lld\n",
+                            theirs, manifest, manifest);
+            for (const Case& c : kCases)
+                table.insert(std::find_if(table.begin(), table.end(),
+                                          [&](const TableRow& row) { return row.caseName == c.name; }) + 1,
+                             {c.name, "postgres", server.run(c, manifest)});
+        } catch (const std::exception& e) {
+            std::printf("server: not run: %s\n", e.what());
+        }
+    }
+    for (const Case& c : kCases) runEndToEnd(db, c, manifest);
     for (const Case& c : kCases) runPeer(db, c, manifest);
+    printTable(table);
     return 0;
 }
