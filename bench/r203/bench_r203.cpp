@@ -84,10 +84,8 @@ double bareSqlite(const std::filesystem::path& db, const platform::db::Query& pr
 }
 
 // The line a case's process ends with, for the table its parent prints.
-constexpr const char* kFiguresTag = "figures";
-
 void printFigures(const Figures& f) {
-    std::printf("%s %ld %d %.6f %.6f %.6f %.6f %.6f %.6f\n", kFiguresTag, f.rows, f.pages, f.query, f.layout, f.pdf,
+    std::printf("figures %ld %d %.6f %.6f %.6f %.6f %.6f %.6f\n", f.rows, f.pages, f.query, f.layout, f.pdf,
                 f.total, f.layer, f.bare);
 }
 
