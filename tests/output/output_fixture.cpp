@@ -1,7 +1,5 @@
 #include "output_fixture.h"
 
-#include <csignal>
-
 #include "platform/i18n/format_settings.h"
 #include "platform/report/elements.h"
 #include "platform/ui/application.h"
@@ -176,17 +174,6 @@ SampleReport::SampleReport(int rows, int rowsPerLot)
     pageCount.variable = r::SystemVariable::Variable::PageCount;
     pageCount.font = r::FontSpec(QStringLiteral("Arial"), 9);
     pageCount.box = {177, 1, 8, 4};
-}
-
-FileSizeLimit::FileSizeLimit(rlim_t bytes) : previousHandler_(std::signal(SIGXFSZ, SIG_IGN)) {
-    getrlimit(RLIMIT_FSIZE, &previous_);
-    const rlimit limited{bytes, previous_.rlim_max};
-    setrlimit(RLIMIT_FSIZE, &limited);
-}
-
-FileSizeLimit::~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &previous_);
-    std::signal(SIGXFSZ, previousHandler_);
 }
 
 }  // namespace output_test

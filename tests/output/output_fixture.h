@@ -2,11 +2,11 @@
 #include <QApplication>
 #include <QString>
 #include <QStringList>
-#include <sys/resource.h>
 #include <map>
 #include <memory>
 #include <vector>
 
+#include "file_size_limit.h"
 #include "output/printable_report.h"
 #include "platform/report/data_pipeline.h"
 #include "platform/report/report.h"
@@ -48,18 +48,6 @@ struct SampleReport {
 // "1.234,500": a weight as the sample report prints it.
 QString weightText(double weight);
 
-// While it lives, every file this process writes stops growing at `bytes`,
-// as on a full disk: writes beyond fail with "File too large".
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes);
-    ~FileSizeLimit();
-    FileSizeLimit(const FileSizeLimit&) = delete;
-    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
-private:
-    rlimit previous_{};
-    void (*previousHandler_)(int);
-};
+using testsupport::FileSizeLimit;
 
 }  // namespace output_test

@@ -8,17 +8,17 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
+#include <atomic>
 #include <cerrno>
-#include <csignal>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <numeric>
-#include <sys/resource.h>
 
 #include "loading_report_fixture.h"
 #include "platform/report/generator.h"
 #include "platform/report/output.h"
 #include "platform/report/streamed_pdf.h"
+#include "file_size_limit.h"
 #include "report_test_support.h"
 
 using namespace platform::report;
@@ -157,26 +157,7 @@ TEST(PdfDevice, AnImageOnEveryPageIsStoredOnce) {
     EXPECT_EQ(pageImage(pdf, 2, QStringLiteral("logo")).pixelColor(40, 40), QColor(200, 30, 30));
 }
 
-// A disk that fills up: the file size limit makes the system refuse writes
-// past a few kilobytes (EFBIG), as a full disk refuses them (ENOSPC).
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes) {
-        getrlimit(RLIMIT_FSIZE, &m_saved);
-        m_signal = std::signal(SIGXFSZ, SIG_IGN);
-        rlimit limited = m_saved;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit() {
-        setrlimit(RLIMIT_FSIZE, &m_saved);
-        std::signal(SIGXFSZ, m_signal);
-    }
-
-private:
-    rlimit m_saved{};
-    void (*m_signal)(int) = nullptr;
-};
+using testsupport::FileSizeLimit;
 
 TEST(PdfDevice, AWriteThatFailsLeavesTheEarlierFileAndSaysWhy) {
     const auto document = loadingDocument(rows(400));
@@ -273,6 +254,36 @@ TEST(PdfDevice, AFailedWriteStopsTheLayoutThatFeedsIt) {
     EXPECT_FALSE(QFile::exists(path));
     EXPECT_TRUE(QDir(tempPath(QStringLiteral("full-streamed"))).entryList(QDir::Files | QDir::Hidden).isEmpty());
     EXPECT_LT(ready, 100) << "the layout went on after the writer failed";
+}
+
+TEST(PdfDevice, ACancelAskedWhileTheLastPagesAreWrittenKeepsTheEarlierFile) {
+    auto report = buildLoadingReport();
+    const std::vector<LoadingRow> data = rows(400);
+    auto pipeline = loadingPipeline(data);
+    const int pages = generatePdf(*report, *pipeline, tempPath(QStringLiteral("whole.pdf")), {})->pageCount();
+    ASSERT_GT(pages, 1);
+
+    // The person cancels once the last page is in the file, when the layout
+    // has usually stopped asking: the file is not committed all the same.
+    const QString path = tempPath(QStringLiteral("cancelled-late.pdf"));
+    {
+        QFile earlier(path);
+        ASSERT_TRUE(earlier.open(QIODevice::WriteOnly));
+        earlier.write("the report of last month");
+    }
+    std::atomic<bool> lastPageWritten{false};
+    GenerationOptions late;
+    late.pageWritten = [&](int written) { lastPageWritten = written == pages; };
+    late.cancelRequested = [&] { return lastPageWritten.load(); };
+    auto again = loadingPipeline(data);
+    EXPECT_THROW(generatePdf(*report, *again, path, late), GenerationCancelled);
+    QFile kept(path);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("the report of last month"));
+    EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList({QStringLiteral(".cancelled-late*")},
+                                                               QDir::Files | QDir::Hidden),
+              QStringList{})
+        << "no side file is left behind";
 }
 
 }  // namespace

@@ -110,6 +110,9 @@ std::shared_ptr<const Document> generatePdf(Report& report, DataPipeline& data, 
     queue.close();
     writingThread.join();
     if (writeError) std::rethrow_exception(writeError);
+    // A cancel asked while the last pages were being written still leaves
+    // the file as it was: the new one is not committed.
+    if (cancelRequested && cancelRequested()) throw GenerationCancelled();
     const auto closing = Clock::now();
     writer.finish(document->pageCount());
     writing += Clock::now() - closing;
