@@ -1,8 +1,11 @@
 // The numeric edit's key and paste rules: any sequence of keys on any text
-// keeps the caret and selection inside the text.
+// keeps the caret and selection inside the text. Ctrl+V (byte 0x16) pastes
+// the next bytes, up to 16 of them, as a text.
 #include "forms/numedit/num_edit_keys.h"
+#include "forms/numedit/num_edit_paste.h"
 
 #include <cstdint>
+#include <algorithm>
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -18,6 +21,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     state.selStart = 0;
     state.selLength = 0;
     for (std::size_t i = 3 + textLength; i < size; ++i) {
+        if (data[i] == 0x16) {
+            const std::size_t length = std::min<std::size_t>(16, size - i - 1);
+            const QString pasted = QString::fromLatin1(reinterpret_cast<const char*>(data) + i + 1, qsizetype(length));
+            pastedNumber(pasted, rules);
+            pasteInto(state, pasted, rules);
+            if (state.selStart < 0 || state.selStart + state.selLength > state.text.size()) std::abort();
+            i += length;
+            continue;
+        }
         const QChar key{char16_t(data[i])};
         const KeyOutcome outcome = processKey(state, key, rules);
         if (state.selStart < 0 || state.selStart + state.selLength > state.text.size()) std::abort();
