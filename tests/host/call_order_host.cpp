@@ -39,6 +39,15 @@ void check(bool condition, const std::string& why) {
     if (!condition) throw Failed{why};
 }
 
+// LeakSanitizer looks for unreachable memory at exit, when an unloaded
+// module's statics are gone with its pages: under it the module stays mapped
+// after its last dlclose, so what its statics still hold is seen as held.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kKeepMapped = RTLD_NODELETE;
+#else
+constexpr int kKeepMapped = 0;
+#endif
+
 struct Module {
     void* handle = nullptr;
     DBSyncFunction DBSync = nullptr;
@@ -46,7 +55,7 @@ struct Module {
     LibExitFunction LibExit = nullptr;
 
     Module() {
-        handle = dlopen(RELATORIOS_MODULE_PATH, RTLD_NOW | RTLD_LOCAL);
+        handle = dlopen(RELATORIOS_MODULE_PATH, RTLD_NOW | RTLD_LOCAL | kKeepMapped);
         if (!handle) throw Failed{std::string("dlopen failed: ") + dlerror()};
         DBSync = reinterpret_cast<DBSyncFunction>(dlsym(handle, kDBSyncSymbol));
         ShowR203 = reinterpret_cast<ShowReportFunction>(dlsym(handle, kShowR203Symbol));
