@@ -457,23 +457,27 @@ TEST_F(ExportFormTest, ACancelledExportLeavesTheEarlierFileAsItWas) {
     struct DelayBack {
         ~DelayBack() { platform::ui::Progress::setShowDelay(500); }
     } delayBack;
-    // Cancels from the progress window as soon as it shows.
-    auto cancelWhenShown = [] {
-        auto* poll = new QTimer;
-        poll->setInterval(1);
-        QObject::connect(poll, &QTimer::timeout, [poll] {
-            for (QWidget* w : QApplication::topLevelWidgets())
-                if (auto* progress = qobject_cast<QProgressDialog*>(w); progress && progress->isVisible()) {
+    // Clicks "Cancelar" in the progress window as soon as it shows: the
+    // click is queued at its show and lands at the next events it lets run.
+    struct CancelWhenShown : QObject {
+        int clicks = 0;
+        bool eventFilter(QObject* watched, QEvent* event) override {
+            if (event->type() == QEvent::Show)
+                if (auto* progress = qobject_cast<QProgressDialog*>(watched)) {
                     auto* cancel = progress->findChild<QPushButton*>();
-                    ASSERT_NE(cancel, nullptr);
-                    EXPECT_EQ(cancel->text(), QStringLiteral("Cancelar"));
-                    cancel->click();
-                    poll->deleteLater();
-                    return;
+                    if (cancel && cancel->text() == QStringLiteral("Cancelar")) {
+                        ++clicks;
+                        QTimer::singleShot(0, cancel, &QPushButton::click);
+                    }
                 }
-        });
-        poll->start();
-    };
+            return false;
+        }
+    } canceller;
+    qApp->installEventFilter(&canceller);
+    struct FilterBack {
+        QObject* filter;
+        ~FilterBack() { qApp->removeEventFilter(filter); }
+    } filterBack{&canceller};
     db.addProducts(3000);
     TF_Print_Form5 form;
     const QString sheet = db.file(QStringLiteral("anterior.xlsx"));
@@ -487,14 +491,14 @@ TEST_F(ExportFormTest, ACancelledExportLeavesTheEarlierFileAsItWas) {
     messages.answerNext(MessageButton::Yes);       // replace the earlier PDF
 
     auto query = db.openProducts();
-    cancelWhenShown();
     EXPECT_THROW(form.exportar_excel2(*query, sheet), platform::Abort);
+    EXPECT_EQ(canceller.clicks, 1);
     EXPECT_EQ(contents(sheet), QByteArray("the earlier file"));
     EXPECT_EQ(messages.count(), 0);
 
     SampleReport sample(3000);
-    cancelWhenShown();
     EXPECT_THROW(form.exportar_pdf(sample.report, pdf), platform::Abort);
+    EXPECT_EQ(canceller.clicks, 2);
     EXPECT_EQ(contents(pdf), QByteArray("the earlier file"));
     ASSERT_EQ(messages.count(), 1) << "only the overwrite question, no success, no error";
     EXPECT_EQ(messages.last().text, kReplaceText);
