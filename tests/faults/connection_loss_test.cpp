@@ -8,7 +8,7 @@
 
 #include "db/demo_data.h"
 
-#include "host/relatorios_exports.h"
+#include "loaded_module.h"
 #include "platform/db/connection.h"
 #include "platform/db/driver.h"
 #include "platform/db/errors.h"
@@ -102,13 +102,6 @@ public:
     }
 };
 
-struct Module {
-    void* handle = dlopen(RELATORIOS_MODULE_PATH, RTLD_NOW | RTLD_LOCAL);
-    DBSyncFunction DBSync = handle ? reinterpret_cast<DBSyncFunction>(dlsym(handle, kDBSyncSymbol)) : nullptr;
-    ShowReportFunction ShowR203 =
-        handle ? reinterpret_cast<ShowReportFunction>(dlsym(handle, kShowR203Symbol)) : nullptr;
-    LibExitFunction LibExit = handle ? reinterpret_cast<LibExitFunction>(dlsym(handle, kLibExitSymbol)) : nullptr;
-};
 
 void writeHandoff(const std::string& alias, const std::string& serverName) {
     platform::db::Query q(alias);
@@ -160,7 +153,7 @@ long long manifestWithLots(const std::string& alias) {
 // The host's usual session: DBSync, the report window modal; in the window
 // the person types a manifest, opens the manifest search, then asks for the
 // preview of the manifest's report.
-Seen runHostSession(Module& module, std::uintptr_t databaseHandle, long long manifest) {
+Seen runHostSession(testsupport::LoadedModule& module, std::uintptr_t databaseHandle, long long manifest) {
     Seen seen;
     platform::ui::ScriptedMessages messages;
     platform::ui::ScriptedModal modal;
@@ -220,7 +213,7 @@ TEST(ConnectionLoss, AtEveryStatementTheReasonReachesThePersonOrTheHostAndNothin
     const long long manifest = manifestWithLots(host.databaseName());
     ASSERT_GT(manifest, 0);
 
-    Module module;
+    testsupport::LoadedModule module(RELATORIOS_MODULE_PATH);
     ASSERT_NE(module.handle, nullptr) << dlerror();
     ASSERT_TRUE(module.DBSync && module.ShowR203 && module.LibExit);
 

@@ -2,7 +2,7 @@
 // LibExit, unload.
 #include "test_database.h"
 
-#include "host/relatorios_exports.h"
+#include "loaded_module.h"
 #include "platform/core/module_error.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
@@ -24,17 +24,6 @@ using testsupport::HostConnection;
 using testsupport::TestDatabase;
 
 namespace {
-struct Module {
-    void* handle = dlopen(RELATORIOS_MODULE_PATH, RTLD_NOW | RTLD_LOCAL);
-    DBSyncFunction DBSync = handle ? reinterpret_cast<DBSyncFunction>(dlsym(handle, kDBSyncSymbol)) : nullptr;
-    ShowReportFunction ShowR203 =
-        handle ? reinterpret_cast<ShowReportFunction>(dlsym(handle, kShowR203Symbol)) : nullptr;
-    LibExitFunction LibExit = handle ? reinterpret_cast<LibExitFunction>(dlsym(handle, kLibExitSymbol)) : nullptr;
-    void unload() {
-        if (handle) dlclose(handle);
-        handle = nullptr;
-    }
-};
 
 void writeHandoff(HostConnection& host, const std::vector<std::pair<std::string, std::string>>& rows) {
     Query q(host.alias());
@@ -59,7 +48,7 @@ long long handoffRows(HostConnection& host) {
 TEST(ModuleCallOrder, LoadSyncAgainExitAndRefuseLateCalls) {
     TestDatabase db;
     HostConnection host(db);
-    Module module;
+    testsupport::LoadedModule module(RELATORIOS_MODULE_PATH);
     ASSERT_NE(module.handle, nullptr) << dlerror();
     ASSERT_TRUE(module.DBSync && module.ShowR203 && module.LibExit);
 

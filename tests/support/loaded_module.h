@@ -1,0 +1,23 @@
+#pragma once
+#include "host/relatorios_exports.h"
+
+#include <dlfcn.h>
+
+namespace testsupport {
+
+// The report module loaded with dlopen, as a host loads it, with its three
+// exports; null when the module or an export is missing (see dlerror()).
+struct LoadedModule {
+    explicit LoadedModule(const char* path) : handle(dlopen(path, RTLD_NOW | RTLD_LOCAL)) {}
+    void* handle;
+    DBSyncFunction DBSync = handle ? reinterpret_cast<DBSyncFunction>(dlsym(handle, kDBSyncSymbol)) : nullptr;
+    ShowReportFunction ShowR203 =
+        handle ? reinterpret_cast<ShowReportFunction>(dlsym(handle, kShowR203Symbol)) : nullptr;
+    LibExitFunction LibExit = handle ? reinterpret_cast<LibExitFunction>(dlsym(handle, kLibExitSymbol)) : nullptr;
+    void unload() {
+        if (handle) dlclose(handle);
+        handle = nullptr;
+    }
+};
+
+}  // namespace testsupport
