@@ -8,6 +8,8 @@
 #include "platform/db/dialect/statement_forms.h"
 #include "platform/db/dialect/tokenizer.h"
 
+#include <charconv>
+
 namespace platform::db::dialect {
 namespace {
 
@@ -222,7 +224,13 @@ void numberParameters(Nodes& nodes, TextArena& arena, std::vector<int>& used)
         }
         if (n.kind != TokenKind::Placeholder) continue;
         if (n.text.size() < 2) throw DialectError("A parameter without its number (?) cannot be bound.");
-        const int query = std::stoi(std::string(n.text.substr(1))) - 1;
+        // The server takes at most 65,535 parameters in a statement.
+        int number = 0;
+        const std::string_view digits = n.text.substr(1);
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+        if (error != std::errc() || end != digits.data() + digits.size() || number < 1 || number > 65535)
+            throw DialectError("The parameter " + std::string(n.text) + " is outside ?1 to ?65535.");
+        const int query = number - 1;
         std::size_t k = 0;
         while (k < used.size() && used[k] != query) ++k;
         if (k == used.size()) used.push_back(query);
