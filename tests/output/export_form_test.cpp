@@ -154,7 +154,8 @@ TEST_F(ExportFormTest, TheOfficeSuiteIsStartedWithoutAShell) {
         [](const QString& program, const QStringList& arguments) { return QProcess::startDetached(program, arguments); }};
     const QString tricky = db.file(QStringLiteral("a b;$(touch hacked)'x'.xlsx"));
     EXPECT_EQ(output::SpreadsheetOpener(steps).open(tricky), output::SpreadsheetOpener::OpenedWith::OfficeSuite);
-    for (int i = 0; i < 100 && !QFile::exists(record); ++i) QTest::qWait(50);
+    // The stand-in creates the file before it writes the argument: wait for the whole line.
+    for (int i = 0; i < 100 && !contents(record).endsWith('\n'); ++i) QTest::qWait(50);
     qputenv("PATH", oldPath);
     EXPECT_EQ(QString::fromUtf8(contents(record)), tricky + QStringLiteral("\n"));
     EXPECT_FALSE(QFile::exists(db.file(QStringLiteral("hacked"))));
