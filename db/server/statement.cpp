@@ -4,7 +4,7 @@
 
 namespace dorvel::embedded {
 
-std::string engineError(sqlite3* db) { return platform::db::sqlite::engineErrorText(db); }
+using platform::db::sqlite::engineErrorText;
 
 void execute(sqlite3* db, std::string_view sql)
 {
@@ -12,7 +12,7 @@ void execute(sqlite3* db, std::string_view sql)
     const std::string text(sql);
     if (sqlite3_exec(db, text.c_str(), nullptr, nullptr, &message) != SQLITE_OK) {
         const int primary = sqlite3_extended_errcode(db) & 0xff;
-        std::string error = message && primary != SQLITE_IOERR && primary != SQLITE_FULL ? message : engineError(db);
+        std::string error = message && primary != SQLITE_IOERR && primary != SQLITE_FULL ? message : engineErrorText(db);
         sqlite3_free(message);
         throw DatabaseError(error);
     }
@@ -28,7 +28,7 @@ Statement::~Statement() { sqlite3_finalize(stmt_); }
 
 void Statement::fail(const char* what) const
 {
-    throw DatabaseError(engineError(db_) + " (" + what + ")");
+    throw DatabaseError(engineErrorText(db_) + " (" + what + ")");
 }
 
 Statement& Statement::bind(int index, std::int64_t value)
@@ -69,7 +69,7 @@ bool Statement::step()
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
     // The error text travels with the statement; reset clears it for reuse.
-    std::string error = engineError(db_);
+    std::string error = engineErrorText(db_);
     sqlite3_reset(stmt_);
     throw DatabaseError(error);
 }

@@ -17,10 +17,6 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// SQLite's message for the last failure on db; for a failed read or write
-// the system's reason too ("disk I/O error: File too large").
-std::string engineError(sqlite3* db);
-
 // Runs one or more statements that return no rows.
 void execute(sqlite3* db, std::string_view sql);
 
