@@ -10,6 +10,7 @@
 #include "reports/r203/r203_window.h"
 #include "host/deferred_units.h"
 #include "host/session_handoff.h"
+#include "platform/core/application_changes.h"
 #include "platform/core/module_error.h"
 #include "platform/db/parameter_list.h"
 #include "platform/i18n/format_settings.h"
@@ -108,6 +109,8 @@ void releaseEverything() {
         if (object && (applicationAlive || !object->isWidgetType())) delete object;
     }
     deferred_units::finalize();
+    // Last: what the windows' release may still have used goes too.
+    platform::application_changes::undoAll();
     currentState() = State::Released;
 }
 

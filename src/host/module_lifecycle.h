@@ -22,10 +22,12 @@ void dbSync(std::uintptr_t databaseHandle);
 // Creates an R203 window and shows it, modally or not.
 void showR203(bool modal);
 
-// Releases the shared instances in creation order, then runs the toolkit's
-// deferred finalisation. After a failed start it releases whatever the start
-// block had created. Windows are left alone when the host's application
-// object is already gone: nothing can destroy them safely any more.
+// Releases the shared instances in creation order, runs the toolkit's
+// deferred finalisation, then gives the host's application back as it was
+// (platform::application_changes). After a failed start it releases whatever
+// the start block had created. Windows are left alone when the host's
+// application object is already gone: nothing can destroy them safely any
+// more.
 void libExit();
 
 // At unload or process exit: when LibExit was never called, complains on

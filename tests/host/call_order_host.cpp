@@ -15,9 +15,19 @@
 #include "platform/i18n/format_settings.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
+#include <QFont>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QTest>
+#include <QTranslator>
 #include <QWidget>
 
 #include <dlfcn.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 #include <functional>
 #include <iostream>
 #include <map>
@@ -48,14 +58,26 @@ constexpr int kKeepMapped = RTLD_NODELETE;
 constexpr int kKeepMapped = 0;
 #endif
 
+// A host that loads the module again after unloading it needs it really
+// gone in between (a module kept mapped does not start again), so under the
+// leak checker what the module allocates while it is loaded is not counted.
+struct LeakCheckPaused {
+#if defined(__SANITIZE_ADDRESS__)
+    LeakCheckPaused() { __lsan_disable(); }
+    ~LeakCheckPaused() { __lsan_enable(); }
+#endif
+};
+
 struct Module {
     void* handle = nullptr;
     DBSyncFunction DBSync = nullptr;
     ShowReportFunction ShowR203 = nullptr;
     LibExitFunction LibExit = nullptr;
 
-    Module() {
-        handle = dlopen(RELATORIOS_MODULE_PATH, RTLD_NOW | RTLD_LOCAL | kKeepMapped);
+    enum class Unload { AsConfigured, Really };
+    explicit Module(Unload unload = Unload::AsConfigured) {
+        const int keep = unload == Unload::Really ? 0 : kKeepMapped;
+        handle = dlopen(RELATORIOS_MODULE_PATH, RTLD_NOW | RTLD_LOCAL | keep);
         if (!handle) throw Failed{std::string("dlopen failed: ") + dlerror()};
         DBSync = reinterpret_cast<DBSyncFunction>(dlsym(handle, kDBSyncSymbol));
         ShowR203 = reinterpret_cast<ShowReportFunction>(dlsym(handle, kShowR203Symbol));
@@ -158,6 +180,77 @@ void expectConnectionLost(const char* call, const std::function<void()>& run) {
     throw Failed{std::string(call) + " succeeded on a lost connection"};
 }
 
+// What a host sees of the toolkit's process-wide settings: the words of its
+// standard buttons, its default locale, its font substitutions.
+struct HostToolkitState {
+    QString cancelButton;
+    QString locale;
+    std::map<QString, QStringList> substitutes;
+
+    static HostToolkitState now() {
+        HostToolkitState state;
+        QDialogButtonBox box(QDialogButtonBox::Cancel);
+        state.cancelButton = box.button(QDialogButtonBox::Cancel)->text();
+        state.locale = QLocale().name();
+        for (const char* family : {"MS Sans Serif", "Tahoma", "Arial", "Verdana"})
+            state.substitutes[family] = QFont::substitutes(family);
+        return state;
+    }
+    bool operator==(const HostToolkitState&) const = default;
+    std::string text() const {
+        QString out = "Cancel button \"" + cancelButton + "\", locale " + locale;
+        for (const auto& [family, list] : substitutes) out += ", " + family + " -> [" + list.join(',') + "]";
+        return out.toStdString();
+    }
+};
+
+void expectHostStateKept(const HostToolkitState& before, const char* when) {
+    const HostToolkitState after = HostToolkitState::now();
+    check(after == before, std::string(when) + " the host's toolkit settings changed: before " + before.text() +
+                               "; after " + after.text());
+}
+
+// A host with settings of its own: a German default locale, its own
+// substitute for "MS Sans Serif", its own words for nothing the module
+// translates.
+struct HostWithItsOwnSettings {
+    QTranslator translator;
+    HostWithItsOwnSettings() {
+        QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+        QFont::insertSubstitution("MS Sans Serif", "Host Sans");
+        QCoreApplication::installTranslator(&translator);  // empty: Qt's English stays
+    }
+};
+
+// The host goes on after the module has gone: a window of its own, typing
+// into it, and (when the scenario returns) its application object's end.
+void hostWorksOn() {
+    QWidget window;
+    auto* edit = new QLineEdit(&window);
+    window.show();
+    edit->setFocus();
+    QApplication::processEvents();
+    QTest::keyClicks(edit, "abc");
+    QTest::keyClick(edit, Qt::Key_Return);
+    QTest::keyClick(edit, Qt::Key_F2);
+    check(edit->text() == "abc", "the host's own field reads \"" + edit->text().toStdString() + "\"");
+}
+
+// One visit of the module as a host makes it: load, DBSync in Portuguese, a
+// free R203 window, LibExit, unload.
+void visitModule(HostDatabase& hostDb, Module::Unload unload = Module::Unload::AsConfigured) {
+    Module module(unload);
+    hostDb.sync(module);
+    module.ShowR203(0, 0);
+    if (QCoreApplication::instance()) {
+        // The module's language is there while it is: the check below can tell.
+        const QString cancel = HostToolkitState::now().cancelButton;
+        check(cancel == "Cancelar", "the module's toolkit translations are missing: Cancel reads " + cancel.toStdString());
+    }
+    module.LibExit();
+    module.unload();
+}
+
 // Every call order this host knows. Returning from a scenario is returning
 // from main: the process ends with whatever the module left behind.
 const std::map<std::string, std::function<void()>> scenarios = {
@@ -215,9 +308,50 @@ const std::map<std::string, std::function<void()>> scenarios = {
          module.LibExit();
          module.unload();
          check(QCoreApplication::instance() == &app, "the host lost its application object");
-         QWidget hostWindow;  // the host goes on with windows of its own
-         hostWindow.show();
-         QApplication::processEvents();
+         hostWorksOn();
+     }},
+    {"host-application-then-documented-order",
+     [] {
+         HostDatabase hostDb;
+         QApplication app(argcForQt, argvForQt);
+         HostWithItsOwnSettings settings;
+         const HostToolkitState before = HostToolkitState::now();
+         visitModule(hostDb);
+         check(QCoreApplication::instance() == &app, "the host lost its application object");
+         expectHostStateKept(before, "after LibExit");
+         hostWorksOn();
+     }},
+    {"host-application-load-unload-cycles",
+     [] {
+         LeakCheckPaused paused;
+         HostDatabase hostDb;
+         QApplication app(argcForQt, argvForQt);
+         HostWithItsOwnSettings settings;
+         const HostToolkitState before = HostToolkitState::now();
+         for (int visit = 1; visit <= 3; ++visit) {
+             visitModule(hostDb, Module::Unload::Really);
+             expectHostStateKept(before, ("after visit " + std::to_string(visit)).c_str());
+             hostWorksOn();
+         }
+     }},
+    {"no-application-load-unload-cycles",
+     [] {
+         LeakCheckPaused paused;
+         HostDatabase hostDb;
+         for (int visit = 1; visit <= 3; ++visit) {
+             visitModule(hostDb, Module::Unload::Really);
+             check(!QCoreApplication::instance(), "the module left its application object behind");
+         }
+     }},
+    {"host-application-after-the-module-has-gone",
+     [] {
+         HostDatabase hostDb;
+         visitModule(hostDb);
+         check(!QCoreApplication::instance(), "the module left its application object behind");
+         QApplication app(argcForQt, argvForQt);
+         const HostToolkitState state = HostToolkitState::now();
+         check(state.cancelButton == "Cancel", "the host's Cancel reads " + state.cancelButton.toStdString());
+         hostWorksOn();
      }},
     {"host-connection-named-data-base",
      [] {

@@ -1,6 +1,10 @@
 #include "platform/ui/application.h"
 
+#include "platform/core/application_changes.h"
+
 #include <QApplication>
+#include <QFont>
+#include <QLocale>
 #include <QWidget>
 #include <gtest/gtest.h>
 
@@ -69,6 +73,35 @@ TEST(Application, ChoosesThePlatformFromTheEnvironment) {
         EXPECT_EQ(Application::chooseQpaPlatform(), c.expected)
             << (c.qpa ? c.qpa : "-") << " " << (c.display ? c.display : "-") << " " << (c.wayland ? c.wayland : "-");
     }
+}
+
+TEST(Application, WhatItChangedInTheApplicationIsPutBackLastFirst) {
+    namespace changes = platform::application_changes;
+    QApplication& app = Application::instance().ensureQApplication();
+    ASSERT_NE(app.findChild<QObject*>("platform_key_router"), nullptr) << "the key router is installed";
+    EXPECT_TRUE(QFont::substitutes("Tahoma").contains("Liberation Sans", Qt::CaseInsensitive));
+    changes::undoAll();
+    EXPECT_EQ(app.findChild<QObject*>("platform_key_router"), nullptr) << "the key router is gone";
+    EXPECT_TRUE(QFont::substitutes("Tahoma").isEmpty());
+
+    // A host with its own settings gets exactly those back.
+    QFont::insertSubstitution("Tahoma", "Host Sans");
+    QLocale::setDefault(QLocale(QLocale::German, QLocale::Germany));
+    Application::instance().ensureQApplication();
+    changes::setDefaultLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    changes::setDefaultLocale(QLocale(QLocale::Spanish, QLocale::Spain));
+    EXPECT_EQ(QLocale().name(), "es_ES");
+    std::vector<int> undone;
+    changes::record("first", [&] { undone.push_back(1); });
+    changes::record("second", [&] { undone.push_back(2); });
+    changes::record("first", [&] { undone.push_back(3); });  // already recorded: the first undo stays
+    changes::undoAll();
+    EXPECT_EQ(undone, (std::vector<int>{2, 1}));
+    EXPECT_EQ(QLocale().name(), "de_DE");
+    EXPECT_EQ(QFont::substitutes("Tahoma").join(",").toLower(), "host sans");
+    EXPECT_FALSE(changes::isRecorded("first"));
+    QFont::removeSubstitutions("Tahoma");
+    QLocale::setDefault(QLocale::system());
 }
 
 TEST(Application, OwnerWindowIsHiddenAndOwnsTheModulesWindows) {

@@ -1,5 +1,6 @@
 #include "platform/i18n/toolkit_translations.h"
 
+#include "platform/core/application_changes.h"
 #include "platform/i18n/translation_table.h"
 
 #include <QCoreApplication>
@@ -53,6 +54,15 @@ void installToolkitTranslations(int language) {
     }
     QCoreApplication::installTranslator(translator);
     state.translator = translator;
+    // The host's own dialogs get their words back when the module goes.
+    application_changes::record("the toolkit translations", [] {
+        Installed& current = installed();
+        if (current.translator) {
+            QCoreApplication::removeTranslator(current.translator);
+            delete current.translator.data();
+        }
+        current = Installed{};
+    });
 }
 
 int installedToolkitLanguage() { return installed().translator ? installed().language : 0; }

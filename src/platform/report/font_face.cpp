@@ -6,6 +6,7 @@
 #include <QtEndian>
 #include <stdexcept>
 
+#include "platform/core/application_changes.h"
 #include "platform/report/font_map.h"
 
 namespace platform::report {
@@ -28,8 +29,9 @@ void requireGuiApplication() {
 
 FontFace::FontFace(const QString& filePath) : m_path(filePath), m_basicPlane(0x10000) {
     requireGuiApplication();
-    const int id = QFontDatabase::addApplicationFont(filePath);
-    const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
+    m_applicationFont = QFontDatabase::addApplicationFont(filePath);
+    const QStringList families =
+        m_applicationFont < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(m_applicationFont);
     if (families.isEmpty())
         throw std::runtime_error("Não foi possível carregar a fonte " + filePath.toStdString() + ".");
     // Read straight from the file to learn its style, then take the face from the
@@ -102,20 +104,42 @@ const QRawFont& FontFace::rawFont(double pixelSize) {
     return it->second;
 }
 
-FontRegistry& FontRegistry::instance() {
-    static FontRegistry* registry = [] {
-        qAddPostRoutine(&FontRegistry::releaseAtExit);
-        return new FontRegistry();
-    }();
+FontRegistry& FontRegistry::registry() {
+    static FontRegistry* registry = new FontRegistry();
     return *registry;
+}
+
+FontRegistry& FontRegistry::instance() {
+    FontRegistry& fonts = registry();
+    if (!fonts.m_watched) {
+        fonts.m_watched = true;
+        qAddPostRoutine(&FontRegistry::releaseAtExit);
+        // In a host the faces, the fonts added to the host's font database
+        // and the routine (code of this library) go with the module.
+        application_changes::record("the report fonts", [] {
+            qRemovePostRoutine(&FontRegistry::releaseAtExit);
+            FontRegistry& fonts = registry();
+            fonts.m_watched = false;
+            fonts.release(true);
+        });
+    }
+    return fonts;
 }
 
 void FontRegistry::releaseAtExit() {
     // Font engines must go before the application's font database does.
-    FontRegistry& registry = instance();
-    registry.m_faces.clear();
-    registry.m_byPath.clear();
-    registry.m_bySpec.clear();
+    registry().release(false);
+}
+
+void FontRegistry::release(bool removeApplicationFonts) {
+    std::vector<int> added;
+    for (const auto& face : m_faces)
+        if (face->applicationFont() >= 0) added.push_back(face->applicationFont());
+    m_faces.clear();
+    m_byPath.clear();
+    m_bySpec.clear();
+    if (removeApplicationFonts && qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
+        for (int id : added) QFontDatabase::removeApplicationFont(id);
 }
 
 int FontRegistry::faceIndex(const FontSpec& font) {

@@ -22,6 +22,8 @@ public:
     FontFace& operator=(const FontFace&) = delete;
 
     const QString& filePath() const { return m_path; }
+    // The file's id in the application's font database (-1: not added).
+    int applicationFont() const { return m_applicationFont; }
     double unitsPerEm() const { return m_unitsPerEm; }
     // Windows ascent and descent (OS/2 usWinAscent, usWinDescent), in font units:
     // a text's baseline lies one ascent below the top of its box, and lines of a
@@ -54,6 +56,7 @@ private:
     Metrics& lookup(char32_t character);
 
     QString m_path;
+    int m_applicationFont = -1;
     QRawFont m_design;  // at a pixel size of one em in font units
     double m_unitsPerEm = 2048;
     double m_ascent = 0;
@@ -64,7 +67,9 @@ private:
 };
 
 // Process-wide faces, loaded once from the font map's files. Needs a
-// QGuiApplication (offscreen is fine); everything runs on its thread.
+// QGuiApplication (offscreen is fine); everything runs on its thread. The
+// faces are released when the application object goes, or (in a host) when
+// the module's changes to the host's application are undone.
 class FontRegistry {
 public:
     static FontRegistry& instance();
@@ -75,7 +80,11 @@ public:
 
 private:
     FontRegistry() = default;
+    static FontRegistry& registry();
     static void releaseAtExit();
+    void release(bool removeApplicationFonts);
+
+    bool m_watched = false;  // the release at exit (and in a host, at LibExit) is arranged
 
     std::vector<std::unique_ptr<FontFace>> m_faces;
     QHash<QString, int> m_byPath;

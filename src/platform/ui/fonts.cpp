@@ -1,16 +1,27 @@
 #include "platform/ui/fonts.h"
 
+#include "platform/core/application_changes.h"
+
+#include <QHash>
 #include <QStringList>
 
 namespace platform::ui {
 
 void installFontSubstitutions() {
-    static bool installed = false;
-    if (installed) return;
-    installed = true;
+    static const char key[] = "the font substitutions";
+    if (application_changes::isRecorded(key)) return;
     const QStringList sans{QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")};
-    for (const char* name : {"MS Sans Serif", "Tahoma", "Arial", "Verdana"})
-        QFont::insertSubstitutions(QString::fromLatin1(name), sans);
+    const QStringList families{QStringLiteral("MS Sans Serif"), QStringLiteral("Tahoma"), QStringLiteral("Arial"),
+                               QStringLiteral("Verdana")};
+    QHash<QString, QStringList> hosts;
+    for (const QString& family : families) hosts.insert(family, QFont::substitutes(family));
+    application_changes::record(key, [hosts] {
+        for (auto family = hosts.cbegin(); family != hosts.cend(); ++family) {
+            QFont::removeSubstitutions(family.key());
+            if (!family.value().isEmpty()) QFont::insertSubstitutions(family.key(), family.value());
+        }
+    });
+    for (const QString& family : families) QFont::insertSubstitutions(family, sans);
 }
 
 QFont windowFont() {

@@ -6,7 +6,8 @@ namespace platform::ui {
 
 // The module's windows name the fonts of their original look ("MS Sans
 // Serif", "Tahoma", "Verdana"); they are drawn with metric-compatible free
-// fonts. Installed once by the application object.
+// fonts. Installed by the application object; LibExit gives the host its
+// own substitutions back.
 void installFontSubstitutions();
 
 QFont windowFont();      // "MS Sans Serif", 8 pt

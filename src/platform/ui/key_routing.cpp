@@ -1,5 +1,6 @@
 #include "platform/ui/key_routing.h"
 
+#include "platform/core/application_changes.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/popup_menu.h"
 
@@ -118,10 +119,18 @@ void setKeyPreview(QWidget* window, KeyPreview preview) {
 namespace detail {
 void ensureKeyRouter() {
     static QPointer<KeyRouter> router;
-    if (router || !QCoreApplication::instance()) return;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (router || !app) return;
     router = new KeyRouter;
-    router->setParent(QCoreApplication::instance());
-    QCoreApplication::instance()->installEventFilter(router);
+    router->setObjectName(QStringLiteral("platform_key_router"));
+    router->setParent(app);
+    app->installEventFilter(router);
+    // The router's code goes with the module: it must not stay on the
+    // host's application (nor be destroyed with it) once the module is gone.
+    application_changes::record("the key router on the application", [] {
+        if (QCoreApplication* current = QCoreApplication::instance()) current->removeEventFilter(router);
+        delete router.data();
+    });
 }
 }  // namespace detail
 
