@@ -10,7 +10,7 @@ packages=(
   libxlsxwriter-dev
   libgtest-dev libgmock-dev
   fonts-liberation2 fonts-dejavu-core
-  poppler-utils python3-openpyxl
+  poppler-utils python3-openpyxl libxml2-utils
   libssl-dev zlib1g-dev libharfbuzz-dev qpdf
   libpq-dev postgresql-15
   clang libclang-rt-14-dev

@@ -57,7 +57,7 @@ void registerUnit(const UnitCatalogue& unit, const NamespaceRoots& roots, soap::
     for (const InterfaceDeclaration& d : unit.interfaces) {
         interfaces.RegisterInterface(*d.info, d.namespaceUri, d.encoding, "", "");
         interfaces.RegisterDefaultSOAPAction(*d.info, d.defaultSoapAction);
-        if (d.documentStyle) interfaces.RegisterInvokeOptions(*d.info, soap::InvokeOption::DocumentStyle);
+        if (d.documentStyle()) interfaces.RegisterInvokeOptions(*d.info, soap::InvokeOption::DocumentStyle);
     }
     for (const InterfaceDeclaration& d : unit.interfaces)
         if (d.registersOperations) registerOperations(*d.info, roots, interfaces);

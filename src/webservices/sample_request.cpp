@@ -1,9 +1,10 @@
 #include "webservices/sample_request.h"
 
+#include "platform/soap/http_form.h"
+#include "platform/soap/rpc_message.h"
 #include "platform/soap/soap_message.h"
 
 #include <QXmlStreamReader>
-#include <QXmlStreamWriter>
 
 namespace webservices {
 
@@ -18,8 +19,15 @@ class SampleFiller {
 public:
     explicit SampleFiller(std::vector<std::string>& omissions) : omissions_(omissions) {}
 
-    void fill(DataObject& o, int depth) {
-        for (std::size_t i = 0; i < o.memberCount(); ++i) member(o, i, depth);
+    // `path` names the object in the notes: "protocolo/Destinatario".
+    void fill(DataObject& o, int depth, const std::string& path) {
+        for (std::size_t i = 0; i < o.memberCount(); ++i)
+            member(o, i, depth, (path.empty() ? "" : path + "/") + o.member(i).name);
+        const soap::TypeInfo& cls = o.typeInfo();
+        if (!cls.allMembersCatalogued())
+            omissions_.push_back(path + ": the catalogue does not name " +
+                                 (o.memberCount() ? "all the members of " + cls.xmlName + "; only those it names are filled"
+                                                  : "the members of " + cls.xmlName + "; the element is left empty"));
     }
 
 private:
@@ -43,7 +51,7 @@ private:
         }
     }
 
-    void member(DataObject& o, std::size_t i, int depth) {
+    void member(DataObject& o, std::size_t i, int depth, const std::string& path) {
         const soap::MemberInfo& m = o.member(i);
         switch (m.kind) {
         case ValueKind::String:
@@ -58,19 +66,20 @@ private:
         case ValueKind::Variant: o.setVariant(i, QStringLiteral("texto")); break;
         case ValueKind::XmlDocument: o.setDocument(i, std::make_shared<soap::XmlDocument>(soap::XmlDocument{"<schema/>"})); break;
         case ValueKind::Enumeration:
-            if (m.type->enumValues.empty()) omissions_.push_back(m.name + ": the values of " + m.type->identifier + " are not in the catalogue");
+            if (m.type->enumValues.empty()) omissions_.push_back(path + ": the values of " + m.type->xmlName + " are not in the catalogue");
             else o.setEnumOrdinal(i, 0);
             break;
         case ValueKind::Decimal:
         case ValueKind::DateTime: (void)o.setObject(i, valueObject(m.kind)); break;
         case ValueKind::Object:
-            if (depth < kSampleDepth) (void)o.setObject(i, object(*m.type, depth + 1));
+            if (depth < kSampleDepth) (void)o.setObject(i, object(*m.type, depth + 1, path));
             break;
         case ValueKind::Array:
             if (depth >= kSampleDepth) break;
             if (o.hasObjectItems(i)) {
                 soap::ObjectList items;
-                if (m.type->itemKind == ValueKind::Object) items.push_back(object(*m.type->itemType, depth + 1));
+                if (m.type->itemKind == ValueKind::Object)
+                    items.push_back(object(*m.type->itemType, depth + 1, path + "/" + m.type->itemName));
                 else items.push_back(valueObject(m.type->itemKind));
                 (void)o.setItems(i, std::move(items));
             } else {
@@ -80,14 +89,24 @@ private:
         }
     }
 
-    std::unique_ptr<DataObject> object(const soap::TypeInfo& cls, int depth) {
+    std::unique_ptr<DataObject> object(const soap::TypeInfo& cls, int depth, const std::string& path) {
         auto o = soap::createObject(cls);
-        fill(*o, depth);
+        fill(*o, depth, path);
         return o;
     }
 
     std::vector<std::string>& omissions_;
 };
+
+// A quoted string of an HTTP header: a '"' or '\\' inside is escaped.
+std::string quoted(const std::string& text) {
+    std::string result = "\"";
+    for (const char c : text) {
+        if (c == '"' || c == '\\') result += '\\';
+        result += c;
+    }
+    return result + '"';
+}
 
 }  // namespace
 
@@ -96,29 +115,52 @@ SampleRequest sampleRequest(const InterfaceDeclaration& service, const soap::Ope
     SampleRequest sample;
     const soap::TypeInfo requestType = soap::requestTypeOf(*service.info, operation, service.namespaceUri);
     DataObject request(requestType);
-    SampleFiller(sample.omissions).fill(request, 0);
-    std::string action = service.defaultSoapAction;
-    if (const auto at = action.find("%operationName%"); at != std::string::npos)
-        action.replace(at, std::string("%operationName%").size(), operation.name);
-    sample.soapAction = action;
-    sample.envelope = indented(soap::writeEnvelope(request, QString::fromStdString(operation.name),
-                                                   QString::fromStdString(service.namespaceUri), registry));
+    SampleFiller(sample.omissions).fill(request, 0, "");
+    const std::string address = std::string(kServiceAddress) + "/" + operation.name;
+    const QString name = QString::fromStdString(operation.name);
+    const QString ns = QString::fromStdString(service.namespaceUri);
+    switch (service.binding) {
+    case Binding::SoapDocument:
+    case Binding::SoapRpc: {
+        std::string action = service.defaultSoapAction;
+        if (const auto at = action.find("%operationName%"); at != std::string::npos)
+            action.replace(at, std::string("%operationName%").size(), operation.name);
+        sample.head = {"POST " + std::string(kServiceAddress), "Content-Type: text/xml; charset=" + service.encoding,
+                       "SOAPAction: " + quoted(action)};
+        soap::WriteOptions options;
+        options.noteUncataloguedMembers = true;
+        sample.body = indented(service.binding == Binding::SoapRpc
+                                   ? soap::writeRpcEnvelope(request, name, ns)
+                                   : soap::writeEnvelope(request, name, ns, registry, options));
+        break;
+    }
+    case Binding::HttpGet: {
+        const QByteArray query = soap::formEncoded(soap::formParametersOf(request));
+        sample.head = {"GET " + address + (query.isEmpty() ? "" : "?" + query.toStdString())};
+        break;
+    }
+    case Binding::HttpPost:
+        sample.head = {"POST " + address, "Content-Type: application/x-www-form-urlencoded"};
+        sample.body = soap::formEncoded(soap::formParametersOf(request));
+        break;
+    }
     return sample;
 }
 
 QByteArray indented(const QByteArray& xml) {
     QByteArray out;
+    soap::XmlOut w(&out);
+    w.setIndent(2);
     QXmlStreamReader r(xml);
-    QXmlStreamWriter w(&out);
-    w.setAutoFormatting(true);
-    w.setAutoFormattingIndent(2);
     soap::XmlTokenCopier copier;
+    w.startDocument();
     while (!r.atEnd()) {
         r.readNext();
         if (r.hasError()) return xml;
         if (r.isCharacters() && r.isWhitespace()) continue;
         copier.copy(r, w);
     }
+    w.endDocument();
     return out;
 }
 

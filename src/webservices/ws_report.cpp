@@ -24,6 +24,16 @@ std::string paramText(const soap::ParamInfo& p) {
     return text;
 }
 
+const char* bindingName(Binding binding) {
+    switch (binding) {
+    case Binding::SoapDocument: return "SOAP 1.1, document/literal";
+    case Binding::SoapRpc: return "SOAP 1.1, RPC/encoded";
+    case Binding::HttpGet: return "HTTP GET, arguments in the query string";
+    case Binding::HttpPost: return "HTTP POST, arguments in a form body";
+    }
+    return "?";
+}
+
 void listInterfaces(std::ostream& out) {
     out << std::left << std::setw(30) << "INTERFACE" << std::setw(24) << "UNIT" << std::setw(6) << "OPS"
         << "NAMESPACE / ACTION PATTERN\n";
@@ -67,14 +77,17 @@ int printSample(const webservices::Catalogue& catalogue, const soap::InterfaceEn
     }
     const InterfaceDeclaration* d = catalogue.declarationOf(*e.type);
     const webservices::SampleRequest sample = webservices::sampleRequest(*d, *op, soap::RemClassRegistry());
-    out << "# " << e.type->name << "." << op->name << ": the request a call would send, with sample values.\n"
-        << "# Nothing is sent; the module opens no network connection.\n";
+    out << "# " << e.type->name << "." << op->name << ": the request a call would send (" << bindingName(d->binding)
+        << "), with sample values.\n"
+        << "# Nothing is sent; the module opens no network connection. " << kServiceAddress
+        << " stands for the service's address, which the module does not hold.\n";
     if (!op->parametersKnown) out << "# The parameters of this operation are not in the catalogue.\n";
     for (const std::string& omission : sample.omissions) out << "# left out: " << omission << "\n";
-    out << "Content-Type: text/xml; charset=" << e.encoding << "\n";
-    out << "SOAPAction: \"" << sample.soapAction << "\"\n\n";
-    out << sample.envelope.toStdString();
-    if (!sample.envelope.endsWith('\n')) out << "\n";
+    for (const std::string& line : sample.head) out << line << "\n";
+    if (!sample.body.isEmpty()) {
+        out << "\n" << sample.body.toStdString();
+        if (!sample.body.endsWith('\n')) out << "\n";
+    }
     return 0;
 }
 
@@ -104,7 +117,12 @@ int wsCommand(const std::vector<std::string>& args, std::ostream& out, std::ostr
         listOperations(*entry, out);
         return 0;
     }
-    return printSample(*catalogue, *entry, args[1], out, err);
+    try {
+        return printSample(*catalogue, *entry, args[1], out, err);
+    } catch (const std::exception& e) {  // a setting the message cannot carry, for one
+        err << "relatorios ws: " << e.what() << "\n";
+        return 1;
+    }
 }
 
 }  // namespace webservices

@@ -113,6 +113,44 @@ TEST_F(DataObjectTest, RefusesValuesOfTheWrongKindOrOutOfRange) {
     EXPECT_EQ(instance->enumOrdinal(at("Tipo")), 1);
 }
 
+TEST_F(DataObjectTest, TakesOnlyObjectsOfTheMembersClass) {
+    const auto refused = [](auto&& call, const std::string& says) {
+        try {
+            call();
+            ADD_FAILURE() << "accepted: " << says;
+        } catch (const std::invalid_argument& e) {
+            EXPECT_NE(std::string(e.what()).find(says), std::string::npos) << e.what();
+        }
+    };
+    refused([&] { (void)instance->setObject(at("Emitente"), std::make_unique<DataObject>(c.produto)); },
+            "the object given for member Emitente of Nota is a WSTeste.Produto, not a WSTeste.Pessoa2");
+    refused(
+        [&] {
+            ObjectList items;
+            items.push_back(std::make_unique<DataObject>(c.produto));
+            items.push_back(nullptr);
+            items.push_back(std::make_unique<DataObject>(c.pessoa));
+            (void)instance->setItems(at("Produtos"), std::move(items));
+        },
+        "item 3 given for member Produtos of Nota is a WSTeste.Pessoa2, not a WSTeste.Produto");
+    refused(
+        [&] {
+            ObjectList items;
+            items.push_back(std::make_unique<TXSDecimal>());
+            (void)instance->setItems(at("Produtos"), std::move(items));
+        },
+        "item 1 given for member Produtos of Nota is not a data-contract instance");
+    EXPECT_FALSE(instance->isStored(at("Produtos")));
+    EXPECT_FALSE(instance->isStored(at("Emitente")));
+
+    // An instance of a class derived from the member's (its element class) fits.
+    TypeInfo element = c.pessoa;
+    element.identifier = "Pessoa";
+    element.members.clear();
+    element.parent = &c.pessoa;
+    EXPECT_NO_THROW((void)instance->setObject(at("Emitente"), std::make_unique<DataObject>(element)));
+}
+
 TEST_F(DataObjectTest, AReplacedObjectIsHandedBackAliveAndOnlyTheLastOneIsDestroyed) {
     auto first = std::make_unique<TrackedObject>(c.pessoa, "first");
     TrackedObject* firstRaw = first.get();

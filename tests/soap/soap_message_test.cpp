@@ -243,12 +243,6 @@ TEST(SoapMessage, BoundsNestingTextAndSize) {
               std::string::npos);
 }
 
-TEST(SoapMessage, RefusesToWriteWhatXmlCannotCarry) {
-    DataObject nota(contracts().nota);
-    nota.setText(at(nota, "Chave"), QString("a") + QChar(0x01));
-    EXPECT_THROW(writeElement(nota, "Nota", QString::fromStdString(kNs), contracts().registry), MessageError);
-}
-
 TEST(SoapMessage, RequestTypeHoldsTheInputParameters) {
     InterfaceInfo service{"WSTeste", "IServico", {}};
     OperationInfo op;
@@ -267,4 +261,141 @@ TEST(SoapMessage, RequestTypeHoldsTheInputParameters) {
     EXPECT_TRUE(xml.contains("xmlns:t=\"urn:servico\"")) << xml.constData();
     EXPECT_TRUE(xml.contains("<s:Body><t:Consultar xmlns:t=\"urn:servico\"")) << xml.constData();
     EXPECT_TRUE(xml.contains("<t:a>x</t:a><t:b>0</t:b>")) << xml.constData();
+}
+
+TEST(SoapMessage, NamespacesWithAmpersandsAndQuotesAreEscapedAndReadBack) {
+    // A namespace from a setting, and one in a received XML document.
+    const std::string odd = "http://contratos.exemplo/?a=1&b=\"2\"<3>";
+    TypeInfo cls = contracts().nota;
+    cls.namespaceUri = odd;
+    DataObject nota(cls);
+    nota.setText(at(nota, "Chave"), "x");
+    const QString schema = "<d:s xmlns:d=\"urn:x?a=1&amp;b=2\"><d:e a=\"&quot;\"/></d:s>";
+    nota.setDocument(at(nota, "Esquema"), std::make_shared<XmlDocument>(XmlDocument{schema}));
+    const QByteArray xml = writeEnvelope(nota, "Nota", QString::fromStdString(odd), contracts().registry);
+    EXPECT_TRUE(xml.contains("xmlns:t=\"http://contratos.exemplo/?a=1&amp;b=&quot;2&quot;&lt;3&gt;\"")) << xml.constData();
+    EXPECT_TRUE(xml.contains("xmlns:d=\"urn:x?a=1&amp;b=2\"")) << xml.constData();
+
+    const auto back = readEnvelope(xml, cls, contracts().registry);
+    EXPECT_EQ(back->text(at(*back, "Chave")), "x");
+    // Kept decoded by the reader, escaped again when written.
+    const QString kept = back->document(at(*back, "Esquema"))->xml;
+    EXPECT_TRUE(kept.contains("xmlns:d=\"urn:x?a=1&amp;b=2\"")) << kept.toStdString();
+    const QByteArray again = writeEnvelope(*back, "Nota", QString::fromStdString(odd), contracts().registry);
+    EXPECT_EQ(again, xml);
+}
+
+TEST(SoapMessage, TextsComeBackAsWritten) {
+    for (const QString& text : {QStringLiteral("a\r\nb\rc\n"), QStringLiteral("  x  "), QStringLiteral("]]> <!-- &amp;"),
+                                QStringLiteral("\t😀ção"), QString()}) {
+        DataObject nota(contracts().nota);
+        nota.setText(at(nota, "Chave"), text);
+        nota.setVariant(at(nota, "Extra"), text);
+        const auto back = readBack(writeElement(nota, "Nota", QString::fromStdString(kNs), contracts().registry));
+        EXPECT_EQ(back->text(at(*back, "Chave")), text) << text.toStdString();
+        EXPECT_EQ(back->variant(at(*back, "Extra")).toString(), text) << text.toStdString();
+    }
+}
+
+TEST(SoapMessage, RefusesToWriteWhatXmlCannotCarryWhereverItStands) {
+    const QString surrogate = QStringLiteral("a") + QChar(0xD83D);
+    const auto refused = [](const DataObject& nota, const std::string& says) {
+        try {
+            writeElement(nota, "Nota", QString::fromStdString(kNs), contracts().registry);
+            ADD_FAILURE() << "written: " << says;
+        } catch (const MessageError& e) {
+            EXPECT_NE(std::string(e.what()).find(says), std::string::npos) << e.what();
+        }
+    };
+    DataObject variant(contracts().nota);
+    variant.setVariant(at(variant, "Extra"), surrogate);
+    refused(variant, "member Extra of Nota holds an unpaired surrogate U+D83D at character 2");
+    DataObject item(contracts().nota);
+    item.setValues(at(item, "Chaves"), {QString("ok"), QString(QChar(0x1B))});
+    refused(item, "member Chaves of Nota holds the control character U+001B at character 1");
+    DataObject nested(contracts().nota);
+    (void)nested.setObject(at(nested, "Emitente"), pessoa(QString(QChar(0xDFFF))));
+    refused(nested, "member Nome of Pessoa2 holds an unpaired surrogate U+DFFF");
+    TypeInfo odd = contracts().nota;
+    odd.namespaceUri = "urn:a\nb\x01";
+    refused(DataObject(odd), "the namespace name \"urn:a\nb\x01\" holds the control character U+0001");
+}
+
+TEST(SoapMessage, TheBodyElementMustBeTheExpectedClass) {
+    const QByteArray wrongName = "<Outra xmlns=\"urn:teste:nota\"><Numero>1</Numero></Outra>";
+    const QByteArray wrongNamespace = "<Nota xmlns=\"urn:teste:outra\"><Numero>1</Numero></Nota>";
+    EXPECT_NE(messageOf(wrongName).find("the message holds <Outra> in namespace \"urn:teste:nota\" where <Nota> in "
+                                        "\"urn:teste:nota\" (Nota) was expected"),
+              std::string::npos)
+        << messageOf(wrongName);
+    EXPECT_NE(messageOf(wrongNamespace).find("where <Nota> in \"urn:teste:nota\""), std::string::npos);
+    const QByteArray envelope =
+        "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body>" + wrongName + "</s:Body></s:Envelope>";
+    EXPECT_THROW(readEnvelope(envelope, contracts().nota, contracts().registry), MessageError);
+}
+
+TEST(SoapMessage, ValuesOfTheSchemaEdges) {
+    const auto back = readBack(notaXml("<Data>2024-12-31T24:00:00-03:00</Data>"));
+    EXPECT_EQ(back->objectAs<TXSDateTime>(at(*back, "Data"))->NativeToXS().toStdString(), "2025-01-01T00:00:00-03:00");
+    const std::string longDecimal = messageOf(notaXml(("<Peso>" + std::string(1001, '1') + "</Peso>").c_str()));
+    EXPECT_NE(longDecimal.find("a decimal number of 1001 characters is too long (at most 1000) (member Peso of Nota)"),
+              std::string::npos)
+        << longDecimal;
+    EXPECT_NE(messageOf(notaXml("<Esquema>texto<a/></Esquema>")).find("text beside the XML document"), std::string::npos);
+    EXPECT_NE(messageOf(notaXml("<Esquema><a/><b/></Esquema>")).find("holds more than one element"), std::string::npos);
+    EXPECT_NE(messageOf(notaXml("<Esquema> </Esquema>")).find("holds no XML document"), std::string::npos);
+}
+
+namespace {
+// A class the catalogue knows in part: one member named, others not.
+struct PartlyKnown {
+    TypeInfo anexo, holder;
+    RemotableRegistry registry;
+    PartlyKnown() {
+        anexo.identifier = anexo.xmlName = "Anexo";
+        anexo.namespaceUri = kNs;
+        anexo.members = {{"Nome", ValueKind::String, nullptr, true}};
+        anexo.membersComplete = false;
+        holder.identifier = holder.xmlName = "Nota";
+        holder.namespaceUri = kNs;
+        holder.members = {{"Anexo", ValueKind::Object, &anexo, true}, {"Numero", ValueKind::Int, nullptr, true}};
+    }
+};
+}  // namespace
+
+TEST(SoapMessage, ALenientReadingKeepsWhatTheCatalogueDoesNotNameInAClassItKnowsInPart) {
+    const PartlyKnown c;
+    const QByteArray xml =
+        "<Nota xmlns=\"urn:teste:nota\" xmlns:o=\"urn:outro&amp;x\"><Anexo><Tamanho>10</Tamanho><Nome>a.pdf</Nome>"
+        "<o:Hash o:alg=\"sha\">QUJD</o:Hash></Anexo><Numero>3</Numero></Nota>";
+    try {
+        readElement(xml, c.holder, c.registry);
+        ADD_FAILURE() << "a strict reading kept an unknown member";
+    } catch (const MessageError& e) {
+        EXPECT_NE(std::string(e.what()).find("unknown element <Tamanho> in Anexo, a class whose members the catalogue "
+                                             "does not all name (a lenient reading keeps them)"),
+                  std::string::npos)
+            << e.what();
+    }
+    const auto back = readElement(xml, c.holder, c.registry, {}, ReadMode::Lenient);
+    const auto* anexo = back->objectAs<DataObject>(0);
+    ASSERT_TRUE(anexo);
+    EXPECT_EQ(anexo->text(0), "a.pdf");
+    ASSERT_EQ(anexo->uncataloguedMembers().size(), 2u);
+    EXPECT_EQ(anexo->uncataloguedMembers()[0].xml, "<Tamanho xmlns=\"urn:teste:nota\">10</Tamanho>");
+    EXPECT_EQ(anexo->uncataloguedMembers()[1].xml, "<o:Hash xmlns:o=\"urn:outro&amp;x\" o:alg=\"sha\">QUJD</o:Hash>");
+    // Written back after the members it names, and read again the same.
+    const QByteArray written = writeElement(*back, "Nota", QString::fromStdString(kNs), c.registry);
+    EXPECT_TRUE(written.contains("<t:Nome>a.pdf</t:Nome><Tamanho xmlns=\"urn:teste:nota\">10</Tamanho><o:Hash"))
+        << written.constData();
+    EXPECT_EQ(writeElement(*readElement(written, c.holder, c.registry, {}, ReadMode::Lenient), "Nota",
+                           QString::fromStdString(kNs), c.registry),
+              written);
+
+    // A fully catalogued class stays strict, in a lenient reading too.
+    EXPECT_THROW(readElement("<Nota xmlns=\"urn:teste:nota\"><Extra>1</Extra></Nota>", c.holder, c.registry, {},
+                             ReadMode::Lenient),
+                 MessageError);
+    DataObject complete(c.holder);
+    EXPECT_THROW(complete.addUncataloguedMember({"<x/>"}), std::invalid_argument);
 }

@@ -322,3 +322,56 @@ TEST(WebServiceCatalogue, RegistrationAtLoadRunsOnceIntoTheModulesRegistries) {
     EXPECT_EQ(soap::RemClassRegistry().externalPropNames().size(), registered().types.externalPropNames().size());
     EXPECT_GT(registrationCost().elapsed.count(), 0);
 }
+
+TEST(WebServiceCatalogue, MarksTheClassesWhoseMembersItDoesNotAllName) {
+    // In the TMS units the members of NotaFiscal, Protocolos and the envelope
+    // types are catalogued, the others' not.
+    for (const char* unit : {"WSCTe", "WSMDFe", "WSNFe", "WSCargas"})
+        for (const soap::TypeInfo& t : registered().catalogue.findUnit(unit)->types) {
+            if (t.category != soap::TypeCategory::Class) continue;
+            const soap::TypeInfo& type = t.parent ? *t.parent : t;
+            EXPECT_EQ(t.allMembersCatalogued(), !type.members.empty()) << unit << " " << t.identifier;
+        }
+    const auto& fleet = *registered().catalogue.findUnit("WSIntegracaoRavex");
+    EXPECT_FALSE(fleet.findType("Viagem")->allMembersCatalogued());  // 32 members, one of them catalogued
+    EXPECT_EQ(fleet.findType("Viagem")->members.size(), 1u);
+    EXPECT_FALSE(fleet.findType("Table1")->allMembersCatalogued());
+    for (const char* complete : {"Retorno2", "Retorno", "programacao", "CoordenadaRoteiro", "ReturnDataset2"})
+        EXPECT_TRUE(fleet.findType(complete)->allMembersCatalogued()) << complete;
+    EXPECT_TRUE(registered().catalogue.findUnit("WS_CEP")->findType("CepStruct")->allMembersCatalogued());
+}
+
+TEST(WebServiceCatalogue, DescribesEachInterfacesBindingAndSharesThePlainHttpOperations) {
+    const std::map<std::string, Binding> bindings = {
+        {"ICTe", Binding::SoapDocument},
+        {"IMDFe", Binding::SoapDocument},
+        {"INFe", Binding::SoapDocument},
+        {"ICargas", Binding::SoapDocument},
+        {"SiviraFullWebServiceSoap", Binding::SoapDocument},
+        {"SiviraFullWebServiceHttpGet", Binding::HttpGet},
+        {"SiviraFullWebServiceHttpPost", Binding::HttpPost},
+        {"IKXWCep", Binding::SoapRpc},
+        {"LeitorCarnesWS", Binding::SoapDocument},
+    };
+    for (const auto& [name, binding] : bindings) {
+        const auto* declaration = registered().catalogue.declarationOf(*registered().catalogue.findInterface(name));
+        ASSERT_TRUE(declaration) << name;
+        EXPECT_EQ(declaration->binding, binding) << name;
+    }
+    const auto* get = registered().catalogue.findInterface("SiviraFullWebServiceHttpGet");
+    const auto* post = registered().catalogue.findInterface("SiviraFullWebServiceHttpPost");
+    ASSERT_EQ(post->operations.size(), get->operations.size());
+    for (std::size_t i = 0; i < get->operations.size(); ++i) {
+        const soap::OperationInfo &g = get->operations[i], &p = post->operations[i];
+        EXPECT_EQ(p.name, g.name);
+        EXPECT_EQ(p.result.type, g.result.type) << g.name;
+        ASSERT_EQ(p.params.size(), g.params.size()) << g.name;
+        for (std::size_t k = 0; k < g.params.size(); ++k) {
+            EXPECT_EQ(p.params[k].name, g.params[k].name);
+            EXPECT_EQ(p.params[k].kind, soap::ValueKind::String) << "every plain-HTTP parameter is a string";
+        }
+        if (g.hasResult) {
+            EXPECT_TRUE(g.result.type->parent || g.result.type->category == soap::TypeCategory::Array) << g.name;
+        }
+    }
+}

@@ -38,6 +38,22 @@ std::pair<qint64, qint64> rangeOf(ValueKind kind) {
     }
 }
 
+// An object for a member or an array item: a decimal, a date-time, or an
+// instance of the class (or of a class derived from it).
+void checkFits(const TRemotable& object, ValueKind kind, const TypeInfo* cls, const std::string& what) {
+    if (kind == ValueKind::Decimal || kind == ValueKind::DateTime) {
+        const bool fits = kind == ValueKind::Decimal ? dynamic_cast<const TXSDecimal*>(&object) != nullptr
+                                                     : dynamic_cast<const TXSDateTime*>(&object) != nullptr;
+        if (!fits) throw std::invalid_argument(what + " is not a " + valueKindName(kind));
+        return;
+    }
+    const auto* instance = dynamic_cast<const DataObject*>(&object);
+    if (!instance) throw std::invalid_argument(what + " is not a data-contract instance");
+    if (cls && !instance->typeInfo().isA(*cls))
+        throw std::invalid_argument(what + " is a " + instance->typeInfo().qualifiedName() + ", not a " +
+                                    cls->qualifiedName());
+}
+
 ObjectFactory& installedFactory() {
     static ObjectFactory factory = nullptr;
     return factory;
@@ -202,12 +218,7 @@ std::unique_ptr<TRemotable> DataObject::setObject(std::size_t index, std::unique
     Slot& s = slot(index, {ValueKind::Object, ValueKind::Decimal, ValueKind::DateTime});
     const MemberInfo& m = *members_[index];
     if (value) {
-        const bool fits = m.kind == ValueKind::Decimal    ? dynamic_cast<TXSDecimal*>(value.get()) != nullptr
-                          : m.kind == ValueKind::DateTime ? dynamic_cast<TXSDateTime*>(value.get()) != nullptr
-                                                          : dynamic_cast<DataObject*>(value.get()) != nullptr;
-        if (!fits)
-            throw std::invalid_argument("the object given for member " + m.name + " of " + type_->identifier +
-                                        " is not a " + valueKindName(m.kind));
+        checkFits(*value, m.kind, m.type, "the object given for member " + m.name + " of " + type_->identifier);
         if (value.get() == s.object.get()) return {};  // the same object: nothing changes hands
     }
     std::unique_ptr<TRemotable> previous = std::move(s.object);
@@ -231,6 +242,12 @@ const ObjectList& DataObject::items(std::size_t index) const {
 ObjectList DataObject::setItems(std::size_t index, ObjectList newItems) {
     if (!hasObjectItems(index))
         throw std::invalid_argument("member " + members_[index]->name + " is an array of values, not of objects");
+    const TypeInfo& array = *members_[index]->type;
+    for (std::size_t i = 0; i < newItems.size(); ++i)
+        if (newItems[i])
+            checkFits(*newItems[i], array.itemKind, array.itemType,
+                      "item " + std::to_string(i + 1) + " given for member " + members_[index]->name + " of " +
+                          type_->identifier);
     ObjectList previous = std::move(slots_[index].items);
     slots_[index].items = std::move(newItems);
     assigned(index);
@@ -248,6 +265,13 @@ void DataObject::setValues(std::size_t index, const QVariantList& newValues) {
         throw std::invalid_argument("member " + members_[index]->name + " is an array of objects, not of values");
     slots_[index].value = newValues;
     assigned(index);
+}
+
+void DataObject::addUncataloguedMember(XmlDocument element) {
+    if (type_->allMembersCatalogued())
+        throw std::invalid_argument("every member of " + type_->identifier +
+                                    " is in the catalogue; it keeps no member the catalogue does not name");
+    uncatalogued_.push_back(std::move(element));
 }
 
 void setObjectFactory(ObjectFactory factory) { installedFactory() = factory; }

@@ -23,6 +23,8 @@
 // - Destruction: the arrays of complex items in declaration order, each item
 //   from first to last detached and destroyed, the array emptied; then the
 //   complex, decimal and date-time members in declaration order; then the base.
+// - An object given for a complex member or as an array item must be of the
+//   member's class (or derive from it); a value item must be of the item kind.
 namespace soap {
 
 // An XML document held by reference, as the fleet service's dataset schema.
@@ -94,6 +96,13 @@ public:
     QVariantList values(std::size_t index) const;
     void setValues(std::size_t index, const QVariantList& values);
 
+    // Members that the catalogue does not name, met by a lenient reading of
+    // a class whose members it does not all name: each kept as the XML of
+    // its element, in the order met. Throws std::invalid_argument for a
+    // class whose members are all catalogued.
+    const std::vector<XmlDocument>& uncataloguedMembers() const { return uncatalogued_; }
+    void addUncataloguedMember(XmlDocument element);
+
 private:
     struct Slot {
         QVariant value;
@@ -110,6 +119,7 @@ private:
     const TypeInfo* type_;
     std::vector<const MemberInfo*> members_;
     std::vector<Slot> slots_;
+    std::vector<XmlDocument> uncatalogued_;
 };
 
 // Creates an instance of a class; the web-service units install one that

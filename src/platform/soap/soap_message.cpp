@@ -1,27 +1,18 @@
 #include "platform/soap/soap_message.h"
 
+#include "platform/soap/value_text.h"
+
 #include <QXmlStreamReader>
-#include <QXmlStreamWriter>
 #include <cmath>
+#include <map>
 #include <set>
 #include <string>
 
 namespace soap {
 
-MessageError::~MessageError() = default;
-
 namespace {
 
 QString q(const std::string& s) { return QString::fromStdString(s); }
-
-bool carriableInXml(const QString& text) {
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if (u < 0x20 && u != '\t' && u != '\n' && u != '\r') return false;
-        if (u == 0xFFFE || u == 0xFFFF) return false;
-    }
-    return true;
-}
 
 std::string itemNameOf(const DataObject& o, const MemberInfo& m, const RemotableRegistry& registry) {
     if (auto name = registry.arrayItemName(o.typeInfo(), m.name)) return *name;
@@ -32,34 +23,37 @@ std::string itemNameOf(const DataObject& o, const MemberInfo& m, const Remotable
 
 class Writer {
 public:
-    Writer(QByteArray& out, const RemotableRegistry& registry) : w_(&out), registry_(registry) {}
+    Writer(QByteArray& out, const RemotableRegistry& registry, const WriteOptions& options)
+        : out_(&out), registry_(registry), options_(options) {}
 
     void document(const DataObject& o, const QString& name, const QString& ns, bool envelope) {
-        w_.writeStartDocument();
-        // Each element that introduces a prefix is written by its qualified
-        // name and declares the prefix itself.
+        out_.startDocument();
         if (envelope) {
-            w_.writeStartElement("s:Envelope");
-            w_.writeNamespace(kEnvelopeNamespace, "s");
-            w_.writeStartElement(kEnvelopeNamespace, "Body");
+            out_.startElement(QStringLiteral("s:Envelope"));
+            out_.declareNamespace(QStringLiteral("s"), kEnvelopeNamespace);
+            out_.startElement(QStringLiteral("s:Body"));
         }
+        // Every namespace gets a prefix on the body element; no default
+        // namespace, so that an embedded XML document's unqualified elements
+        // stay in no namespace.
         std::set<std::string> namespaces;
         collectNamespaces(o, namespaces);
         namespaces.erase(ns.toStdString());
-        // Prefixes rather than a default namespace, so that an embedded XML
-        // document's unqualified elements stay in no namespace.
-        w_.writeStartElement("t:" + name);
-        w_.writeNamespace(ns, "t");
-        w_.writeNamespace(kSchemaInstanceNamespace, "i");
-        int prefix = 0;
-        for (const std::string& other : namespaces) w_.writeNamespace(q(other), QString("a%1").arg(++prefix));
+        prefixes_[ns] = QStringLiteral("t");
+        int next = 0;
+        for (const std::string& other : namespaces) prefixes_[q(other)] = QStringLiteral("a%1").arg(++next);
+        out_.startElement(qualified(ns, name));
+        if (!ns.isEmpty()) out_.declareNamespace(QStringLiteral("t"), ns);
+        for (const auto& [uri, prefix] : prefixes_)
+            if (!uri.isEmpty() && uri != ns) out_.declareNamespace(prefix, uri);
+        out_.declareNamespace(QStringLiteral("i"), kSchemaInstanceNamespace);
         members(o);
-        w_.writeEndElement();
+        out_.endElement();
         if (envelope) {
-            w_.writeEndElement();
-            w_.writeEndElement();
+            out_.endElement();
+            out_.endElement();
         }
-        w_.writeEndDocument();
+        out_.endDocument();
     }
 
 private:
@@ -69,7 +63,7 @@ private:
             if (!o.isStored(i)) continue;
             const MemberInfo& m = o.member(i);
             if (m.kind == ValueKind::Object) {
-                if (const auto* child = dynamic_cast<const DataObject*>(o.object(i))) collectNamespaces(*child, out);
+                if (const auto* child = o.objectAs<DataObject>(i)) collectNamespaces(*child, out);
             } else if (m.kind == ValueKind::Array) {
                 out.insert(m.type->namespaceUri);
                 if (o.hasObjectItems(i))
@@ -79,71 +73,30 @@ private:
         }
     }
 
-    void nil(const QString& ns, const QString& name) {
-        w_.writeStartElement(ns, name);
-        w_.writeAttribute(kSchemaInstanceNamespace, "nil", "true");
-        w_.writeEndElement();
+    // The element name in its namespace; no namespace, no prefix.
+    QString qualified(const QString& ns, const QString& name) const {
+        if (ns.isEmpty()) return name;
+        const auto it = prefixes_.find(ns);
+        if (it == prefixes_.end()) throw MessageError("no prefix for the namespace \"" + ns.toStdString() + "\"");
+        return it->second + u':' + name;
     }
 
-    void text(const QString& ns, const QString& name, const QString& value, const std::string& what) {
-        if (!carriableInXml(value))
-            throw MessageError(what + " holds a character that XML cannot carry");
-        w_.writeTextElement(ns, name, value);
+    void nil(const QString& element) {
+        out_.startElement(element);
+        out_.attribute(QStringLiteral("i:nil"), QStringLiteral("true"), "nil");
+        out_.endElement();
     }
 
-    void object(const DataObject& o, const QString& name, const QString& ns) {
-        w_.writeStartElement(ns, name);
+    void object(const DataObject& o, const QString& element) {
+        out_.startElement(element);
         members(o);
-        w_.writeEndElement();
+        out_.endElement();
     }
 
-    static QString number(double v) {
-        if (std::isnan(v)) return "NaN";
-        if (std::isinf(v)) return v > 0 ? "INF" : "-INF";
-        return QString::number(v, 'g', 17);
-    }
-
-    void variant(const QString& ns, const QString& name, const QVariant& v, const std::string& what) {
-        if (v.isNull()) return nil(ns, name);
-        QString type = "string", value = v.toString();
-        switch (v.typeId()) {
-        case QMetaType::Bool: type = "boolean"; value = v.toBool() ? "true" : "false"; break;
-        case QMetaType::Int:
-        case QMetaType::LongLong:
-        case QMetaType::UInt: type = "long"; break;
-        case QMetaType::Double: type = "double"; value = number(v.toDouble()); break;
-        default: break;
-        }
-        w_.writeStartElement(ns, name);
-        w_.writeAttribute(kSchemaInstanceNamespace, "type", "x:" + type);
-        w_.writeNamespace(kSchemaNamespace, "x");
-        if (!carriableInXml(value)) throw MessageError(what + " holds a character that XML cannot carry");
-        w_.writeCharacters(value);
-        w_.writeEndElement();
-    }
-
-    void document(const QString& ns, const QString& name, const XmlDocument& doc, const std::string& what) {
-        w_.writeStartElement(ns, name);
-        QXmlStreamReader r(doc.xml);
-        XmlTokenCopier copier;
-        while (!r.atEnd()) {
-            r.readNext();
-            if (r.tokenType() == QXmlStreamReader::DTD) throw MessageError(what + " carries a document type declaration");
-            if (r.tokenType() != QXmlStreamReader::StartDocument && r.tokenType() != QXmlStreamReader::EndDocument &&
-                !r.hasError())
-                copier.copy(r, w_);
-        }
-        if (r.hasError()) throw MessageError(what + " is not well-formed XML: " + r.errorString().toStdString());
-        w_.writeEndElement();
-    }
-
-    QString value(ValueKind kind, const QVariant& v) {
-        switch (kind) {
-        case ValueKind::Boolean: return v.toBool() ? "true" : "false";
-        case ValueKind::Double: return number(v.toDouble());
-        case ValueKind::Bytes: return QString::fromLatin1(v.toByteArray().toBase64());
-        default: return v.toString();
-        }
+    void valueObject(const QString& element, const TRemotable* value) {
+        if (const auto* d = dynamic_cast<const TXSDecimal*>(value)) out_.textElement(element, d->DecimalString(), "a decimal");
+        else if (const auto* t = dynamic_cast<const TXSDateTime*>(value)) out_.textElement(element, t->NativeToXS(), "a date");
+        else nil(element);
     }
 
     void members(const DataObject& o) {
@@ -151,80 +104,77 @@ private:
         for (std::size_t i = 0; i < o.memberCount(); ++i) {
             if (!o.isStored(i)) continue;
             const MemberInfo& m = o.member(i);
-            const QString name = q(m.name);
+            const QString element = qualified(ns, q(m.name));
             const std::string what = "member " + m.name + " of " + o.typeInfo().identifier;
-            switch (m.kind) {
-            case ValueKind::String:
-            case ValueKind::WideString: text(ns, name, o.text(i), what); break;
-            case ValueKind::Int:
-            case ValueKind::Long:
-            case ValueKind::Short:
-            case ValueKind::UnsignedByte: w_.writeTextElement(ns, name, QString::number(o.integer(i))); break;
-            case ValueKind::Double: w_.writeTextElement(ns, name, number(o.real(i))); break;
-            case ValueKind::Boolean: w_.writeTextElement(ns, name, o.boolean(i) ? "true" : "false"); break;
-            case ValueKind::Bytes: w_.writeTextElement(ns, name, QString::fromLatin1(o.bytes(i).toBase64())); break;
-            case ValueKind::Enumeration: {
-                const QString e = o.enumName(i);
-                if (e.isEmpty())
-                    throw MessageError(what + ": the values of enumeration " + m.type->identifier +
-                                       " are not in the catalogue");
-                w_.writeTextElement(ns, name, e);
-                break;
+            if (const auto value = valueTextOf(o, i)) {
+                if (value->nil) {
+                    nil(element);
+                } else if (m.kind == ValueKind::Variant) {  // an untyped member says what it holds
+                    out_.startElement(element);
+                    out_.declareNamespace(QStringLiteral("x"), kSchemaNamespace);
+                    out_.attribute(QStringLiteral("i:type"), "x:" + value->type, what);
+                    out_.characters(value->text, what);
+                    out_.endElement();
+                } else {
+                    out_.textElement(element, value->text, what);
+                }
+                continue;
             }
-            case ValueKind::Variant: variant(ns, name, o.variant(i), what); break;
+            switch (m.kind) {
             case ValueKind::XmlDocument:
-                if (const auto doc = o.document(i)) document(ns, name, *doc, what);
-                else nil(ns, name);
-                break;
-            case ValueKind::Decimal:
-                if (const auto* d = o.objectAs<TXSDecimal>(i)) w_.writeTextElement(ns, name, d->DecimalString());
-                else nil(ns, name);
-                break;
-            case ValueKind::DateTime:
-                if (const auto* d = o.objectAs<TXSDateTime>(i)) w_.writeTextElement(ns, name, d->NativeToXS());
-                else nil(ns, name);
+                if (const auto doc = o.document(i)) {
+                    out_.startElement(element);
+                    copyXml(doc->xml, out_, what);
+                    out_.endElement();
+                } else {
+                    nil(element);
+                }
                 break;
             case ValueKind::Object:
-                if (const auto* child = o.objectAs<DataObject>(i)) object(*child, name, ns);
-                else nil(ns, name);
+                if (const auto* child = o.objectAs<DataObject>(i)) object(*child, element);
+                else nil(element);
                 break;
-            case ValueKind::Array: array(o, i, ns, name, what); break;
+            default: array(o, i, element, what); break;
             }
         }
+        for (const XmlDocument& raw : o.uncataloguedMembers())
+            copyXml(raw.xml, out_, "a member of " + o.typeInfo().identifier + " that the catalogue does not name");
+        if (options_.noteUncataloguedMembers && !o.typeInfo().allMembersCatalogued())
+            out_.comment(q(" the catalogue does not name " +
+                           std::string(o.memberCount() ? "all the members" : "the members") + " of " +
+                           o.typeInfo().xmlName + " "));
     }
 
-    void array(const DataObject& o, std::size_t i, const QString& ns, const QString& name, const std::string& what) {
+    void array(const DataObject& o, std::size_t i, const QString& element, const std::string& what) {
         const MemberInfo& m = o.member(i);
-        const QString itemNs = q(m.type->namespaceUri);
-        const QString itemName = q(itemNameOf(o, m, registry_));
-        w_.writeStartElement(ns, name);
+        const QString item = qualified(q(m.type->namespaceUri), q(itemNameOf(o, m, registry_)));
+        out_.startElement(element);
         if (o.hasObjectItems(i)) {
-            for (const auto& item : o.items(i)) {
-                const TRemotable* raw = item.get();
-                if (!raw) nil(itemNs, itemName);
-                else if (const auto* d = dynamic_cast<const TXSDecimal*>(raw)) w_.writeTextElement(itemNs, itemName, d->DecimalString());
-                else if (const auto* t = dynamic_cast<const TXSDateTime*>(raw)) w_.writeTextElement(itemNs, itemName, t->NativeToXS());
-                else object(*static_cast<const DataObject*>(raw), itemName, itemNs);
+            for (const auto& entry : o.items(i)) {
+                if (const auto* child = dynamic_cast<const DataObject*>(entry.get())) object(*child, item);
+                else valueObject(item, entry.get());
             }
         } else {
             for (const QVariant& v : o.values(i)) {
-                if (v.isNull() && m.type->itemKind != ValueKind::String) nil(itemNs, itemName);
-                else text(itemNs, itemName, value(m.type->itemKind, v), what);
+                if (v.isNull() && m.type->itemKind != ValueKind::String) nil(item);
+                else out_.textElement(item, itemText(m.type->itemKind, v), what);
             }
         }
-        w_.writeEndElement();
+        out_.endElement();
     }
 
-    QXmlStreamWriter w_;
+    XmlOut out_;
     const RemotableRegistry& registry_;
+    const WriteOptions& options_;
+    std::map<QString, QString> prefixes_;  // namespace -> prefix
 };
 
 // ---- reading ---------------------------------------------------------------
 
 class Reader {
 public:
-    Reader(const QByteArray& xml, const RemotableRegistry& registry, const MessageLimits& limits)
-        : registry_(registry), limits_(limits) {
+    Reader(const QByteArray& xml, const RemotableRegistry& registry, const MessageLimits& limits, ReadMode mode)
+        : registry_(registry), limits_(limits), mode_(mode) {
         if (xml.size() > limits.maxMessageBytes)
             throw MessageError("the message has " + std::to_string(xml.size()) + " bytes, more than the " +
                                std::to_string(limits.maxMessageBytes) + " a message may have");
@@ -233,6 +183,7 @@ public:
 
     std::unique_ptr<DataObject> element(const TypeInfo& cls) {
         nextStart();
+        expectElementOf(cls);
         auto result = object(cls);
         finish();
         return result;
@@ -249,6 +200,7 @@ public:
         expect(kEnvelopeNamespace, "Body");
         nextStart();
         if (r_.namespaceUri() == QLatin1String(kEnvelopeNamespace) && r_.name() == QLatin1String("Fault")) fault();
+        expectElementOf(cls);
         auto result = object(cls);
         nextEnd();  // Body
         nextEnd();  // Envelope
@@ -320,6 +272,14 @@ private:
         if (r_.namespaceUri() != QLatin1String(ns) || r_.name() != QLatin1String(name))
             fail(std::string("expected the SOAP element ") + name + ", found <" + r_.name().toString().toStdString() +
                  ">");
+    }
+
+    // The body element must be the class's own: its XML name in its namespace.
+    void expectElementOf(const TypeInfo& cls) {
+        if (r_.name() != q(cls.xmlName) || r_.namespaceUri() != q(cls.namespaceUri))
+            fail("the message holds <" + r_.name().toString().toStdString() + "> in namespace \"" +
+                 r_.namespaceUri().toString().toStdString() + "\" where <" + cls.xmlName + "> in \"" +
+                 cls.namespaceUri + "\" (" + cls.identifier + ") was expected");
     }
 
     void skipElement() {
@@ -409,8 +369,8 @@ private:
             auto d = std::make_unique<TXSDateTime>();
             d->XSToNative(value);
             return d;
-        } catch (const std::invalid_argument&) {
-            wrongValue(value, kind == ValueKind::Decimal ? "a decimal" : "a date and time", what);
+        } catch (const std::invalid_argument& e) {
+            fail(e.what() + (" (" + what + ")"));
         }
     }
 
@@ -424,17 +384,30 @@ private:
         return value;
     }
 
-    std::shared_ptr<const XmlDocument> xmlDocument() {
-        auto doc = std::make_shared<XmlDocument>();
-        QXmlStreamWriter w(&doc->xml);
+    // The XML document inside the current element (withElement false: one
+    // element, with comments and white space around it), or the current
+    // element itself with what it holds (withElement true).
+    XmlDocument copiedXml(bool withElement, const std::string& what) {
+        XmlDocument doc;
+        XmlOut out(&doc.xml);
         XmlTokenCopier copier;
+        if (withElement) copier.copy(r_, out);
         const int level = depth_;
+        int roots = 0;
         for (;;) {
             const auto token = next();
-            if (token == QXmlStreamReader::EndDocument) fail("the message ends inside an XML document");
+            if (token == QXmlStreamReader::EndDocument) fail("the message ends inside " + what);
             if (depth_ < level) break;
-            copier.copy(r_, w);
+            if (!withElement && depth_ == level) {
+                if (token == QXmlStreamReader::Characters && !r_.isWhitespace())
+                    fail("text beside the XML document of " + what);
+            }
+            if (!withElement && token == QXmlStreamReader::StartElement && depth_ == level + 1 && ++roots > 1)
+                fail(what + " holds more than one element; an XML document has one");
+            copier.copy(r_, out);
         }
+        if (withElement) copier.copy(r_, out);
+        else if (roots == 0) fail(what + " holds no XML document (a missing one is nil)");
         return doc;
     }
 
@@ -456,6 +429,14 @@ private:
             if (token != QXmlStreamReader::StartElement) continue;
             const std::string name = r_.name().toString().toStdString();
             const int index = o->indexOf(name);
+            if (index < 0 && !cls.allMembersCatalogued()) {
+                if (mode_ == ReadMode::Lenient) {
+                    o->addUncataloguedMember(copiedXml(true, "element <" + name + ">"));
+                    continue;
+                }
+                fail("unknown element <" + name + "> in " + cls.identifier +
+                     ", a class whose members the catalogue does not all name (a lenient reading keeps them)");
+            }
             if (index < 0) fail("unknown element <" + name + "> in " + cls.identifier);
             if (r_.namespaceUri() != q(cls.namespaceUri))
                 fail("element <" + name + "> of " + cls.identifier + " in namespace \"" +
@@ -503,7 +484,7 @@ private:
             break;
         }
         case ValueKind::Variant: o.setVariant(i, variant(what)); break;
-        case ValueKind::XmlDocument: o.setDocument(i, xmlDocument()); break;
+        case ValueKind::XmlDocument: o.setDocument(i, std::make_shared<XmlDocument>(copiedXml(false, what))); break;
         case ValueKind::Decimal:
         case ValueKind::DateTime: (void)o.setObject(i, valueObject(m.kind, text(what), what)); break;
         case ValueKind::Object: (void)o.setObject(i, object(*m.type)); break;
@@ -569,67 +550,34 @@ private:
     QXmlStreamReader r_;
     const RemotableRegistry& registry_;
     MessageLimits limits_;
+    ReadMode mode_;
     int depth_ = 0;
 };
 
 }  // namespace
 
-QString XmlTokenCopier::boundTo(const QString& prefix) const {
-    for (auto scope = scopes_.rbegin(); scope != scopes_.rend(); ++scope)
-        for (const auto& [p, uri] : *scope)
-            if (p == prefix) return uri;
-    return {};
-}
-
-void XmlTokenCopier::copy(const QXmlStreamReader& from, QXmlStreamWriter& to) {
-    if (from.isEndElement()) {
-        if (!scopes_.empty()) scopes_.pop_back();
-        to.writeEndElement();
-        return;
-    }
-    if (!from.isStartElement()) {
-        to.writeCurrentToken(from);
-        return;
-    }
-    to.writeStartElement(from.qualifiedName().toString());
-    auto& scope = scopes_.emplace_back();
-    const auto declare = [&](const QString& prefix, const QString& uri) {
-        if (boundTo(prefix) == uri) return;
-        scope.emplace_back(prefix, uri);
-        if (prefix.isEmpty()) to.writeDefaultNamespace(uri);
-        else to.writeNamespace(uri, prefix);
-    };
-    for (const QXmlStreamNamespaceDeclaration& d : from.namespaceDeclarations())
-        declare(d.prefix().toString(), d.namespaceUri().toString());
-    declare(from.prefix().toString(), from.namespaceUri().toString());
-    for (const QXmlStreamAttribute& a : from.attributes())
-        if (!a.prefix().isEmpty()) declare(a.prefix().toString(), a.namespaceUri().toString());
-    for (const QXmlStreamAttribute& a : from.attributes())
-        if (!a.isDefault()) to.writeAttribute(a.qualifiedName().toString(), a.value().toString());
-}
-
 QByteArray writeElement(const DataObject& object, const QString& elementName, const QString& elementNamespace,
-                        const RemotableRegistry& registry) {
+                        const RemotableRegistry& registry, const WriteOptions& options) {
     QByteArray out;
-    Writer(out, registry).document(object, elementName, elementNamespace, false);
+    Writer(out, registry, options).document(object, elementName, elementNamespace, false);
     return out;
 }
 
 std::unique_ptr<DataObject> readElement(const QByteArray& xml, const TypeInfo& cls, const RemotableRegistry& registry,
-                                        const MessageLimits& limits) {
-    return Reader(xml, registry, limits).element(cls);
+                                        const MessageLimits& limits, ReadMode mode) {
+    return Reader(xml, registry, limits, mode).element(cls);
 }
 
 QByteArray writeEnvelope(const DataObject& body, const QString& elementName, const QString& elementNamespace,
-                         const RemotableRegistry& registry) {
+                         const RemotableRegistry& registry, const WriteOptions& options) {
     QByteArray out;
-    Writer(out, registry).document(body, elementName, elementNamespace, true);
+    Writer(out, registry, options).document(body, elementName, elementNamespace, true);
     return out;
 }
 
 std::unique_ptr<DataObject> readEnvelope(const QByteArray& xml, const TypeInfo& cls, const RemotableRegistry& registry,
-                                         const MessageLimits& limits) {
-    return Reader(xml, registry, limits).envelope(cls);
+                                         const MessageLimits& limits, ReadMode mode) {
+    return Reader(xml, registry, limits, mode).envelope(cls);
 }
 
 TypeInfo requestTypeOf(const InterfaceInfo& service, const OperationInfo& operation, const std::string& namespaceUri) {

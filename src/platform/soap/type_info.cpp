@@ -51,6 +51,18 @@ const MemberInfo* TypeInfo::findMember(const std::string& name) const {
     return nullptr;
 }
 
+bool TypeInfo::allMembersCatalogued() const {
+    for (const TypeInfo* t = this; t; t = t->parent)
+        if (!t->membersComplete) return false;
+    return true;
+}
+
+bool TypeInfo::isA(const TypeInfo& other) const {
+    for (const TypeInfo* t = this; t; t = t->parent)
+        if (t == &other) return true;
+    return false;
+}
+
 int TypeInfo::enumIndex(const std::string& value) const {
     const auto it = std::find(enumValues.begin(), enumValues.end(), value);
     return it == enumValues.end() ? -1 : int(it - enumValues.begin());

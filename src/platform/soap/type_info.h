@@ -67,10 +67,18 @@ struct TypeInfo {
     const TypeInfo* itemType = nullptr;
     std::string itemName;
 
+    // Classes: false when the catalogue names only some of the members the
+    // outside service's description has, or none.
+    bool membersComplete = true;
+
     std::string qualifiedName() const { return unit + "." + identifier; }
     // Every member of a class, those of its ancestors first.
     std::vector<const MemberInfo*> allMembers() const;
     const MemberInfo* findMember(const std::string& name) const;
+    // True when this class and each class it derives from name all their members.
+    bool allMembersCatalogued() const;
+    // True when this type is `other` or derives from it.
+    bool isA(const TypeInfo& other) const;
     int enumIndex(const std::string& value) const;  // -1 when not a value
 };
 
