@@ -19,7 +19,12 @@ for seeds in fuzz/corpus/*/; do
   work="build-fuzz/corpus/$name"
   mkdir -p "$work"
   log="build-fuzz/$name.log"
-  if build-fuzz/bin/"$name" $seed_option -max_total_time="$seconds" -max_len=4096 -timeout=10 -rss_limit_mb=2048 \
+  # SQL texts up to 64 KB: long flat chains and lists only show at that size.
+  case "$name" in
+    fuzz_sql_dialect|fuzz_sql_tokenizer) max_len=65536 ;;
+    *) max_len=4096 ;;
+  esac
+  if build-fuzz/bin/"$name" $seed_option -max_total_time="$seconds" -max_len="$max_len" -timeout=10 -rss_limit_mb=2048 \
        -artifact_prefix="build-fuzz/crashes/$name-" "$work" "$seeds" >"$log" 2>&1; then
     result="ok"
   else

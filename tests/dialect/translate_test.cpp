@@ -1,4 +1,5 @@
 #include "module_config.h"
+#include "platform/db/dialect/oracle_to_postgres.h"
 #include "platform/db/dialect/oracle_to_sqlite.h"
 
 #include <gtest/gtest.h>
@@ -266,3 +267,67 @@ TEST(DialectTranslate, NestingBeyondAnyRealStatementIsRefused)
     }
 }
 
+
+// Statements of 64 KB in the shapes that stress the rewrites: each is
+// translated for both engines or refused with the dialect's error, never
+// followed until the stack runs out. A chain of operators nests one call per
+// operator on the embedded engine: up to 1,000 deep it is translated, beyond
+// that refused with a message that says why.
+TEST(DialectTranslate, LongStatementsAreTranslatedOrRefusedWithinBounds)
+{
+    const OracleToSqlite embedded(dialect_test::moduleConfig());
+    const platform::db::dialect::OracleToPostgres server({{"dorvel.dorvel_session"}});
+    const auto repeated = [](const std::string& head, const std::string& item, const std::string& separator,
+                             const std::string& tail) {
+        std::string sql = head + item;
+        while (sql.size() < 64 * 1024) sql += separator + item;
+        return sql + tail;
+    };
+    struct Shape {
+        const char* what;
+        std::string sql;
+        bool refusedOnEmbedded;
+    };
+    const Shape shapes[] = {
+        {"32,000-term sum", repeated("select ", "1", "+", " from dual"), true},
+        {"a chain of quotients", repeated("select ", "a", "/", " from t"), true},
+        {"a chain of CASE operands", repeated("select ", "case when a = 1 then 2 end", " - ", " from t"), true},
+        {"many short sums", repeated("select ", "1+1", ", ", " from dual"), false},
+        {"a long concatenation", repeated("select ", "'a'", " || ", " from dual"), false},
+        {"an IN list of dates", repeated("select 1 from t where d in (", "'01/02/2024'", ", ", ")"), false},
+        {"date comparisons", repeated("select 1 from t where ", "d = '01/02/2024'", " or ", ""), false},
+        {"literals compared with literals", repeated("select 1 from t where ", "'01/02/2024'", " = ", ""), false},
+        {"sysdate and package calls",
+         repeated("select ", "sysdate, dorvel.pkg_dorvel.get_empresa, user, nvl(a, 1)", ", ", " from dual"), false},
+        {"an ORDER BY list", repeated("select a from t order by ", "a desc", ", ", ""), false},
+        {"outer joins", repeated("select 1 from a, b where ", "a.x = b.x(+)", " and ", ""), false},
+        {"DECODE calls", repeated("select ", "decode(a, 1, 'x', 'y')", ", ", " from t"), false},
+        {"subqueries in FROM", repeated("select 1 from ", "(select 1 from dual)", ", ", ""), false},
+        {"FROM words", repeated("select 1 ", "from", " ", " t"), false},
+        {"comments between operands", repeated("select 1", "/*c*/", "", " + 1 from dual"), false},
+    };
+    for (const Shape& shape : shapes) {
+        try {
+            embedded.translate(shape.sql);
+            EXPECT_FALSE(shape.refusedOnEmbedded) << shape.what << " was translated";
+        } catch (const DialectError& e) {
+            EXPECT_TRUE(shape.refusedOnEmbedded) << shape.what << ": " << e.what();
+            EXPECT_NE(std::string(e.what()).find("nests expressions more than 1000 deep"), std::string::npos)
+                << shape.what << ": " << e.what();
+        }
+        try {
+            server.translate(shape.sql);
+        } catch (const DialectError& e) {
+            ADD_FAILURE() << shape.what << " on the server: " << e.what();
+        }
+    }
+
+    const auto sum = [](int operators) {
+        std::string sql = "select 1";
+        for (int i = 0; i < operators; ++i) sql += "+1";
+        return sql + " from dual";
+    };
+    const std::string deepest = embedded.translate(sum(1000));
+    EXPECT_EQ(deepest.find("ora_add(ora_add("), std::string("select ").size()) << deepest.substr(0, 80);
+    EXPECT_THROW(embedded.translate(sum(1001)), DialectError);
+}

@@ -89,6 +89,7 @@ TEST_F(DialectOnBothEngines, FunctionsAndOperators) {
         "select razao_social from dorvel_fis.empresa where razao_social like 'F%' order by 1",
         "select count(*) n from dorvel_fis.empresa where razao_social like 'f%'",
         "select 7/2 a, codigo_empresa / 8 b, (codigo_empresa + 1) / 8 * 3 c from dorvel_fis.empresa order by 2",
+        "select 100 / (7 / 2) a from dual",
     });
 }
 

@@ -39,33 +39,77 @@ std::size_t termEnd(const Nodes& nodes, std::size_t j, std::string_view op)
     }
 }
 
+bool hasOperator(const Nodes& nodes, std::initializer_list<std::string_view> operators)
+{
+    for (const Node& n : nodes)
+        for (std::string_view op : operators)
+            if (isOperator(n, op)) return true;
+    return false;
+}
+
+// One operator and its operands while a level is rebuilt: the left operand
+// is out[leftStart, leftEnd], the tail of the new level (so a chain nests to
+// the left, as the server evaluates it); the operator stands at nodes[at]
+// and the right operand is nodes[rightFirst, rightEnd], ahead in the old one.
+struct Operation {
+    std::size_t leftStart, leftEnd, at, rightFirst, rightEnd;
+};
+
+// Appends "function(left, right)" to out in place of the operation.
+void appendCall(Nodes& out, Nodes& nodes, const Operation& op, std::string_view function)
+{
+    CallBuilder call(function);
+    call.operand(out, op.leftStart, op.leftEnd);
+    call.commentsAmong(out, op.leftEnd + 1, out.size());
+    call.commentsAmong(nodes, op.at + 1, op.rightFirst);
+    call.operand(nodes, op.rightFirst, op.rightEnd);
+    out.resize(op.leftStart);
+    requireDepth(call.appendTo(out));
+}
+
 void rewriteDivisions(Nodes& nodes)
 {
+    if (!hasOperator(nodes, {"/"})) return;
+    Nodes out;
+    out.reserve(nodes.size());
     for (std::size_t i = 0; i < nodes.size(); ++i) {
-        if (!isOperator(nodes[i], "/")) continue;
-        const std::size_t leftEnd = previousSignificant(nodes, i);
+        if (!isOperator(nodes[i], "/")) {
+            out.push_back(std::move(nodes[i]));
+            continue;
+        }
+        const std::size_t leftEnd = previousSignificant(out, out.size());
         const std::size_t rightFirst = nextSignificant(nodes, i + 1);
         if (leftEnd == npos || rightFirst == npos) throw missing("/");
         // Divisions to the left are calls by now, so the run holds only *.
-        const std::size_t leftStart = termStart(nodes, leftEnd, "/");
+        const std::size_t leftStart = termStart(out, leftEnd, "/");
         const std::size_t rightEnd = operandEnd(nodes, rightFirst, "/");
-        i = replaceByCall(nodes, "ora_div", {{leftStart, leftEnd}, {rightFirst, rightEnd}});
+        appendCall(out, nodes, {leftStart, leftEnd, i, rightFirst, rightEnd}, "ora_div");
+        i = rightEnd;
     }
+    nodes = std::move(out);
 }
 
 void rewriteSums(Nodes& nodes)
 {
+    if (!hasOperator(nodes, {"+", "-"})) return;
+    Nodes out;
+    out.reserve(nodes.size());
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         const bool plus = isOperator(nodes[i], "+");
-        if (!plus && !isOperator(nodes[i], "-")) continue;
-        const std::size_t leftEnd = previousSignificant(nodes, i);
-        if (leftEnd == npos || !endsOperand(nodes[leftEnd])) continue;  // a sign
+        const bool additive = plus || isOperator(nodes[i], "-");
+        const std::size_t leftEnd = additive ? previousSignificant(out, out.size()) : npos;
+        if (leftEnd == npos || !endsOperand(out[leftEnd])) {  // not + or -, or a sign
+            out.push_back(std::move(nodes[i]));
+            continue;
+        }
         const std::size_t rightFirst = nextSignificant(nodes, i + 1);
         if (rightFirst == npos) throw missing(nodes[i].text);
-        const std::size_t leftStart = termStart(nodes, leftEnd, nodes[i].text);
+        const std::size_t leftStart = termStart(out, leftEnd, nodes[i].text);
         const std::size_t rightEnd = termEnd(nodes, rightFirst, nodes[i].text);
-        i = replaceByCall(nodes, plus ? "ora_add" : "ora_sub", {{leftStart, leftEnd}, {rightFirst, rightEnd}});
+        appendCall(out, nodes, {leftStart, leftEnd, i, rightFirst, rightEnd}, plus ? "ora_add" : "ora_sub");
+        i = rightEnd;
     }
+    nodes = std::move(out);
 }
 
 }  // namespace
@@ -73,7 +117,10 @@ void rewriteSums(Nodes& nodes)
 void rewriteArithmetic(Nodes& nodes)
 {
     for (Node& n : nodes)
-        if (n.isGroup()) rewriteArithmetic(n.children);
+        if (n.isGroup()) {
+            rewriteArithmetic(n.children);
+            n.measure();  // its content may nest deeper now
+        }
     rewriteDivisions(nodes);
     rewriteSums(nodes);
 }

@@ -7,25 +7,42 @@ namespace platform::db::dialect {
 
 void rewriteConcatenation(Nodes& nodes)
 {
-    for (std::size_t i = 0; i < nodes.size(); ++i) {
-        if (!isOperator(nodes[i], "||")) continue;
-        const std::size_t leftEnd = previousSignificant(nodes, i);
-        if (leftEnd == npos) throw DialectError("An operand of || is missing.");
-        const std::size_t chainStart = operandStart(nodes, leftEnd, "||");
-
-        // Operand spans [first, last], in order.
-        std::vector<std::pair<std::size_t, std::size_t>> operands{{chainStart, leftEnd}};
-        std::size_t op = i;
-        for (;;) {
-            const std::size_t first = nextSignificant(nodes, op + 1);
-            if (first == npos) throw DialectError("An operand of || is missing.");
-            const std::size_t last = operandEnd(nodes, first, "||");
-            operands.emplace_back(first, last);
-            const std::size_t next = nextSignificant(nodes, last + 1);
-            if (next == npos || !isOperator(nodes[next], "||")) break;
-            op = next;
+    bool any = false;
+    for (const Node& n : nodes) any = any || isOperator(n, "||");
+    if (any) {
+        // The level is rebuilt in one sweep: a chain's first operand is the
+        // tail of the new level, the others lie ahead in the old one.
+        Nodes out;
+        out.reserve(nodes.size());
+        for (std::size_t i = 0; i < nodes.size(); ++i) {
+            if (!isOperator(nodes[i], "||")) {
+                out.push_back(std::move(nodes[i]));
+                continue;
+            }
+            const std::size_t leftEnd = previousSignificant(out, out.size());
+            if (leftEnd == npos) throw DialectError("An operand of || is missing.");
+            const std::size_t chainStart = operandStart(out, leftEnd, "||");
+            CallBuilder call("ora_concat");
+            call.operand(out, chainStart, leftEnd);
+            call.commentsAmong(out, leftEnd + 1, out.size());
+            out.resize(chainStart);
+            for (std::size_t op = i;;) {
+                const std::size_t first = nextSignificant(nodes, op + 1);
+                if (first == npos) throw DialectError("An operand of || is missing.");
+                const std::size_t last = operandEnd(nodes, first, "||");
+                call.commentsAmong(nodes, op + 1, first);
+                call.operand(nodes, first, last);
+                const std::size_t next = nextSignificant(nodes, last + 1);
+                if (next == npos || !isOperator(nodes[next], "||")) {
+                    i = last;
+                    break;
+                }
+                call.commentsAmong(nodes, last + 1, next);
+                op = next;
+            }
+            call.appendTo(out);
         }
-        i = replaceByCall(nodes, "ora_concat", operands) + 1;
+        nodes = std::move(out);
     }
     for (Node& n : nodes)
         if (n.isGroup()) rewriteConcatenation(n.children);

@@ -28,12 +28,11 @@ DottedName dottedNameAt(const Nodes& nodes, std::size_t i)
     return name;
 }
 
-void makeCall(Nodes& nodes, std::size_t i, std::string_view function)
+void appendCallOf(Nodes& out, std::string_view function, const Nodes& nodes, std::size_t last)
 {
-    nodes[i].kind = TokenKind::Identifier;
-    nodes[i].text = function;
-    const std::size_t next = nextSignificant(nodes, i + 1);
-    if (next == npos || !nodes[next].isGroup()) nodes.insert(nodes.begin() + std::ptrdiff_t(i + 1), Node::group({}));
+    out.push_back(Node::leaf(TokenKind::Identifier, function));
+    const std::size_t next = nextSignificant(nodes, last + 1);
+    if (next == npos || !nodes[next].isGroup()) out.push_back(Node::group({}));
 }
 
 namespace {
@@ -53,44 +52,50 @@ void rewriteEmptyText(Node& n)
 
 void rewriteNames(Nodes& nodes, const NameRewriteConfig& config)
 {
+    // The level is rebuilt in one sweep (a name that becomes a call may gain
+    // parentheses or lose parts).
+    Nodes out;
+    out.reserve(nodes.size() + 4);
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         Node& n = nodes[i];
-        if (n.isGroup()) {
-            rewriteNames(n.children, config);
+        if (n.isGroup()) rewriteNames(n.children, config);
+        const bool literal = n.kind == TokenKind::String;
+        if (literal) rewriteEmptyText(n);
+        // Not a name; or a part inside a name of quoted parts.
+        if (literal || n.kind != TokenKind::Identifier || (!out.empty() && out.back().kind == TokenKind::Dot)) {
+            out.push_back(std::move(n));
             continue;
         }
-        if (n.kind == TokenKind::String) {
-            rewriteEmptyText(n);
-            continue;
-        }
-        if (n.kind != TokenKind::Identifier) continue;
-        if (i > 0 && nodes[i - 1].kind == TokenKind::Dot) continue;  // inside a name of quoted parts
 
         const DottedName name = dottedNameAt(nodes, i);
         if (name.parts == 1) {
-            if (name.followedByDot) continue;
-            if (n.isWord("sysdate")) {
-                makeCall(nodes, i, "ora_sysdate");
-            } else if (n.isWord("user")) {
-                const std::size_t next = nextSignificant(nodes, i + 1);
-                if (next == npos || !nodes[next].isGroup()) makeCall(nodes, i, "ora_user");
-            } else if (n.isWord("nvl")) {
-                const std::size_t next = nextSignificant(nodes, i + 1);
-                if (next != npos && nodes[next].isGroup()) n.text = "coalesce";
+            const std::size_t next = nextSignificant(nodes, i + 1);
+            const bool called = next != npos && nodes[next].isGroup();
+            if (!name.followedByDot && n.isWord("sysdate")) {
+                appendCallOf(out, "ora_sysdate", nodes, i);
+                continue;
             }
+            if (!name.followedByDot && n.isWord("user") && !called) {
+                appendCallOf(out, "ora_user", nodes, i);
+                continue;
+            }
+            if (!name.followedByDot && n.isWord("nvl") && called) n.text = "coalesce";
+            out.push_back(std::move(n));
             continue;
         }
 
         const std::string& dotted = name.lowered;
         if (!name.followedByDot && name.parts <= 3 && config.routines.count(dotted)) {
-            nodes.erase(nodes.begin() + std::ptrdiff_t(i + 1), nodes.begin() + std::ptrdiff_t(name.last + 1));
-            makeCall(nodes, i, config.arena.keep(routineFunctionName(dotted)));
+            appendCallOf(out, config.arena.keep(routineFunctionName(dotted)), nodes, name.last);
+            i = name.last;
             continue;
         }
         const std::string table = dotted.substr(0, dotted.find('.', dotted.find('.') + 1));
         if (config.sessionTables.count(table)) n.text = config.sessionSchema;
+        for (std::size_t part = i; part <= name.last; ++part) out.push_back(std::move(nodes[part]));
         i = name.last;
     }
+    nodes = std::move(out);
 }
 
 }  // namespace platform::db::dialect

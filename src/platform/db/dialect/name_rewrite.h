@@ -31,9 +31,10 @@ struct DottedName {
 };
 DottedName dottedNameAt(const Nodes& nodes, std::size_t i);
 
-// Replaces the name at nodes[i] by a call of function: "function()" unless
-// parentheses follow already.
-void makeCall(Nodes& nodes, std::size_t i, std::string_view function);
+// A name that becomes a call of function, while a level is rebuilt: appends
+// function to out, with "()" unless parentheses follow nodes[last] (the
+// name's last part) already.
+void appendCallOf(Nodes& out, std::string_view function, const Nodes& nodes, std::size_t last);
 
 // Lower case with each '.' replaced by '_': the SQLite function that stands
 // for a server routine ("DORVEL.PKG_DORVEL.GET_EMPRESA" ->

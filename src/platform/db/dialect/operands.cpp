@@ -135,27 +135,29 @@ std::size_t operandEnd(const Nodes& nodes, std::size_t j, std::string_view op)
     return last;
 }
 
-std::size_t replaceByCall(Nodes& nodes, std::string_view function,
-                          const std::vector<std::pair<std::size_t, std::size_t>>& operands)
+void CallBuilder::operand(Nodes& from, std::size_t first, std::size_t last)
 {
-    Nodes arguments;
-    for (std::size_t k = 0; k < operands.size(); ++k) {
-        if (k > 0) {
-            arguments.push_back(Node::leaf(TokenKind::Comma, ","));
-            arguments.push_back(Node::leaf(TokenKind::Whitespace, " "));
-        }
-        for (std::size_t n = operands[k].first; n <= operands[k].second; ++n) arguments.push_back(std::move(nodes[n]));
-        // Comments between an operand and the next one stay with it.
-        if (k + 1 < operands.size())
-            for (std::size_t n = operands[k].second + 1; n < operands[k + 1].first; ++n)
-                if (isComment(nodes[n])) arguments.push_back(std::move(nodes[n]));
+    if (hasOperand_) {
+        arguments_.push_back(Node::leaf(TokenKind::Comma, ","));
+        arguments_.push_back(Node::leaf(TokenKind::Whitespace, " "));
     }
-    const std::size_t first = operands.front().first;
-    const std::size_t last = operands.back().second;
-    nodes.erase(nodes.begin() + std::ptrdiff_t(first + 1), nodes.begin() + std::ptrdiff_t(last + 1));
-    nodes[first] = Node::leaf(TokenKind::Identifier, function);
-    nodes.insert(nodes.begin() + std::ptrdiff_t(first + 1), Node::group(std::move(arguments)));
-    return first;
+    hasOperand_ = true;
+    for (std::size_t n = first; n <= last; ++n) arguments_.push_back(std::move(from[n]));
+}
+
+void CallBuilder::commentsAmong(Nodes& from, std::size_t first, std::size_t end)
+{
+    for (std::size_t n = first; n < end; ++n)
+        if (isComment(from[n])) arguments_.push_back(std::move(from[n]));
+}
+
+Node& CallBuilder::appendTo(Nodes& out)
+{
+    out.push_back(Node::leaf(TokenKind::Identifier, function_));
+    out.push_back(Node::group(std::move(arguments_)));
+    arguments_.clear();
+    hasOperand_ = false;
+    return out.back();
 }
 
 }  // namespace platform::db::dialect

@@ -23,10 +23,24 @@ std::size_t operandStart(const Nodes& nodes, std::size_t k, std::string_view op)
 // The last node of the operand whose first significant node is j.
 std::size_t operandEnd(const Nodes& nodes, std::size_t j, std::string_view op);
 
-// Replaces nodes [first, last] by "function(arguments)", the arguments being
-// the node ranges given (moved out of nodes, in order, comments between them
-// kept). Returns the index of the function name.
-std::size_t replaceByCall(Nodes& nodes, std::string_view function,
-                          const std::vector<std::pair<std::size_t, std::size_t>>& arguments);
+// "function(a, b, ...)" as a rewrite builds it from operands it moves out of
+// a level, one after another, in one sweep: the operands on the left from
+// the new level being built, those on the right from the old one.
+class CallBuilder {
+public:
+    explicit CallBuilder(std::string_view function) : function_(function) {}
+    // Moves nodes [first, last] of `from` in as the next argument.
+    void operand(Nodes& from, std::size_t first, std::size_t last);
+    // Moves the comments among nodes [first, end) of `from` in after the
+    // last argument; the rest there (blanks, the operator) is left behind.
+    void commentsAmong(Nodes& from, std::size_t first, std::size_t end);
+    // Appends the function's name and its argument group to out; returns the group.
+    Node& appendTo(Nodes& out);
+
+private:
+    std::string_view function_;
+    Nodes arguments_;
+    bool hasOperand_ = false;
+};
 
 }  // namespace platform::db::dialect

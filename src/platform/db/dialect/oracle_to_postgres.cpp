@@ -9,6 +9,7 @@
 #include "platform/db/dialect/tokenizer.h"
 
 #include <charconv>
+#include <unordered_map>
 
 namespace platform::db::dialect {
 namespace {
@@ -32,41 +33,46 @@ struct NameContext {
 
 void rewriteServerNames(Nodes& nodes, const NameContext& context)
 {
+    // Rebuilt in one sweep: a package routine loses parts and may gain "()".
+    Nodes out;
+    out.reserve(nodes.size() + 4);
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         Node& n = nodes[i];
-        if (n.isGroup()) {
-            rewriteServerNames(n.children, context);
-            continue;
-        }
+        if (n.isGroup()) rewriteServerNames(n.children, context);
         if (n.kind == TokenKind::String && n.text == "''") {
-            n = Node::leaf(TokenKind::Identifier, "NULL");  // the server keeps no empty text
+            out.push_back(Node::leaf(TokenKind::Identifier, "NULL"));  // the server keeps no empty text
             continue;
         }
-        if (n.kind != TokenKind::Identifier) continue;
-        if (i > 0 && nodes[i - 1].kind == TokenKind::Dot) continue;
+        if (n.kind != TokenKind::Identifier || (!out.empty() && out.back().kind == TokenKind::Dot)) {
+            out.push_back(std::move(n));
+            continue;
+        }
 
         const DottedName name = dottedNameAt(nodes, i);
         if (name.parts == 1) {
-            if (name.followedByDot) continue;
             const std::size_t next = nextSignificant(nodes, i + 1);
             const bool called = next != npos && nodes[next].isGroup();
-            if (n.isWord("sysdate")) {
-                n.text = "LOCALTIMESTAMP(0)";
-            } else if (n.isWord("user") && !called) {
-                n.text = "upper(session_user)";
-            } else if (n.isWord("nvl") && called) {
-                n.text = "coalesce";
+            if (!name.followedByDot) {
+                if (n.isWord("sysdate"))
+                    n.text = "LOCALTIMESTAMP(0)";
+                else if (n.isWord("user") && !called)
+                    n.text = "upper(session_user)";
+                else if (n.isWord("nvl") && called)
+                    n.text = "coalesce";
             }
+            out.push_back(std::move(n));
             continue;
         }
         if (name.parts == 3 && !name.followedByDot) {
-            nodes.erase(nodes.begin() + std::ptrdiff_t(i + 1), nodes.begin() + std::ptrdiff_t(name.last + 1));
-            makeCall(nodes, i, context.arena.keep(packageFunctionName(name.lowered)));
+            appendCallOf(out, context.arena.keep(packageFunctionName(name.lowered)), nodes, name.last);
+            i = name.last;
             continue;
         }
         if (name.parts == 2 && context.sessionTables.count(name.lowered)) n.text = "pg_temp";
+        for (std::size_t part = i; part <= name.last; ++part) out.push_back(std::move(nodes[part]));
         i = name.last;
     }
+    nodes = std::move(out);
 }
 
 bool endsFromList(const Node& n)
@@ -83,12 +89,13 @@ bool endsFromList(const Node& n)
 // list means the same and the condition sees every table before it.
 void joinCommaLists(Nodes& nodes)
 {
+    std::size_t listEnd = 0;  // where the last FROM list looked at ends: a FROM inside it has been seen
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         if (nodes[i].isGroup()) {
             joinCommaLists(nodes[i].children);
             continue;
         }
-        if (!nodes[i].isWord("from")) continue;
+        if (!nodes[i].isWord("from") || i < listEnd) continue;
         std::size_t end = i + 1;
         bool joined = false;
         while (end < nodes.size() && !endsFromList(nodes[end])) {
@@ -98,6 +105,7 @@ void joinCommaLists(Nodes& nodes)
         if (joined)
             for (std::size_t k = i + 1; k < end; ++k)
                 if (nodes[k].kind == TokenKind::Comma) nodes[k] = Node::leaf(TokenKind::Identifier, " CROSS JOIN ");
+        listEnd = end;
     }
 }
 
@@ -119,23 +127,26 @@ bool startsJoinOrCondition(const Node& n)
 // PostgreSQL 15 needs one: each unnamed subquery of a FROM list gets its own.
 void nameSubqueries(Nodes& nodes, TextArena& arena, int& named)
 {
+    std::vector<std::pair<std::size_t, Node>> names;  // added after the level's walk
+    std::size_t listEnd = 0;                           // where the last FROM list looked at ends
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         if (nodes[i].isGroup()) {
             nameSubqueries(nodes[i].children, arena, named);
             continue;
         }
-        if (!nodes[i].isWord("from")) continue;
-        for (std::size_t k = i + 1; k < nodes.size() && !endsFromList(nodes[k]); ++k) {
+        if (!nodes[i].isWord("from") || i < listEnd) continue;
+        std::size_t k = i + 1;
+        for (; k < nodes.size() && !endsFromList(nodes[k]); ++k) {
             if (!isSubquery(nodes[k])) continue;
             const std::size_t next = nextSignificant(nodes, k + 1);
             if (next != npos && !endsFromList(nodes[next]) && nodes[next].kind != TokenKind::Comma &&
                 !startsJoinOrCondition(nodes[next]) && nodes[next].kind != TokenKind::CloseParen)
                 continue;  // named already
-            nodes.insert(nodes.begin() + std::ptrdiff_t(k + 1),
-                         Node::leaf(TokenKind::Identifier, arena.keep(" unnamed_" + std::to_string(++named))));
-            ++k;
+            names.emplace_back(k, Node::leaf(TokenKind::Identifier, arena.keep(" unnamed_" + std::to_string(++named))));
         }
+        listEnd = k;
     }
+    insertAfter(nodes, std::move(names));
 }
 
 // ora_concat(a, b) as the shared rewrite writes it ->
@@ -199,27 +210,37 @@ void foldQuotedUpperCaseNames(Nodes& nodes, TextArena& arena)
 // dividend); a zero divisor fails on both servers.
 void useRealDivision(Nodes& nodes)
 {
+    Nodes out;  // the level rebuilt in one sweep
+    out.reserve(nodes.size());
     for (std::size_t i = 0; i < nodes.size(); ++i) {
-        if (nodes[i].isGroup()) {
-            useRealDivision(nodes[i].children);
+        if (nodes[i].isGroup()) useRealDivision(nodes[i].children);
+        if (!isOperator(nodes[i], "/")) {
+            out.push_back(std::move(nodes[i]));
             continue;
         }
-        if (!isOperator(nodes[i], "/")) continue;
         const std::size_t first = nextSignificant(nodes, i + 1);
-        if (previousSignificant(nodes, i) == npos || first == npos)
+        if (previousSignificant(out, out.size()) == npos || first == npos)
             throw DialectError("An operand of / is missing.");
-        const std::size_t cast = replaceByCall(nodes, "CAST", {{first, operandEnd(nodes, first, "/")}});
-        nodes[cast + 1].children.push_back(Node::leaf(TokenKind::Identifier, " AS numeric"));
-        i = cast + 1;
+        const std::size_t last = operandEnd(nodes, first, "/");
+        // The divisor's own divisions first: "a / (b / c)".
+        for (std::size_t k = first; k <= last; ++k)
+            if (nodes[k].isGroup()) useRealDivision(nodes[k].children);
+        for (std::size_t k = i; k < first; ++k) out.push_back(std::move(nodes[k]));
+        CallBuilder cast("CAST");
+        cast.operand(nodes, first, last);
+        cast.appendTo(out).children.push_back(Node::leaf(TokenKind::Identifier, " AS numeric"));
+        i = last;
     }
+    nodes = std::move(out);
 }
 
 // ?N -> $K, K counting the distinct parameters of the statement.
-void numberParameters(Nodes& nodes, TextArena& arena, std::vector<int>& used)
+void numberParameters(Nodes& nodes, TextArena& arena, std::vector<int>& used,
+                      std::unordered_map<int, std::size_t>& numbers)
 {
     for (Node& n : nodes) {
         if (n.isGroup()) {
-            numberParameters(n.children, arena, used);
+            numberParameters(n.children, arena, used, numbers);
             continue;
         }
         if (n.kind != TokenKind::Placeholder) continue;
@@ -231,10 +252,9 @@ void numberParameters(Nodes& nodes, TextArena& arena, std::vector<int>& used)
         if (error != std::errc() || end != digits.data() + digits.size() || number < 1 || number > 65535)
             throw DialectError("The parameter " + std::string(n.text) + " is outside ?1 to ?65535.");
         const int query = number - 1;
-        std::size_t k = 0;
-        while (k < used.size() && used[k] != query) ++k;
-        if (k == used.size()) used.push_back(query);
-        n.text = arena.keep("$" + std::to_string(k + 1));
+        const auto [known, added] = numbers.try_emplace(query, used.size());
+        if (added) used.push_back(query);
+        n.text = arena.keep("$" + std::to_string(known->second + 1));
     }
 }
 
@@ -242,6 +262,7 @@ void numberParameters(Nodes& nodes, TextArena& arena, std::vector<int>& used)
 // ... ELSE d END): a null search value matches a null, as on the server.
 void rewriteDecode(Nodes& nodes, TextArena& arena)
 {
+    bool tookOut = false;
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         if (nodes[i].isGroup()) {
             rewriteDecode(nodes[i].children, arena);
@@ -268,8 +289,11 @@ void rewriteDecode(Nodes& nodes, TextArena& arena)
         if (k < arguments.size()) text += " ELSE " + trimmed(arguments[k]);
         text += " END)";
         nodes[i] = Node::leaf(TokenKind::Identifier, arena.keep(std::move(text)));
-        nodes.erase(nodes.begin() + std::ptrdiff_t(i + 1), nodes.begin() + std::ptrdiff_t(open + 1));
+        for (std::size_t k = i + 1; k <= open; ++k) takeOut(nodes[k]);
+        i = open;
+        tookOut = true;
     }
+    if (tookOut) dropTakenOut(nodes);
 }
 
 void collectQuotedNames(const Tokens& tokens, std::set<std::string>& names)
@@ -301,7 +325,8 @@ OracleToPostgres::Statement translateTokens(const Tokens& tokens, const OracleTo
     useRealDivision(nodes);
     foldQuotedUpperCaseNames(nodes, arena);
     OracleToPostgres::Statement out;
-    numberParameters(nodes, arena, out.parameters);
+    std::unordered_map<int, std::size_t> numbers;  // a query's parameter -> its place in out.parameters
+    numberParameters(nodes, arena, out.parameters, numbers);
     rewriteDecode(nodes, arena);
     out.sql = trimmed(write(nodes));
     return out;

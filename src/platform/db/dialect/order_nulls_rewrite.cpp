@@ -19,10 +19,7 @@ bool endsList(const Node& n) {
 }
 
 // Where a term of the list ends its significant text, and what to add after it.
-struct Insertion {
-    std::size_t after;
-    std::string_view text;
-};
+using Insertion = std::pair<std::size_t, Node>;
 
 void termInsertion(const Nodes& nodes, std::size_t begin, std::size_t end, std::vector<Insertion>& out) {
     std::size_t last = npos;
@@ -33,7 +30,7 @@ void termInsertion(const Nodes& nodes, std::size_t begin, std::size_t end, std::
         const std::size_t before = previousSignificant(nodes, last);
         if (before != npos && nodes[before].isWord("nulls")) return;
     }
-    out.push_back({last, nodes[last].isWord("desc") ? std::string_view(" NULLS FIRST") : std::string_view(" NULLS LAST")});
+    out.emplace_back(last, Node::leaf(TokenKind::Identifier, nodes[last].isWord("desc") ? " NULLS FIRST" : " NULLS LAST"));
 }
 
 }  // namespace
@@ -58,8 +55,7 @@ void addServerNullOrdering(Nodes& nodes) {
         termInsertion(nodes, termStart, k, insertions);
         i = k;
     }
-    for (auto it = insertions.rbegin(); it != insertions.rend(); ++it)
-        nodes.insert(nodes.begin() + std::ptrdiff_t(it->after + 1), Node::leaf(TokenKind::Identifier, it->text));
+    insertAfter(nodes, std::move(insertions));
 }
 
 }  // namespace platform::db::dialect

@@ -163,16 +163,11 @@ std::string markedQualifier(const Nodes& nodes, std::size_t mark, std::size_t co
     return qualifier;
 }
 
-// Removes the nodes of [first, last] except comments, which stay in place.
-void eraseKeepingComments(Nodes& nodes, std::size_t first, std::size_t last)
+// Takes out the nodes of [first, last] except comments, which stay in place.
+void takeOutKeepingComments(Nodes& nodes, std::size_t first, std::size_t last)
 {
-    Nodes kept;
     for (std::size_t i = first; i <= last; ++i)
-        if (nodes[i].kind == TokenKind::LineComment || nodes[i].kind == TokenKind::BlockComment)
-            kept.push_back(std::move(nodes[i]));
-    nodes.erase(nodes.begin() + std::ptrdiff_t(first), nodes.begin() + std::ptrdiff_t(last + 1));
-    nodes.insert(nodes.begin() + std::ptrdiff_t(first), std::make_move_iterator(kept.begin()),
-                 std::make_move_iterator(kept.end()));
+        if (nodes[i].kind != TokenKind::LineComment && nodes[i].kind != TokenKind::BlockComment) takeOut(nodes[i]);
 }
 
 void appendWord(Nodes& out, const char* word)
@@ -210,17 +205,20 @@ void removeEntries(Nodes& nodes, const std::vector<Span>& parts, const std::vect
             // "x AND rest" -> "rest": the entry, its separator and the blanks after it.
             std::size_t last = separators[k];
             while (last + 1 < nodes.size() && nodes[last + 1].kind == TokenKind::Whitespace) ++last;
-            eraseKeepingComments(nodes, sig.begin, last);
+            takeOutKeepingComments(nodes, sig.begin, last);
         } else {
             // "rest AND x" -> "rest": the blanks before the separator, it and the entry.
             std::size_t first = separators[k - 1];
             while (first > 0 && nodes[first - 1].kind == TokenKind::Whitespace) --first;
-            eraseKeepingComments(nodes, first, sig.end - 1);
+            takeOutKeepingComments(nodes, first, sig.end - 1);
         }
     }
 }
 
-void rewriteSelect(Nodes& nodes, std::size_t begin, std::size_t end)
+// Rewrites the SELECT in nodes [begin, end). Nodes it removes are taken out
+// (the level's indices stay valid); the LEFT JOINs it adds go to `added`, to
+// stand after the nodes at their indices.
+void rewriteSelect(Nodes& nodes, std::size_t begin, std::size_t end, std::vector<std::pair<std::size_t, Node>>& added)
 {
     const std::size_t from = findWord(nodes, begin, end, "from");
     if (from == npos) return;
@@ -304,12 +302,12 @@ void rewriteSelect(Nodes& nodes, std::size_t begin, std::size_t end)
         const Span body = significantPart(nodes, {where, whereEnd});
         std::size_t first = where;
         while (first > 0 && nodes[first - 1].kind == TokenKind::Whitespace) --first;
-        eraseKeepingComments(nodes, first, body.end - 1);
+        takeOutKeepingComments(nodes, first, body.end - 1);
     } else {
         removeEntries(nodes, conditionSpans, ands, conditionMoved);
     }
-    nodes.insert(nodes.begin() + std::ptrdiff_t(lastOfFrom + 1), std::make_move_iterator(joins.begin()),
-                 std::make_move_iterator(joins.end()));
+    // Added back to front, as the SELECTs are visited.
+    for (auto node = joins.rbegin(); node != joins.rend(); ++node) added.emplace_back(lastOfFrom, std::move(*node));
     removeEntries(nodes, entrySpans, commas, itemMarked);
 }
 
@@ -330,7 +328,11 @@ void rewriteOuterJoins(Nodes& nodes)
             start = i + 1;
         }
     selects.push_back({start, nodes.size()});
-    for (std::size_t s = selects.size(); s-- > 0;) rewriteSelect(nodes, selects[s].begin, selects[s].end);
+    std::vector<std::pair<std::size_t, Node>> added;
+    for (std::size_t s = selects.size(); s-- > 0;) rewriteSelect(nodes, selects[s].begin, selects[s].end, added);
+    std::reverse(added.begin(), added.end());
+    insertAfter(nodes, std::move(added));
+    dropTakenOut(nodes);
 
     for (const Node& n : nodes)
         if (n.kind == TokenKind::OuterJoinMark)

@@ -2,6 +2,8 @@
 
 #include "platform/db/dialect/dialect_error.h"
 
+#include <algorithm>
+
 namespace platform::db::dialect {
 
 bool Node::isWord(std::string_view word) const
@@ -28,14 +30,47 @@ Node Node::group(std::vector<Node> children)
     Node n;
     n.kind = TokenKind::OpenParen;
     n.children = std::move(children);
+    n.measure();
     return n;
 }
 
-namespace {
+void Node::measure()
+{
+    std::size_t deepest = 0;
+    for (const Node& child : children) deepest = std::max<std::size_t>(deepest, child.height);
+    height = std::uint16_t(std::min<std::size_t>(deepest + 1, UINT16_MAX));
+}
 
-// Deeper nesting than any real statement has; the rewrite passes walk the
-// tree recursively, so a text nested without end must be refused, not followed.
-constexpr std::size_t kMaxNesting = 500;
+void requireDepth(const Node& group)
+{
+    if (group.height > kMaxDepth)
+        throw DialectError("The SQL text nests expressions more than " + std::to_string(kMaxDepth) +
+                           " deep (each operator of a long chain such as 1+1+...+1 counts one level); "
+                           "simplify the statement");
+}
+
+void takeOut(Node& node) { node = Node::leaf(TokenKind::Whitespace, {}); }
+
+void dropTakenOut(Nodes& nodes)
+{
+    std::erase_if(nodes, [](const Node& n) { return n.kind == TokenKind::Whitespace && n.text.empty(); });
+}
+
+void insertAfter(Nodes& nodes, std::vector<std::pair<std::size_t, Node>> insertions)
+{
+    if (insertions.empty()) return;
+    Nodes out;
+    out.reserve(nodes.size() + insertions.size());
+    std::size_t next = 0;
+    for (std::size_t i = 0; i < nodes.size(); ++i) {
+        out.push_back(std::move(nodes[i]));
+        for (; next < insertions.size() && insertions[next].first == i; ++next)
+            out.push_back(std::move(insertions[next].second));
+    }
+    nodes = std::move(out);
+}
+
+namespace {
 
 // How many nodes each level holds: [0] for the top level, then one entry
 // per "(" in text order. Building with these sizes reserved allocates each
@@ -79,6 +114,7 @@ struct Builder {
                 Node& g = out.emplace_back();
                 g.kind = TokenKind::OpenParen;
                 g.closed = readLevel(g.children, true);
+                g.measure();
                 continue;
             }
             out.push_back(Node::leaf(t.kind, t.text));

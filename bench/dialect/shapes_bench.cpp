@@ -1,0 +1,114 @@
+// How translation time (processor time of the translating thread) grows
+// with the size of a statement, for the shapes
+// that stress the rewrites: long flat lists and chains, deep nesting, many
+// rewritten constructs side by side. Each shape is built at 8, 16, 32 and
+// 64 KB and translated for both engines; "x2" is the time of a size over
+// the time of half that size (2.0 is linear). A statement refused with the
+// dialect's error counts with the time the refusal took.
+#include "platform/db/dialect/dialect_error.h"
+#include "platform/db/dialect/oracle_to_postgres.h"
+#include "platform/db/dialect/oracle_to_sqlite.h"
+
+#include <algorithm>
+#include <ctime>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+using namespace platform::db::dialect;
+
+namespace {
+
+struct Shape {
+    const char* name;
+    std::string head, item, separator, tail;
+};
+
+std::string build(const Shape& shape, std::size_t bytes)
+{
+    std::string sql = shape.head;
+    while (sql.size() + shape.tail.size() < bytes) {
+        if (sql.size() > shape.head.size()) sql += shape.separator;
+        sql += shape.item;
+    }
+    return sql + shape.tail;
+}
+
+// The thread's processor time in milliseconds: what the translation costs,
+// whatever else the machine runs meanwhile.
+double cpuMilliseconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// Best of a few runs, in milliseconds; refused says whether it was refused.
+double timeOf(const std::function<void()>& translate, bool& refused)
+{
+    double best = 1e30;
+    for (int round = 0; round < 5; ++round) {
+        refused = false;
+        const double start = cpuMilliseconds();
+        try {
+            translate();
+        } catch (const DialectError&) {
+            refused = true;
+        }
+        best = std::min(best, cpuMilliseconds() - start);
+    }
+    return best;
+}
+
+}  // namespace
+
+// An argument picks the shapes whose name contains it.
+int main(int argc, char** argv)
+{
+    const std::string only = argc > 1 ? argv[1] : "";
+    const OracleToSqlite embedded({{"dorvel.pkg_dorvel.get_empresa"}, {"dorvel.dorvel_session"}});
+    const OracleToPostgres server({{"dorvel.dorvel_session"}});
+    const std::vector<Shape> shapes = {
+        {"flat sum 1+1+...", "select ", "1", "+", " from dual"},
+        {"many sums 1+1, 1+1, ...", "select ", "1+1", ", ", " from dual"},
+        {"products and quotients", "select ", "a*b/c", " + ", " from t"},
+        {"concatenation chain", "select ", "'a'", " || ", " from dual"},
+        {"many concatenations", "select ", "a || b", ", ", " from t"},
+        {"nested parentheses", "select ", "(", "", " from dual"},
+        {"IN list of dates", "select 1 from t where d in (", "'01/02/2024'", ", ", ")"},
+        {"IN list of numbers", "select 1 from t where d in (", "12345", ", ", ")"},
+        {"date comparisons", "select 1 from t where ", "d = '01/02/2024'", " or ", ""},
+        {"between dates", "select 1 from t where ", "d between '01/02/2024' and '02/02/2024'", " or ", ""},
+        {"sysdate list", "select ", "sysdate", ", ", " from dual"},
+        {"package calls", "select ", "dorvel.pkg_dorvel.get_empresa", ", ", " from dual"},
+        {"order by list", "select a from t order by ", "a desc", ", ", ""},
+        {"outer joins", "select 1 from a, b where ", "a.x = b.x(+)", " and ", ""},
+        {"case operands", "select ", "case when a = 1 then 2 end", " + ", " from t"},
+        {"signs", "select ", "-", " ", "1 from dual"},
+        {"decode calls", "select ", "decode(a, 1, 'x', 'y')", ", ", " from t"},
+        {"subqueries in FROM", "select 1 from ", "(select 1 from dual)", ", ", ""},
+        {"FROM words", "select 1 ", "from", " ", " t"},
+        {"literals compared", "select 1 from t where ", "'01/02/2024'", " = ", ""},
+        {"nvl calls", "select ", "nvl(a, 0)", " + ", " from t"},
+    };
+    std::printf("%-26s %-9s %10s %10s %10s %10s   %s\n", "shape", "engine", "8 KB ms", "16 KB ms", "32 KB ms",
+                "64 KB ms", "x2 (64/32)");
+    for (const Shape& shape : shapes) {
+        if (std::string(shape.name).find(only) == std::string::npos) continue;
+        for (int engine = 0; engine < 2; ++engine) {
+            double times[4];
+            bool refused[4];
+            for (int k = 0; k < 4; ++k) {
+                const std::string sql = build(shape, std::size_t(8192) << k);
+                times[k] = engine == 0 ? timeOf([&] { embedded.translate(sql); }, refused[k])
+                                       : timeOf([&] { server.translate(sql); }, refused[k]);
+            }
+            std::printf("%-26s %-9s", shape.name, engine == 0 ? "embedded" : "server");
+            for (int k = 0; k < 4; ++k) std::printf(" %9.2f%s", times[k], refused[k] ? "r" : " ");
+            std::printf("   %.1f\n", times[3] / std::max(times[2], 1e-3));
+        }
+    }
+    std::printf("r: refused with the dialect's error\n");
+    return 0;
+}
