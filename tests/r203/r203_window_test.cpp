@@ -1,5 +1,6 @@
 // The R203 window driven as a user drives it, offscreen, on a demo database.
 #include "demo_database.h"
+#include "run_program.h"
 
 #include "forms/numedit/num_edit.h"
 #include "forms/search/pesquisa_global5.h"
@@ -12,15 +13,24 @@
 #include "platform/report/report.h"
 #include "platform/db/errors.h"
 #include "platform/ui/application.h"
+#include "platform/ui/beep.h"
 #include "platform/ui/testing/scripted_progress.h"
 #include "platform/ui/testing/scripted_messages.h"
 #include "platform/ui/testing/scripted_modal.h"
-#include "reports/r203/date_field.h"
+#include "forms/dateedit/date_edit.h"
 #include "reports/r203/r203_run.h"
 #include "reports/r203/r203_window.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -345,4 +355,179 @@ TEST_F(R203Window, CancellingWhileTheQueryRunsEndsTheRunSilently) {
     canceller.setCancelling(false);
     click(window->B_Visualiza);
     EXPECT_EQ(modal.count(), 1);
+}
+
+// The period the run binds is exactly the dates typed, after a Tab or a
+// click, with or without separators, over the whole date or a part of it.
+TEST_F(R203Window, TheRunUsesExactlyTheDatesTyped) {
+    struct Case {
+        const char* label;
+        bool byClick;
+        const char* from;
+        const char* to;
+        QDate fromDate, toDate;
+    };
+    const Case cases[] = {
+        {"Tab, as the field shows them", false, "31/01/2026", "05/11/2026", QDate(2026, 1, 31), QDate(2026, 11, 5)},
+        {"click, no separators", true, "01022026", "28022026", QDate(2026, 2, 1), QDate(2026, 2, 28)},
+        {"Tab, single digits", false, "1/3/2026", "9/3/2026", QDate(2026, 3, 1), QDate(2026, 3, 9)},
+    };
+    for (const Case& c : cases) {
+        ScriptedMessages messages;
+        ScriptedModal modal;
+        for (auto [field, typed] : {std::pair{window->edtDataInicial, c.from}, std::pair{window->edtDataFinal, c.to}}) {
+            if (c.byClick) {
+                QTest::mouseClick(field, Qt::LeftButton, Qt::NoModifier, QPoint(10, field->height() / 2));
+            } else {
+                window->DBLookupComboBox1->setFocus();
+                if (field == window->edtDataFinal) QTest::keyClick(window->DBLookupComboBox1, Qt::Key_Tab);
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            }
+            ASSERT_EQ(QApplication::focusWidget(), field) << c.label;
+            QTest::keyClicks(field, QString::fromLatin1(typed));
+        }
+        click(window->B_Visualiza);
+        const auto& query = window->R203.Q_RelatorioCarregamento;
+        EXPECT_EQ(query.parameter("data_inicial").toDouble(), platform::toDayCount(c.fromDate)) << c.label;
+        EXPECT_EQ(query.parameter("data_final").toDouble(), platform::toDayCount(c.toDate)) << c.label;
+        EXPECT_EQ(window->edtDataInicial->text(), c.fromDate.toString("dd/MM/yyyy")) << c.label;
+    }
+}
+
+TEST_F(R203Window, AnErasedStartDateAsksForTheStartDate) {
+    ScriptedMessages messages;
+    ScriptedModal modal;
+    QTest::mouseClick(window->edtDataInicial, Qt::LeftButton, Qt::NoModifier, QPoint(10, 8));
+    QTest::keyClick(window->edtDataInicial, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(window->edtDataInicial, Qt::Key_Delete);
+    click(window->B_Visualiza);
+    EXPECT_EQ(modal.count(), 0);
+    ASSERT_EQ(messages.count(), 1);
+    EXPECT_EQ(messages.last().text.toStdString(), "ATENÇÃO: É necessário informar a data inicial");
+    EXPECT_TRUE(window->edtDataInicial->isEmpty()) << "the old date does not come back";
+    EXPECT_EQ(QApplication::focusWidget(), window->edtDataInicial);
+}
+
+TEST_F(R203Window, EnterWalksTheFieldsOnePressEach) {
+    window->DBLookupComboBox1->setFocus();
+    QTest::keyClick(window->DBLookupComboBox1, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), window->edtDataInicial);
+    QTest::keyClick(window->edtDataInicial, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), window->edtDataFinal);
+    QTest::keyClick(window->edtDataFinal, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), window->edtRomaneio);
+}
+
+TEST_F(R203Window, F3InTheManifestFieldOpensTheManifestSearch) {
+    ScriptedMessages messages;
+    ScriptedModal modal;
+    modal.then([](QDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); });
+    window->edtRomaneio->setFocus();
+    QTest::keyClick(window->edtRomaneio, Qt::Key_F3);
+    ASSERT_EQ(modal.count(), 1);
+    EXPECT_EQ(modal.shown().front(), "F_PesquisaGlobal5");
+    EXPECT_EQ(messages.count(), 0);
+}
+
+// A manifest number takes as many digits pasted as typed: one too long for
+// the field is refused, not sent on to "Romaneio Inválido".
+TEST_F(R203Window, TypedAndPastedManifestNumbersHaveTheSameLimit) {
+    int beeps = 0;
+    platform::ui::setBeepHook([&] { ++beeps; });
+    window->edtRomaneio->setFocus();
+    window->edtRomaneio->selectAll();
+    QTest::keyClicks(window->edtRomaneio, QString(30, QLatin1Char('9')));
+    const QString typed = window->edtRomaneio->text();
+    EXPECT_LT(typed.size(), 30) << "the digits past the field's width do not go in";
+
+    beeps = 0;
+    window->edtRomaneio->selectAll();
+    window->edtRomaneio->pasteText(typed + QLatin1Char('9'));
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(window->edtRomaneio->text(), typed);
+    window->edtRomaneio->selectAll();
+    window->edtRomaneio->pasteText(typed);
+    EXPECT_EQ(beeps, 1) << "as many digits as can be typed can be pasted";
+    window->edtRomaneio->setValue(0);
+    platform::ui::setBeepHook({});
+}
+
+// Every run opens the report's statement once, the first run of a window as
+// the second; printing from the preview prints the pages shown.
+TEST_F(R203Window, EveryRunOpensTheReportStatementOnce) {
+    ScriptedMessages messages;
+    ScriptedModal modal;
+    QTemporaryDir folder;
+    window->edtDataInicial->setDate(platform::toDayCount(QDate(2026, 1, 1)));
+    window->edtDataFinal->setDate(platform::toDayCount(QDate(2026, 12, 31)));
+    const auto& query = window->R203.Q_RelatorioCarregamento;
+    const long before = query.openCount();
+    int pages = 0;
+    const auto previewAndPrint = [&](QDialog& preview) {
+        pages = F_Preview->ppViewer1->pageCount();
+        modal.then([&](QDialog& print) {
+            auto& printDialog = static_cast<QPrintDialog&>(print);
+            printDialog.printer()->setOutputFormat(QPrinter::PdfFormat);
+            printDialog.printer()->setOutputFileName(folder.filePath("impresso.pdf"));
+            printDialog.done(QDialog::Accepted);
+        });
+        QTest::keyClick(F_Preview->NumEdit1, Qt::Key_P, Qt::ControlModifier);
+        EXPECT_FALSE(preview.isHidden());
+    };
+    modal.then(previewAndPrint);
+    click(window->B_Visualiza);
+    EXPECT_EQ(query.openCount(), before + 1) << "first run, its preview and printing from it";
+    modal.then(previewAndPrint);
+    click(window->B_Visualiza);
+    EXPECT_EQ(query.openCount(), before + 2) << "second run in the same window";
+    EXPECT_EQ(modal.count(), 4);
+    EXPECT_EQ(messages.count(), 0);
+    EXPECT_GT(pages, 0);
+    EXPECT_EQ(testsupport::pdfText(folder.filePath("impresso.pdf")).count(QLatin1Char('\f')), pages);
+}
+
+// Printing to a file proposes the report's title as the name, in the
+// documents folder when it exists, else in the home folder; the PDF says what
+// it is, who printed it, what made it and when.
+TEST_F(R203Window, PrintingToAFileProposesTheTitleInAnExistingFolderAndDescribesThePdf) {
+    QTemporaryDir home;
+    const QByteArray oldHome = qgetenv("HOME");
+    const QByteArray oldConfig = qgetenv("XDG_CONFIG_HOME");
+    qputenv("HOME", home.path().toUtf8());
+    qputenv("XDG_CONFIG_HOME", home.filePath(".config").toUtf8());
+    const auto restore = qScopeGuard([&] {
+        qputenv("HOME", oldHome);
+        if (oldConfig.isNull()) qunsetenv("XDG_CONFIG_HOME"); else qputenv("XDG_CONFIG_HOME", oldConfig);
+    });
+    const QString name = QStringLiteral("R203 - Relatório de Carregamento.pdf");
+    EXPECT_EQ(window->R203.Relatorio.printFileName(), QDir(home.path()).filePath(name)) << "no documents folder";
+    ASSERT_TRUE(QDir(home.path()).mkdir("Documents"));
+    EXPECT_EQ(window->R203.Relatorio.printFileName(), QDir(home.filePath("Documents")).filePath(name));
+
+    ScriptedMessages messages;
+    ScriptedModal modal;
+    window->edtDataInicial->setDate(platform::toDayCount(QDate(2026, 3, 1)));
+    window->edtDataFinal->setDate(platform::toDayCount(QDate(2026, 3, 31)));
+    const QString pdf = home.filePath("r203.pdf");
+    QString proposed;
+    modal.then([&](QDialog& dialog) {
+        auto& printDialog = static_cast<QPrintDialog&>(dialog);
+        if (auto* fileName = printDialog.findChild<QLineEdit*>("filename")) proposed = fileName->text();
+        printDialog.printer()->setOutputFormat(QPrinter::PdfFormat);
+        printDialog.printer()->setOutputFileName(pdf);
+        printDialog.done(QDialog::Accepted);
+    });
+    click(window->B_Imprime);
+    ASSERT_EQ(messages.count(), 0);
+    if (QPrinterInfo::availablePrinterNames().isEmpty() || !proposed.isEmpty())
+        EXPECT_EQ(proposed, QDir(home.filePath("Documents")).filePath(name));
+    const testsupport::ProgramResult info = testsupport::runProgram("pdfinfo", {pdf});
+    ASSERT_EQ(info.exitCode, 0) << info.err.toStdString();
+    EXPECT_TRUE(info.out.contains(QRegularExpression("Title:\\s+R203 - Relatório de Carregamento\n"))) << info.out.toStdString();
+    EXPECT_TRUE(info.out.contains(QRegularExpression("Author:\\s+DEMO\n"))) << info.out.toStdString();
+    EXPECT_TRUE(info.out.contains(QRegularExpression("Subject:\\s+Rastreabilidade - Carregamento de Produtos\n")));
+    EXPECT_TRUE(info.out.contains(QRegularExpression("Creator:\\s+Relatórios \\d+\\.\\d+"))) << info.out.toStdString();
+    QFile file(pdf);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(file.readAll().contains("/CreationDate(D:20260320090000")) << "the module's clock, as Emissão";
 }

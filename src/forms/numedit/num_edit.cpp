@@ -177,7 +177,8 @@ void TNumEdit::pasteClipboard() { pasteText(QGuiApplication::clipboard()->text()
 void TNumEdit::pasteText(const QString& pasted) {
     if (isReadOnly()) return;
     numedit::EditorState state = editorState();
-    if (!numedit::pasteInto(state, pasted, keyRules(FDecimals))) {
+    // A paste obeys the same limit as typing: what does not show whole is refused.
+    if (!numedit::pasteInto(state, pasted, keyRules(FDecimals)) || !fits(state.text)) {
         platform::ui::beep();
         return;
     }
@@ -220,6 +221,10 @@ bool TNumEdit::fitsAfterTyping(QChar key) const {
         after.replace(selectionStart(), selectedText().length(), key);
     else
         after.insert(cursorPosition(), key);
+    return fits(after);
+}
+
+bool TNumEdit::fits(const QString& after) const {
     // Measured as it will show: typed, and drawn when the edit is left (with
     // thousands separators).
     const QString drawn = formatted(numedit::ParseValue(after, formatSettings().decimalSeparator));

@@ -44,7 +44,8 @@ public:
     void setValue(long double value);
 
     // Pastes a text as the number it holds; a text that holds none the edit
-    // can take beeps and leaves the edit as it was.
+    // can take, or a number too long to show whole (the limit typing has),
+    // beeps and leaves the edit as it was.
     void pasteText(const QString& text);
 
     // The text drawn while the control does not have the focus.
@@ -84,6 +85,7 @@ private:
     // The edit does not scroll: a character is typed only while the text
     // still fits the visible width.
     bool fitsAfterTyping(QChar key) const;
+    bool fits(const QString& text) const;
     QRect textArea() const;
     int textWidth(const QString& text) const;
     bool CheckRange();

@@ -4,9 +4,11 @@
 #include "platform/ui/guard.h"
 #include "platform/ui/modal.h"
 
+#include <QApplication>
 #include <QKeyEvent>
 #include <QScreen>
 #include <QShowEvent>
+#include <algorithm>
 
 namespace platform::ui {
 
@@ -38,14 +40,25 @@ void Form::setVisible(bool visible) {
 }
 
 void Form::showEvent(QShowEvent* event) {
-    if (centred_ && !placed_ && screen()) {
-        placed_ = true;
-        QRect frame = frameGeometry();
-        frame.moveCenter(screen()->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    if (!event->spontaneous() && !isMaximized() && !isFullScreen()) placeForShowing();
     QDialog::showEvent(event);
     if (!event->spontaneous()) guarded(this, [this] { FormShow(); });
+}
+
+void Form::placeForShowing() {
+    QWidget* over = QApplication::activeWindow();
+    if (over == this || (over && !over->isVisible())) over = nullptr;
+    if (!over && parentWidget() && parentWidget()->window()->isVisible()) over = parentWidget()->window();
+    if (!over && !centred_) return;  // where the window system puts it
+    const QScreen* onScreen = over ? over->screen() : screen();
+    if (!onScreen) return;
+    QRect frame = frameGeometry();
+    frame.moveCenter(over ? over->frameGeometry().center() : onScreen->availableGeometry().center());
+    // Whole on the screen of the window it opens over.
+    const QRect area = onScreen->availableGeometry();
+    frame.moveLeft(std::clamp(frame.left(), area.left(), std::max(area.left(), area.right() - frame.width())));
+    frame.moveTop(std::clamp(frame.top(), area.top(), std::max(area.top(), area.bottom() - frame.height())));
+    move(frame.topLeft());
 }
 
 void Form::keyPressEvent(QKeyEvent* event) { QWidget::keyPressEvent(event); }

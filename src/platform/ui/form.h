@@ -19,7 +19,10 @@ public:
     explicit Form(QWidget* parent = nullptr);
 
     int showModal();  // execModal(*this)
-    // Centre the window on its screen when it is first shown.
+    // Every showing by code centres the window over the window the person
+    // works in (the active one, else its parent's), kept whole on that screen;
+    // with no such window, a screen-centred window goes to the screen's centre
+    // and any other where the window system puts it. Maximised windows stay.
     void setScreenCentred(bool centred) { centred_ = centred; }
     void setModalResult(int result);
 
@@ -31,9 +34,10 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void placeForShowing();
+
     bool showing_ = false;
     bool centred_ = false;
-    bool placed_ = false;
     std::optional<int> pendingResult_;
 };
 

@@ -4,6 +4,7 @@
 
 #include <QAbstractScrollArea>
 #include <QAction>
+#include <QContextMenuEvent>
 #include <QMenu>
 #include <QPointer>
 #include <QWidget>
@@ -14,14 +15,33 @@ namespace {
 const char* const kShortcutProperty = "platformShortcut";
 const char* const kAttachmentName = "platform_popup_menu";
 
-// Remembers, as a child of the owner, which menu belongs to it.
+// Remembers, as a child of the owner, which menu belongs to it, and opens
+// the menu on the owner's context-menu events: at the pointer for a click
+// (the event's screen position, as the window system gave it), under the
+// focus for the Menu key.
 class MenuAttachment : public QObject {
 public:
     MenuAttachment(QWidget* owner, QMenu* menu) : QObject(owner), menu(menu) {
         setObjectName(QLatin1String(kAttachmentName));
+        auto* area = qobject_cast<QAbstractScrollArea*>(owner);
+        origin = area ? area->viewport() : owner;  // a scroll area's events reach its viewport
+        origin->installEventFilter(this);
     }
+    ~MenuAttachment() override {
+        if (origin) origin->removeEventFilter(this);
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != origin || event->type() != QEvent::ContextMenu || !menu) return false;
+        auto* request = static_cast<QContextMenuEvent*>(event);
+        menu->popup(request->reason() == QContextMenuEvent::Mouse ? request->globalPos()
+                                                                  : origin->mapToGlobal(request->pos()));
+        request->accept();
+        return true;
+    }
+
     QPointer<QMenu> menu;
-    QMetaObject::Connection contextMenu;
+    QPointer<QWidget> origin;
 };
 
 MenuAttachment* attachmentOf(const QWidget* owner) {
@@ -59,18 +79,9 @@ QKeySequence menuItemShortcut(const QAction* item) {
 void attachPopupMenu(QWidget* owner, QMenu* menu) {
     if (!owner) return;
     detail::ensureKeyRouter();
-    if (MenuAttachment* previous = attachmentOf(owner)) {
-        QObject::disconnect(previous->contextMenu);
-        delete previous;
-    }
-    owner->setContextMenuPolicy(menu ? Qt::CustomContextMenu : Qt::DefaultContextMenu);
-    if (!menu) return;
-    auto* attachment = new MenuAttachment(owner, menu);
-    attachment->contextMenu = QObject::connect(owner, &QWidget::customContextMenuRequested, menu, [owner, menu](const QPoint& pos) {
-        auto* area = qobject_cast<QAbstractScrollArea*>(owner);
-        QWidget* origin = area ? area->viewport() : owner;
-        menu->popup(origin->mapToGlobal(pos));
-    });
+    delete attachmentOf(owner);
+    owner->setContextMenuPolicy(Qt::DefaultContextMenu);
+    if (menu) new MenuAttachment(owner, menu);
 }
 
 QMenu* attachedPopupMenu(const QWidget* owner) {

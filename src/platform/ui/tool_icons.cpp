@@ -145,6 +145,19 @@ QIcon invertIcon() {
     });
 }
 
+QIcon calendarIcon() {
+    return drawn(16, [](QPainter& p) {
+        p.setPen(QPen(QColor(60, 60, 60), 1));
+        p.setBrush(Qt::white);
+        p.drawRect(QRectF(1.5, 2.5, 13, 12));
+        p.fillRect(QRectF(2, 3, 12, 3), kNavy);  // the month's strip
+        p.setPen(Qt::NoPen);
+        p.setBrush(QColor(90, 90, 90));
+        for (int row = 0; row < 3; ++row)
+            for (int column = 0; column < 4; ++column) p.drawRect(QRectF(3 + column * 3, 7.5 + row * 2.3, 1.6, 1.4));
+    });
+}
+
 QIcon themeIcon(const QString& buttonName) {
     struct Picture {
         const char* themeName;  // freedesktop icon naming

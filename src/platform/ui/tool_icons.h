@@ -16,6 +16,7 @@ QIcon okIcon();        // "OK", "Salvar"
 QIcon cancelIcon();    // "Cancela"
 QIcon tickIcon(bool ticked);  // select all (ticked), clear all
 QIcon invertIcon();
+QIcon calendarIcon();  // the calendar button of a date field
 
 // The picture of a button the module's windows name (B_Sair, B_Imprime,
 // B_Visualiza, B_Localiza, B_OK, B_Cancela, b_detalhe, b_SelecionarTodos...):

@@ -13,7 +13,7 @@
 #include "platform/ui/guard.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/progress.h"
-#include "reports/r203/date_field.h"
+#include "forms/dateedit/date_edit.h"
 #include "reports/r203/r203_query.h"
 
 #include <QComboBox>
@@ -97,9 +97,9 @@ void TF_RRelatorioCarregamentoRastreabilidade::buildFields() {
     Label2 = caption(area, "Label2", QStringLiteral("Empresa"), 37, 83, Qt::AlignLeft);
     DBLookupComboBox1 = place(new QComboBox(area), "DBLookupComboBox1", 82, 80, 375);
     Label1 = caption(area, "Label1", QStringLiteral("Período"), 40, 109, Qt::AlignRight);
-    edtDataInicial = place(new DateField(area), "edtDataInicial", 82, 106, 93);
+    edtDataInicial = place(new DateEdit(area), "edtDataInicial", 82, 106, 93);
     Label4 = caption(area, "Label4", QStringLiteral("a"), 178, 109, Qt::AlignHCenter);
-    edtDataFinal = place(new DateField(area), "edtDataFinal", 197, 106, 93);
+    edtDataFinal = place(new DateEdit(area), "edtDataFinal", 197, 106, 93);
     Label3 = caption(area, "Label3", QStringLiteral("Romaneio"), 30, 134, Qt::AlignRight);
 
     edtRomaneio = place(new TNumEdit(area), "edtRomaneio", 82, 131, 70);
@@ -108,12 +108,19 @@ void TF_RRelatorioCarregamentoRastreabilidade::buildFields() {
     edtRomaneio->setShowSeparator(true);
     edtRomaneio->setValue(0);
     platform::ui::onExit(edtRomaneio, [this](QObject* sender) { edtRomaneioExit(sender); });
+    // F3 in the manifest field opens the manifest search, as the search button does.
+    edtRomaneio->OnKeyDown = [this](QObject*, int& key, Qt::KeyboardModifiers modifiers) {
+        if (key != Qt::Key_F3 || (modifiers & ~Qt::KeypadModifier) != Qt::NoModifier) return;
+        key = 0;
+        b_romaneio->click();
+    };
 
     b_romaneio = place(new QToolButton(area), "b_romaneio", 154, 131);
     b_romaneio->setAutoRaise(true);
     b_romaneio->setFocusPolicy(Qt::NoFocus);
     b_romaneio->setIcon(magnifierGlyph());
     b_romaneio->setFixedSize(21, 21);
+    b_romaneio->setToolTip(QStringLiteral("Pesquisar romaneio (F3)"));
     connect(b_romaneio, &QToolButton::clicked, this,
             [this] { platform::ui::guarded(b_romaneio, [this] { b_romaneioClick(b_romaneio); }); });
 

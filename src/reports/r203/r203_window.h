@@ -5,7 +5,7 @@
 
 #include <QPointer>
 
-class DateField;
+class DateEdit;
 class QComboBox;
 class QLabel;
 class QToolButton;
@@ -24,9 +24,9 @@ public:
     QLabel* Label2 = nullptr;
     QComboBox* DBLookupComboBox1 = nullptr;
     QLabel* Label1 = nullptr;
-    DateField* edtDataInicial = nullptr;
+    DateEdit* edtDataInicial = nullptr;
     QLabel* Label4 = nullptr;
-    DateField* edtDataFinal = nullptr;
+    DateEdit* edtDataFinal = nullptr;
     QLabel* Label3 = nullptr;
     TNumEdit* edtRomaneio = nullptr;
     QToolButton* b_romaneio = nullptr;

@@ -1,0 +1,165 @@
+// The date field driven by key and mouse events as a person drives it.
+#include "forms/dateedit/date_edit.h"
+#include "platform/core/day_count.h"
+#include "platform/ui/beep.h"
+#include "platform/ui/testing/scripted_modal.h"
+#include "tests/ui/qt_app.h"
+
+#include <QApplication>
+#include <QCalendarWidget>
+#include <QClipboard>
+#include <QLineEdit>
+#include <QTableView>
+#include <QTest>
+#include <QVBoxLayout>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A window with a field before the date, the date and a field after it.
+class DateEditTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        testApp();
+        platform::ui::setBeepHook([this] { ++beeps; });
+        window = std::make_unique<QWidget>();
+        auto* layout = new QVBoxLayout(window.get());
+        before = new QLineEdit(window.get());
+        edit = new DateEdit(window.get());
+        after = new QLineEdit(window.get());
+        layout->addWidget(before);
+        layout->addWidget(edit);
+        layout->addWidget(after);
+        window->resize(200, 100);
+        platform::ui::showActive(*window);
+        edit->setDate(platform::toDayCount(QDate(2026, 3, 20)));
+        before->setFocus(Qt::OtherFocusReason);
+    }
+    void TearDown() override { platform::ui::setBeepHook({}); }
+
+    void tabIn() {
+        before->setFocus(Qt::OtherFocusReason);
+        QTest::keyClick(before, Qt::Key_Tab);
+        ASSERT_TRUE(edit->hasFocus());
+    }
+    void clickIn() {
+        before->setFocus(Qt::OtherFocusReason);
+        QTest::mouseClick(edit, Qt::LeftButton, Qt::NoModifier, QPoint(20, edit->height() / 2));
+        ASSERT_TRUE(edit->hasFocus());
+    }
+    void tabOut() {
+        QTest::keyClick(edit, Qt::Key_Tab);
+        ASSERT_TRUE(after->hasFocus());
+    }
+
+    std::unique_ptr<QWidget> window;
+    QLineEdit* before = nullptr;
+    DateEdit* edit = nullptr;
+    QLineEdit* after = nullptr;
+    int beeps = 0;
+};
+
+}  // namespace
+
+TEST_F(DateEditTest, TypedDatesAfterATabOrAClickAreExactlyThoseDates) {
+    struct Case {
+        const char* label;
+        bool byClick;
+        bool selectAllFirst;
+        const char* typed;
+        const char* date;
+    };
+    const Case cases[] = {
+        {"Tab, 31/01/2026 as the field shows it", false, false, "31/01/2026", "31/01/2026"},
+        {"Tab, 05/11/2025", false, false, "05/11/2025", "05/11/2025"},
+        {"click, 01022026", true, false, "01022026", "01/02/2026"},
+        {"click, Ctrl+A, 15082026", true, true, "15082026", "15/08/2026"},
+        {"Tab, 5/3/2026", false, false, "5/3/2026", "05/03/2026"},
+    };
+    for (const Case& c : cases) {
+        edit->setDate(platform::toDayCount(QDate(2026, 3, 20)));
+        if (c.byClick)
+            clickIn();
+        else
+            tabIn();
+        if (c.selectAllFirst) QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+        EXPECT_EQ(edit->selectedText(), "20/03/2026") << c.label << ": entering selects the whole date";
+        QTest::keyClicks(edit, QString::fromLatin1(c.typed));
+        tabOut();
+        EXPECT_EQ(edit->dateText().toStdString(), c.date) << c.label;
+        EXPECT_EQ(edit->text().toStdString(), c.date) << c.label;
+        EXPECT_EQ(edit->date(), platform::toDayCount(QDate::fromString(c.date, "dd/MM/yyyy"))) << c.label;
+    }
+    EXPECT_EQ(beeps, 0);
+}
+
+TEST_F(DateEditTest, AnImpossibleDateIsRefusedWhereItIsTyped) {
+    tabIn();
+    QTest::keyClicks(edit, "31/02");
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(edit->text(), "31/0_/____");
+    tabOut();
+    EXPECT_EQ(edit->date(), platform::kNoDate) << "an incomplete date is no date";
+    EXPECT_EQ(edit->dateText(), "");
+}
+
+TEST_F(DateEditTest, AnErasedFieldIsEmptyAndStaysEmpty) {
+    tabIn();
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(edit, Qt::Key_Backspace);
+    EXPECT_EQ(edit->text(), "__/__/____");
+    tabOut();
+    EXPECT_TRUE(edit->isEmpty());
+    EXPECT_EQ(edit->text(), "");
+    EXPECT_EQ(edit->date(), platform::kNoDate);
+    tabIn();
+    tabOut();
+    EXPECT_EQ(edit->date(), platform::kNoDate) << "the old date does not come back";
+}
+
+TEST_F(DateEditTest, ArrowsMoveBetweenDayMonthAndYearTabLeavesTheField) {
+    tabIn();
+    QTest::keyClick(edit, Qt::Key_Right);
+    EXPECT_EQ(edit->selectedText(), "20");
+    QTest::keyClick(edit, Qt::Key_Right);
+    EXPECT_EQ(edit->selectedText(), "03");
+    QTest::keyClick(edit, Qt::Key_Right);
+    EXPECT_EQ(edit->selectedText(), "2026");
+    QTest::keyClick(edit, Qt::Key_Left);
+    EXPECT_EQ(edit->selectedText(), "03");
+    QTest::keyClick(edit, Qt::Key_Up);
+    EXPECT_EQ(edit->text(), "20/04/2026");
+    QTest::keyClick(edit, Qt::Key_Tab);
+    EXPECT_TRUE(after->hasFocus()) << "one Tab leaves the field";
+    QTest::keyClick(after, Qt::Key_Tab, Qt::ShiftModifier);
+    EXPECT_TRUE(edit->hasFocus());
+}
+
+TEST_F(DateEditTest, PastingTakesOnlyAWholeDate) {
+    tabIn();
+    QGuiApplication::clipboard()->setText("2025-11-05");
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(edit->text(), "05/11/2025");
+    QGuiApplication::clipboard()->setText("31/02/2026");
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(edit->text(), "05/11/2025");
+    EXPECT_EQ(beeps, 1);
+}
+
+TEST_F(DateEditTest, TheCalendarPicksADateInTheFieldsLanguage) {
+    edit->setLocale(QLocale(QLocale::Portuguese, QLocale::Brazil));
+    tabIn();
+    QTest::keyClick(edit, Qt::Key_Down, Qt::AltModifier);
+    QCalendarWidget* calendar = edit->calendar();
+    ASSERT_TRUE(calendar);
+    EXPECT_TRUE(calendar->isVisible());
+    EXPECT_EQ(calendar->selectedDate(), QDate(2026, 3, 20));
+    EXPECT_EQ(calendar->locale().monthName(1), "janeiro");
+    EXPECT_EQ(calendar->firstDayOfWeek(), Qt::Sunday);
+    calendar->setSelectedDate(QDate(2026, 3, 27));
+    auto* days = calendar->findChild<QTableView*>("qt_calendar_calendarview");
+    ASSERT_TRUE(days);
+    QTest::keyClick(days, Qt::Key_Return);
+    EXPECT_TRUE(!edit->calendar() || !edit->calendar()->isVisible()) << "picking closes the calendar";
+    EXPECT_EQ(edit->dateText(), "27/03/2026");
+}
