@@ -5,6 +5,7 @@
 #include "platform/report/report.h"
 #include "platform/report/streamed_pdf.h"
 #include "platform/core/abort.h"
+#include "platform/core/clock.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/progress.h"
 #include "platform/ui/wait_cursor.h"
@@ -51,7 +52,9 @@ QPrinter& PrintableReport::printer() {
 }
 
 report::GenerationOptions PrintableReport::withDefaults(report::GenerationOptions options) const {
-    if (!options.printDateTime.isValid()) options.printDateTime = printDateTime;
+    // The module's clock, which tests fix.
+    if (!options.printDateTime.isValid())
+        options.printDateTime = printDateTime.isValid() ? printDateTime : platform::localNow();
     return options;
 }
 
@@ -59,10 +62,17 @@ std::unique_ptr<report::Generator> PrintableReport::startGeneration(report::Gene
     return std::make_unique<report::Generator>(layout_, data_, withDefaults(std::move(options)));
 }
 
-QString defaultPrintFileName() {
-    QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (documents.isEmpty()) documents = QDir::homePath();
-    return QDir(documents).filePath(QStringLiteral("Report.pdf"));
+QString defaultPrintFileName(const QString& title) {
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString folder = !documents.isEmpty() && QDir(documents).exists() ? documents : QDir::homePath();
+    QString name = title.trimmed();
+    name.replace(QLatin1Char('/'), QLatin1Char('-'));  // a title is no path
+    if (name.isEmpty() || name.startsWith(QLatin1Char('.'))) name.prepend(QStringLiteral("Relatorio"));
+    return QDir(folder).filePath(name + QStringLiteral(".pdf"));
+}
+
+QString PrintableReport::printFileName() const {
+    return defaultPrintFileName(layout_.info.title.isEmpty() ? layout_.documentName : layout_.info.title);
 }
 
 template <typename Generation>
@@ -107,7 +117,10 @@ bool PrintableReport::print(QWidget* dialogParent) {
         "O relatório está com a saída na tela: ele é mostrado pela janela de visualização, não impresso.");
 }
 
-bool PrintableReport::printOnPrinter(QWidget* dialogParent, int currentPageIndex, int knownPageCount) {
+bool PrintableReport::printOnPrinter(QWidget* dialogParent, int currentPageIndex,
+                                     std::shared_ptr<const report::Document> laidOut) {
+    if (laidOut && !laidOut->isComplete()) laidOut.reset();
+    const int knownPageCount = laidOut ? laidOut->pageCount() : -1;
     QPrinter& target = printer();
     const bool noPrinter = QPrinterInfo::availablePrinterNames().isEmpty();
     // With no printer there is only a file to print to: say so when the
@@ -115,11 +128,11 @@ bool PrintableReport::printOnPrinter(QWidget* dialogParent, int currentPageIndex
     if (noPrinter && !allowPrintToFile && target.outputFileName().isEmpty())
         throw std::runtime_error("Não foi possível imprimir: não há nenhuma impressora instalada.");
     if (showPrintDialog) {
-        target.setDocName(layout_.documentName);
+        target.setDocName(layout_.info.title.isEmpty() ? layout_.documentName : layout_.info.title);
         // Printing to a file proposes the documents folder; with no printer
         // the file is all there is, so the dialog starts on it.
         if (allowPrintToFile && noPrinter && target.outputFileName().isEmpty())
-            target.setOutputFileName(defaultPrintFileName());
+            target.setOutputFileName(printFileName());
         QPrintDialog dialog(&target, dialogParent);
         dialog.setObjectName(QStringLiteral("PrintDialog"));
         QAbstractPrintDialog::PrintDialogOptions options =
@@ -129,16 +142,42 @@ bool PrintableReport::printOnPrinter(QWidget* dialogParent, int currentPageIndex
         dialog.setOptions(options);
         dialog.setMinMax(1, knownPageCount > 0 ? knownPageCount : kUnknownLastPage);
         if (auto* fileName = dialog.findChild<QLineEdit*>(QStringLiteral("filename")); fileName && allowPrintToFile)
-            if (target.outputFileName().isEmpty()) fileName->setText(defaultPrintFileName());
+            if (target.outputFileName().isEmpty()) fileName->setText(printFileName());
         if (platform::ui::execModal(dialog) != QDialog::Accepted) return false;
         if (noPrinter && target.outputFileName().isEmpty())
             throw std::runtime_error(
                 "Não foi possível imprimir: não há nenhuma impressora instalada. Escolha imprimir em arquivo (PDF).");
     }
-    const auto document = generate();
-    platform::ui::WaitCursor wait;
-    report::print(*document, target, std::max(currentPageIndex, 0));
+    const bool toFile = target.outputFormat() == QPrinter::PdfFormat && !target.outputFileName().isEmpty();
+    if (!laidOut && toFile && target.printRange() == QPrinter::AllPages) {
+        printToPdf(target.outputFileName());  // written while it is laid out
+        return true;
+    }
+    output(laidOut ? *laidOut : *generate(), target, std::max(currentPageIndex, 0));
     return true;
+}
+
+void PrintableReport::output(const report::Document& document, QPrinter& target, int currentPageIndex) const {
+    platform::ui::WaitCursor wait;
+    platform::ui::Progress progress(QStringLiteral("Relatório"));
+    const bool toFile = target.outputFormat() == QPrinter::PdfFormat && !target.outputFileName().isEmpty();
+    const auto told = [&](int done, int toDo) {
+        progress.report(QStringLiteral("%1 página %2 de %3...")
+                            .arg(toFile ? QStringLiteral("Gravando") : QStringLiteral("Imprimindo"))
+                            .arg(done)
+                            .arg(toDo),
+                        done, toDo);
+        return progress.cancelRequested();
+    };
+    try {
+        if (toFile)
+            report::writePdf(document, target.outputFileName(),
+                             report::pagesToPrint(target, document.pageCount(), currentPageIndex), told);
+        else
+            report::print(document, target, currentPageIndex, told);
+    } catch (const report::GenerationCancelled&) {
+        platform::abort();
+    }
 }
 
 void PrintableReport::printToPdf(const QString& path) {

@@ -20,15 +20,17 @@ namespace output {
 // Where print() sends a report.
 enum class OutputDevice { Screen, Printer, PdfFile };
 
+// Where printing to a file goes unless the person chooses another name: a
+// file named after the report's title ("R203 - Relatório de Carregamento.pdf")
+// in the documents folder of the desktop when that folder exists, else in the
+// home folder.
+QString defaultPrintFileName(const QString& title);
+
 // A report as a window holds it: the layout bound to its data, and the
 // output settings the window sets before printing (device, file name, print
 // dialog). The layout and the data belong to the window; this object only
 // refers to them and must not outlive them. Every generation walks the data
 // from its first row and runs the layout's before-print hook.
-// Where printing to a file goes unless the person chooses another name: the
-// documents folder's "Report.pdf".
-QString defaultPrintFileName();
-
 class PrintableReport {
 public:
     PrintableReport(platform::report::Report& layout, platform::report::DataPipeline& data);
@@ -43,7 +45,8 @@ public:
     QString textFileName;           // the file of the PDF device
     bool showPrintDialog = true;    // the printer device asks first
     bool allowPrintToFile = false;  // the print dialog offers printing to a file
-    // The emission date and time the pages print; invalid means "now".
+    // The emission date and time the pages print; invalid means "now" by the
+    // module's clock (platform::localNow).
     QDateTime printDateTime;
 
     // Starts laying the report out; pages are taken as the caller asks.
@@ -58,17 +61,27 @@ public:
     // printing of its own: a window shows such a report in the preview.
     bool print(QWidget* dialogParent = nullptr);
 
-    // The print dialog, then the printer, whatever the device. The dialog
-    // offers the current page when `currentPageIndex` >= 0 and the page range
-    // up to `knownPageCount` when it is known. False when cancelled.
-    bool printOnPrinter(QWidget* dialogParent = nullptr, int currentPageIndex = -1, int knownPageCount = -1);
+    // The print dialog, then the printer, whatever the device; printing to a
+    // file writes the PDF with the report's own writer. The dialog offers the
+    // current page when `currentPageIndex` >= 0. A report already laid out
+    // (`laidOut`, complete: the pages a preview shows) is printed as it is,
+    // without generating it again; otherwise it is generated now. Long work
+    // shows a progress window whose "Cancelar" ends it silently. False when
+    // the dialog was cancelled.
+    bool printOnPrinter(QWidget* dialogParent = nullptr, int currentPageIndex = -1,
+                        std::shared_ptr<const platform::report::Document> laidOut = {});
     // Generates the report into a PDF file.
     void printToPdf(const QString& path);
+
+    // The file printing to a file proposes (see defaultPrintFileName).
+    QString printFileName() const;
 
     // The printer the print dialog sets up; kept between prints.
     QPrinter& printer();
 
 private:
+    // Prints or writes pages already laid out, with the progress window.
+    void output(const platform::report::Document& document, QPrinter& target, int currentPageIndex) const;
     platform::report::GenerationOptions withDefaults(platform::report::GenerationOptions options) const;
     // Runs a generation with the wait cursor and the progress window.
     // With pagesWritten, the window also tells the pages already in the file.

@@ -24,14 +24,14 @@ QString QueryPipeline::columnName(int column) const {
 
 bool QueryPipeline::first() {
     requireOpen(query_);
-    if (walked_ || query_.rowNumber() != 0) query_.first();
-    walked_ = false;
+    if (walkedRun_ == query_.openCount() || query_.rowNumber() != 0) query_.first();
+    walkedRun_ = -1;
     return !query_.eof();
 }
 
 bool QueryPipeline::next() {
     query_.next();
-    walked_ = true;
+    walkedRun_ = query_.openCount();
     return !query_.eof();
 }
 

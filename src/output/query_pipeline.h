@@ -9,8 +9,9 @@ namespace output {
 
 // Hands an open query's rows to a report. It does not open the query: the
 // window that holds it does. first() stands on the first row, running the
-// statement again unless the query still stands there untouched, so every
-// generation of the report walks the rows from the start.
+// statement again only when this pipeline already walked the rows of the
+// query's current run, so every generation walks the rows from the start and
+// a run the window has just opened is read as it is, not run twice.
 class QueryPipeline : public platform::report::DataPipeline {
 public:
     explicit QueryPipeline(platform::db::Query& query) : query_(query) {}
@@ -23,7 +24,7 @@ public:
 
 private:
     platform::db::Query& query_;
-    bool walked_ = false;  // next() ran since the query stood on its first row
+    long walkedRun_ = -1;  // the query's run whose rows next() moved through
 };
 
 }  // namespace output

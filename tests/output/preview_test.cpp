@@ -320,7 +320,7 @@ TEST_F(PreviewTest, CtrlPPrintsThroughThePrintDialog) {
     TF_Preview preview;
     preview.Execute(sample.report);
     EXPECT_EQ(modal.shown(), (std::vector<QString>{"F_Preview", "PrintDialog"}));
-    EXPECT_EQ(generations, 2) << "printing generates the report again";
+    EXPECT_EQ(generations, 1) << "the pages shown are printed: the report is not run again";
     EXPECT_EQ(pdfPageCount(printed), pagesShown);
     const QString last = pdfText(printed, pagesShown);
     EXPECT_TRUE(last.contains(QStringLiteral("TOTAL")));
@@ -465,7 +465,7 @@ TEST_F(PreviewTest, WithNoPrinterThePreviewPrintsToTheDocumentsReportPdf) {
             auto& printDialog = static_cast<QPrintDialog&>(print);
             EXPECT_TRUE(printDialog.testOption(QAbstractPrintDialog::PrintToFile));
             EXPECT_EQ(printDialog.printer()->outputFormat(), QPrinter::PdfFormat) << "the file is all there is";
-            EXPECT_EQ(printDialog.printer()->outputFileName(), output::defaultPrintFileName());
+            EXPECT_EQ(printDialog.printer()->outputFileName(), sample.report.printFileName());
             printDialog.printer()->setOutputFileName(printed);
             printDialog.done(QDialog::Accepted);
         });
@@ -473,8 +473,6 @@ TEST_F(PreviewTest, WithNoPrinterThePreviewPrintsToTheDocumentsReportPdf) {
     });
     TF_Preview preview;
     preview.Execute(sample.report);
-    EXPECT_TRUE(output::defaultPrintFileName().endsWith(QStringLiteral("/Report.pdf")));
-    EXPECT_TRUE(output::defaultPrintFileName().startsWith(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)));
     EXPECT_GE(pdfPageCount(printed), 1);
     EXPECT_FALSE(sample.report.allowPrintToFile) << "the report's own setting is left as it was";
 

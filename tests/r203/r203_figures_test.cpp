@@ -26,16 +26,18 @@ QStringList r203Columns() {
 }
 
 // One manifest, one product, `dates` production dates with `perDate` rows each
-// shipping `weight` kg in `boxes` boxes.
-std::unique_ptr<MemoryPipeline> rows(double weight, qint64 boxes, int dates, int perDate) {
+// shipping `weight` kg in `boxes` boxes; the dates at `time` of the day when given.
+std::unique_ptr<MemoryPipeline> rows(double weight, qint64 boxes, int dates, int perDate, QTime time = {}) {
     auto pipeline = std::make_unique<MemoryPipeline>(r203Columns());
     const QDate first(2026, 3, 1);
+    const auto day = [&](int d) {
+        return time.isValid() ? QVariant(QDateTime(first.addDays(d), time)) : QVariant(first.addDays(d));
+    };
     for (int d = 0; d < dates; ++d)
         for (int r = 0; r < perDate; ++r)
             pipeline->addRow({qint64(123456), QStringLiteral("0012345"), qint64(1001), QStringLiteral("Traseiro bovino"),
                               boxes, QStringLiteral("4021"), qint64(77), qint64(880000 + r), QStringLiteral("GTA"),
-                              QStringLiteral("GTA PR-000123"), first.addDays(d), first, first.addDays(dates - 1),
-                              weight, weight, 0.0});
+                              QStringLiteral("GTA PR-000123"), day(d), day(0), day(dates - 1), weight, weight, 0.0});
     return pipeline;
 }
 
@@ -62,6 +64,20 @@ std::vector<std::vector<PrintedText>> printedTexts(const Document& document) {
         pages.push_back(std::move(texts));
     }
     return pages;
+}
+
+// No two texts of one line run into each other, and every text stays inside
+// the printable width (6.35 mm margins on A4).
+void expectNoOverlaps(const std::vector<PrintedText>& page) {
+    for (std::size_t i = 0; i < page.size(); ++i)
+        for (std::size_t j = i + 1; j < page.size(); ++j)
+            if (std::abs(page[i].baseline - page[j].baseline) < 1500)
+                EXPECT_TRUE(page[i].right <= page[j].left || page[j].right <= page[i].left)
+                    << page[i].text.toStdString() << " runs into " << page[j].text.toStdString();
+    for (const PrintedText& t : page) {
+        EXPECT_GE(t.left, 6.35) << t.text.toStdString();
+        EXPECT_LE(t.right, 6.35 + 197.38) << t.text.toStdString();
+    }
 }
 
 }  // namespace
@@ -93,17 +109,7 @@ TEST(R203Figures, LargeWeightsPrintWholeInEveryBandWithoutRunningIntoTheirNeighb
         std::vector<QString> all;
         for (const auto& page : printedTexts(*document)) {
             for (const PrintedText& t : page) all.push_back(t.text);
-            // No two texts of one line overlap.
-            for (std::size_t i = 0; i < page.size(); ++i)
-                for (std::size_t j = i + 1; j < page.size(); ++j)
-                    if (std::abs(page[i].baseline - page[j].baseline) < 1500)
-                        EXPECT_TRUE(page[i].right <= page[j].left || page[j].right <= page[i].left)
-                            << page[i].text.toStdString() << " runs into " << page[j].text.toStdString();
-            // Inside the printable width: 6.35 mm margins on A4.
-            for (const PrintedText& t : page) {
-                EXPECT_GE(t.left, 6.35) << t.text.toStdString();
-                EXPECT_LE(t.right, 6.35 + 197.38) << t.text.toStdString();
-            }
+            expectNoOverlaps(page);
         }
         const auto count = [&](const QString& text) { return std::count(all.begin(), all.end(), text); };
         EXPECT_EQ(count(c.detail), c.dates * c.perDate + (c.detail == c.dateSum ? c.dates : 0));
@@ -113,6 +119,30 @@ TEST(R203Figures, LargeWeightsPrintWholeInEveryBandWithoutRunningIntoTheirNeighb
         const QString boxes = QString::number(c.boxes * c.dates * c.perDate);
         EXPECT_GE(count(boxes), 2) << boxes.toStdString();
     }
+}
+
+// Production dates stored with a time of day print as dates in the
+// production-date footer, between "Data de Produção", "a" and the weight.
+TEST(R203Figures, ProductionDatesWithATimeOfDayKeepTheFooterReadable) {
+    const platform::i18n::ScopedFormatSettings brazilian{platform::i18n::FormatSettings{}};
+    auto report = CriaRelatorioR203();
+    auto pipeline = rows(1234.5, 10, 3, 2, QTime(14, 37, 5));
+    const auto document = generate(*report, *pipeline);
+    int footers = 0;
+    for (const auto& page : printedTexts(*document)) {
+        expectNoOverlaps(page);
+        for (const PrintedText& caption : page) {
+            if (caption.text != QStringLiteral("Data de Produção")) continue;
+            ++footers;
+            QStringList line;
+            for (const PrintedText& t : page)
+                if (std::abs(t.baseline - caption.baseline) < 1500) line << t.text;
+            EXPECT_TRUE(line.contains("01/03/2026") && line.contains("a") && line.contains("03/03/2026"))
+                << line.join(" | ").toStdString();
+            EXPECT_FALSE(line.join(' ').contains(':')) << "no time of day: " << line.join(" | ").toStdString();
+        }
+    }
+    EXPECT_EQ(footers, 3);
 }
 
 TEST(FigureFit, AWideFigureGrowsTowardsItsFreeSideOrPrintsSmaller) {

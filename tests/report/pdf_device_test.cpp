@@ -35,10 +35,18 @@ std::vector<LoadingRow> rows(int count, const QString& description = QStringLite
     return result;
 }
 
+// Every generation prints the same emission date and time, so two files of the
+// same data compare equal whatever the clock did between them.
+GenerationOptions printedAtOneTime() {
+    GenerationOptions options;
+    options.printDateTime = QDateTime(QDate(2026, 3, 20), QTime(9, 41));
+    return options;
+}
+
 std::shared_ptr<const Document> loadingDocument(const std::vector<LoadingRow>& data) {
     auto report = buildLoadingReport();
     auto pipeline = loadingPipeline(data);
-    return generate(*report, *pipeline);
+    return generate(*report, *pipeline, printedAtOneTime());
 }
 
 // The same pages painted through QPainter into Qt's own PDF writer.
@@ -203,7 +211,7 @@ TEST(PdfDevice, PagesWrittenWhileTheLayoutGoesOnShowTheTotalPageCount) {
     auto pipeline = loadingPipeline(data);
     int ready = 0;
     std::vector<int> written;  // as the writing thread told them
-    GenerationOptions options;
+    GenerationOptions options = printedAtOneTime();
     options.pageReady = [&](int) { ++ready; };
     options.pageWritten = [&](int pages) { written.push_back(pages); };
     const QString streamed = tempPath(QStringLiteral("streamed.pdf"));
@@ -225,7 +233,7 @@ TEST(PdfDevice, PagesWrittenWhileTheLayoutGoesOnShowTheTotalPageCount) {
     // document only counts its pages.
     const QString released = tempPath(QStringLiteral("released.pdf"));
     auto again = loadingPipeline(data);
-    const auto counted = generatePdf(*report, *again, released, {}, nullptr, WrittenPages::Release);
+    const auto counted = generatePdf(*report, *again, released, printedAtOneTime(), nullptr, WrittenPages::Release);
     ASSERT_EQ(counted->pageCount(), whole->pageCount());
     for (int page = 1; page <= whole->pageCount(); ++page) {
         EXPECT_EQ(pdfPageText(released, page), pdfPageText(afterwards, page)) << "page " << page;

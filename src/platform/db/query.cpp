@@ -121,6 +121,7 @@ void Query::open() {
     Connection& conn = connection();
     auto values = orderedValues();
     Session& session = conn.session();
+    ++openCount_;
     {
         CancelScope asking(*this, session);
         cursor_ = session.open(engineText_, values);

@@ -56,6 +56,9 @@ public:
     void close();
     bool isOpen() const { return cursor_ != nullptr; }
     void first();  // runs the statement again and stands on its first row
+    // How many times the statement was run (open() and first()) in the
+    // query's life: a reader can tell whether the rows are a new run.
+    long openCount() const { return openCount_; }
 
     // --- rows
     bool eof() const { return eof_; }
@@ -92,6 +95,7 @@ private:
     std::vector<Value> row_;
     bool eof_ = true;
     long rowNumber_ = 0;
+    long openCount_ = 0;
     Progress progress_;
 };
 

@@ -1,4 +1,5 @@
 #pragma once
+#include <QDateTime>
 #include <QImage>
 #include <QPainter>
 #include <QRectF>
@@ -29,6 +30,14 @@ public:
     int totalPages() const { return m_complete ? pageCount() : -1; }
 
     const QString& documentName() const { return m_documentName; }
+    // The report's information and the date and time it was generated for
+    // (its emission), as its files carry them.
+    const DocumentInfo& info() const { return m_info; }
+    const QDateTime& created() const { return m_created; }
+    void setInfo(DocumentInfo info, QDateTime created) {
+        m_info = std::move(info);
+        m_created = std::move(created);
+    }
     double pageWidthMm() const { return m_pageWidthMm; }
     double pageHeightMm() const { return m_pageHeightMm; }
     Orientation orientation() const { return m_orientation; }
@@ -67,6 +76,8 @@ public:
 
 private:
     QString m_documentName;
+    DocumentInfo m_info;
+    QDateTime m_created;
     double m_pageWidthMm;
     double m_pageHeightMm;
     double m_paperWidthMm;

@@ -79,6 +79,7 @@ Generator::Pagination::Pagination(Report& report, DataPipeline& data, Generation
     m_plan = planReport(report, data, *m_document);
     m_state.printDateTime =
         m_options.printDateTime.isValid() ? m_options.printDateTime : QDateTime::currentDateTime();
+    m_document->setInfo(report.info, m_state.printDateTime);
     m_state.sums.resize(m_plan.sums.size());
     m_state.repeats.resize(m_plan.repeats.size());
 }

@@ -1,5 +1,6 @@
 #include "platform/report/output.h"
 
+#include "platform/report/generator.h"
 #include "platform/report/pdf_writer.h"
 
 #include <QBuffer>
@@ -58,10 +59,17 @@ std::runtime_error unwritable(const char* what, const QString& path, const QSave
 
 }  // namespace
 
-void writePdf(const Document& document, const QString& path) {
+void writePdf(const Document& document, const QString& path, const std::vector<int>& pages,
+              const OutputProgress& progress) {
     requireComplete(document);
+    std::vector<int> chosen = pages;
+    if (chosen.empty())
+        for (int i = 0; i < document.pageCount(); ++i) chosen.push_back(i);
     PdfWriter writer(path, document);
-    for (int i = 0; i < document.pageCount(); ++i) writer.addPage(document.page(i));
+    for (std::size_t done = 0; done < chosen.size(); ++done) {
+        writer.addPage(document.page(chosen[done]));
+        if (progress && progress(int(done) + 1, int(chosen.size()))) throw GenerationCancelled();
+    }
     writer.finish(document.pageCount());
 }
 
@@ -94,14 +102,8 @@ void writePng(const Document& document, int pageIndex, const QString& path, doub
     if (!file.commit()) throw unwritable("a imagem", path, file);
 }
 
-void print(const Document& document, QPrinter& printer, int currentPageIndex) {
-    requireComplete(document);
-    printer.setFullPage(true);
-    printer.setDocName(document.documentName());
-    printer.setPageLayout(QPageLayout(pageSizeOf(document), orientationOf(document), QMarginsF(0, 0, 0, 0)));
-
+std::vector<int> pagesToPrint(const QPrinter& printer, int count, int currentPageIndex) {
     std::vector<int> pages;
-    const int count = document.pageCount();
     if (printer.printRange() == QPrinter::CurrentPage) {
         if (currentPageIndex >= 0 && currentPageIndex < count) pages.push_back(currentPageIndex);
     } else if (printer.printRange() == QPrinter::PageRange && !printer.pageRanges().isEmpty()) {
@@ -110,6 +112,16 @@ void print(const Document& document, QPrinter& printer, int currentPageIndex) {
     } else {
         for (int i = 0; i < count; ++i) pages.push_back(i);
     }
+    return pages;
+}
+
+void print(const Document& document, QPrinter& printer, int currentPageIndex, const OutputProgress& progress) {
+    requireComplete(document);
+    printer.setFullPage(true);
+    printer.setDocName(document.info().title.isEmpty() ? document.documentName() : document.info().title);
+    printer.setPageLayout(QPageLayout(pageSizeOf(document), orientationOf(document), QMarginsF(0, 0, 0, 0)));
+
+    const std::vector<int> pages = pagesToPrint(printer, document.pageCount(), currentPageIndex);
     if (pages.empty()) return;
     const int copies = printer.supportsMultipleCopies() ? 1 : std::max(1, printer.copyCount());
 
@@ -118,13 +130,17 @@ void print(const Document& document, QPrinter& printer, int currentPageIndex) {
         throw std::runtime_error("Não foi possível iniciar a impressão em \"" +
                                  printer.printerName().toStdString() + "\".");
     const QRectF target = pageRect(document, printer);
-    bool first = true;
+    const int toDo = copies * int(pages.size());
+    int done = 0;
     for (int copy = 0; copy < copies; ++copy) {
         for (int index : pages) {
-            if (!first && !printer.newPage())
-                throw std::runtime_error("A impressora recusou uma nova página.");
-            first = false;
+            if (done > 0 && !printer.newPage()) throw std::runtime_error("A impressora recusou uma nova página.");
             document.paintPage(index, painter, target);
+            ++done;
+            if (progress && progress(done, toDo)) {
+                printer.abort();
+                throw GenerationCancelled();
+            }
         }
     }
     painter.end();

@@ -1,6 +1,8 @@
 #pragma once
 #include <QImage>
 #include <QString>
+#include <functional>
+#include <vector>
 
 #include "platform/report/document.h"
 
@@ -8,11 +10,18 @@ class QPrinter;
 
 namespace platform::report {
 
-// Writes every page to a PDF file with the fonts embedded (subsets). The
-// document must be complete. The file replaces `path` only once it is
-// complete; throws std::runtime_error with the system's reason when it cannot
-// be written (the target is then left as it was).
-void writePdf(const Document& document, const QString& path);
+// Asked after each page printed or written, with the pages done and the
+// pages to do; true stops the output with GenerationCancelled (a file is then
+// not written, a printer's job is aborted).
+using OutputProgress = std::function<bool(int pagesDone, int pagesToDo)>;
+
+// Writes the pages (from 0; every page when empty) to a PDF file with the
+// fonts embedded (subsets). The document must be complete. The file replaces
+// `path` only once it is complete; throws std::runtime_error with the
+// system's reason when it cannot be written (the target is then left as it
+// was).
+void writePdf(const Document& document, const QString& path, const std::vector<int>& pages = {},
+              const OutputProgress& progress = {});
 
 // One page as an image at the given resolution, on a white background.
 QImage renderPage(const Document& document, int pageIndex, double dpi);
@@ -24,6 +33,9 @@ void writePng(const Document& document, int pageIndex, const QString& path, doub
 // (pageIndex from 0) when the printer asks for it, otherwise every page; the
 // copies the printer cannot make itself are printed here. The document must be
 // complete. Throws std::runtime_error when printing cannot start.
-void print(const Document& document, QPrinter& printer, int currentPageIndex = 0);
+void print(const Document& document, QPrinter& printer, int currentPageIndex = 0,
+           const OutputProgress& progress = {});
+// The pages (from 0) a printer set up by its dialog asks for, as print() prints them.
+std::vector<int> pagesToPrint(const QPrinter& printer, int pageCount, int currentPageIndex);
 
 }  // namespace platform::report

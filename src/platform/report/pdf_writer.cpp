@@ -50,6 +50,30 @@ std::string textString(const QString& text) {
     return out + '>';
 }
 
+// A date as PDF writes it: D:YYYYMMDDHHmmSS with the offset from UTC.
+std::string dateString(const QDateTime& when) {
+    const int offset = when.offsetFromUtc() / 60;
+    const QString zone = offset == 0 ? QStringLiteral("Z")
+                                     : QStringLiteral("%1%2'%3'")
+                                           .arg(offset < 0 ? QLatin1Char('-') : QLatin1Char('+'))
+                                           .arg(std::abs(offset) / 60, 2, 10, QLatin1Char('0'))
+                                           .arg(std::abs(offset) % 60, 2, 10, QLatin1Char('0'));
+    return "(D:" + when.toString(QStringLiteral("yyyyMMddHHmmss")).toStdString() + zone.toStdString() + ")";
+}
+
+// The document information: title (the document name when the report has
+// none), subject, author, creator and the date the report was generated for.
+std::string infoDictionary(const Document& document) {
+    const DocumentInfo& info = document.info();
+    std::string out = "<</Title" + textString(info.title.isEmpty() ? document.documentName() : info.title);
+    if (!info.subject.isEmpty()) out += "/Subject" + textString(info.subject);
+    if (!info.author.isEmpty()) out += "/Author" + textString(info.author);
+    out += "/Creator" + textString(info.creator.isEmpty() ? QStringLiteral("platform::report") : info.creator);
+    out += "/Producer(platform::report)";
+    if (document.created().isValid()) out += "/CreationDate" + dateString(document.created());
+    return out + ">>";
+}
+
 // The page-count values of one kind (style, format, box) share one form.
 struct CountForm {
     int style;
@@ -139,8 +163,7 @@ public:
         out += ">>";
         m_file.writeObject(m_catalog, out);
 
-        out = "<</Title" + textString(m_document.documentName()) + "/Creator(platform::report)/Producer(platform::report)>>";
-        m_file.writeObject(m_info, out);
+        m_file.writeObject(m_info, infoDictionary(m_document));
         m_file.finish(m_catalog, m_info);
     }
 

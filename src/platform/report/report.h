@@ -70,6 +70,14 @@ public:
     Band footer;
 };
 
+// What a report's files say about it (a PDF's document information).
+struct DocumentInfo {
+    QString title;    // empty: the document name
+    QString subject;
+    QString author;   // the person it is printed for
+    QString creator;  // the program that made it, with its version
+};
+
 // A banded report: page header and footer on every page, groups from the
 // outermost to the innermost, one detail band per row, a summary at the end.
 class Report {
@@ -80,6 +88,7 @@ public:
 
     PageSetup page;
     QString documentName = QStringLiteral("Report");
+    DocumentInfo info;
     Band pageHeader;
     Band detail;
     Band summary;

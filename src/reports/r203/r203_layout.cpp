@@ -118,10 +118,11 @@ void productionDateGroup(Group& group) {
     group.footer.heightMm = 5.027;
     line(group.footer, 86.254, 0, 110.596);
     label(group.footer, "ppLblDataProducao", "Data de Produção", bold, 99.333, 0.808, 20.745);
-    // Printed with the default conversion; sized to the text so no digit is lost.
-    field(group.footer, "DT_PRODUCAO_MIN", bold, 120.754, 0.777, 0);
+    // Dates as the detail lines print them: a production date with a time of
+    // day would not fit between "Data de Produção", "a" and the weight.
+    field(group.footer, "DT_PRODUCAO_MIN", bold, 120.754, 0.777, 11.941, Alignment::Left, "DD/MM/YYYY");
     label(group.footer, "ppLblA", "a", bold, 133.748, 0.823);
-    field(group.footer, "DT_PRODUCAO_MAX", bold, 135.966, 0.808, 0);
+    field(group.footer, "DT_PRODUCAO_MAX", bold, 135.966, 0.808, 13.125, Alignment::Left, "DD/MM/YYYY");
     sum(group.footer, "ppSomaPesoData", "EXPEDIDO", group.name, 162.984, 0.529, 14.023, kWeight);
     sum(group.footer, "ppSomaCaixasData", "QUANTIDADE_CAIXA", group.name, 177.477, 0.751, 19.348);
 }
@@ -175,6 +176,9 @@ void pageFooter(Band& band) {
 std::unique_ptr<Report> CriaRelatorioR203() {
     auto report = std::make_unique<Report>();
     report->documentName = QStringLiteral("Report");
+    report->info.title = QStringLiteral("R203 - Relatório de Carregamento");
+    report->info.subject = QStringLiteral("Rastreabilidade - Carregamento de Produtos");
+    report->info.creator = QStringLiteral("Relatórios " RELATORIOS_VERSION);
     pageHeader(report->pageHeader);
     manifestGroup(report->addGroup(kManifestGroup, QStringLiteral("SEQUENCIAL_ROMANEIO")));
     productionDateGroup(report->addGroup(QStringLiteral("DataProducao"), QStringLiteral("DATA_PRODUCAO")));

@@ -71,6 +71,7 @@ void PreparaRelatorioR203(Query& query, const R203Escolha& escolha, R203Filtros&
 
 void PreencheCabecalhoR203(platform::report::Report& report, const R203Cabecalho& c) {
     report.element<Label>(QStringLiteral("ppNomeUsuario")).text = QStringLiteral("Usuário: ") + c.usuario;
+    report.info.author = c.usuario;
     report.element<Label>(QStringLiteral("ppLblEmpresa")).text = c.empresa;
     report.element<Label>(QStringLiteral("ppLblRomaneio")).text =
         c.filtros.vFiltroRomaneio == 1 ? c.textoRomaneio.trimmed() : QStringLiteral("< Todos >");
