@@ -1,6 +1,8 @@
 #include "output/preview.h"
 
 #include "forms/numedit/num_edit.h"
+#include "output/find_bar.h"
+#include "output/page_thumbnails.h"
 #include "output/preview_keys.h"
 #include "output/report_viewer.h"
 #include "platform/ui/tool_icons.h"
@@ -90,6 +92,9 @@ TF_Preview::TF_Preview(QWidget* parent) : platform::ui::Form(parent) {
     buildToolBar();
 
     ppViewer1 = new output::ReportViewer(this);
+    BarraLocalizar = new output::FindBar(*ppViewer1, this);
+    Miniaturas = new output::PageThumbnails(*ppViewer1, this);
+    Miniaturas->hide();
     Panel1 = new QFrame(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setFixedHeight(15);
@@ -106,14 +111,25 @@ TF_Preview::TF_Preview(QWidget* parent) : platform::ui::Form(parent) {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     column->addWidget(ToolBar1);
-    column->addWidget(ppViewer1, 1);
+    column->addWidget(BarraLocalizar);
+    auto* pages = new QHBoxLayout;
+    pages->setSpacing(0);
+    pages->addWidget(Miniaturas);
+    pages->addWidget(ppViewer1, 1);
+    column->addLayout(pages, 1);
     column->addWidget(Panel1);
 
     buildPopupMenu();
 
-    connectGuarded(ppViewer1, &output::ReportViewer::pageChanged, this, [this] { ppViewer1PageChange(ppViewer1); });
-    connectGuarded(ppViewer1, &output::ReportViewer::statusChanged, this,
-                   [this] { ppViewer1StatusChange(ppViewer1); });
+    connectGuarded(ppViewer1, &output::ReportViewer::pageChanged, this, [this] {
+        ppViewer1PageChange(ppViewer1);
+        if (Miniaturas->isVisible()) Miniaturas->refresh();
+    });
+    connectGuarded(ppViewer1, &output::ReportViewer::statusChanged, this, [this] {
+        ppViewer1StatusChange(ppViewer1);
+        if (Miniaturas->isVisible()) Miniaturas->refresh();
+    });
+    connect(BarraLocalizar, &output::FindBar::closed, this, [this] { NumEdit1->setFocus(Qt::OtherFocusReason); });
     connectGuarded(ppViewer1, &output::ReportViewer::zoomStepRequested, this, [this](int steps) { zoomStep(steps); });
     setTabOrder(NumEdit1, AdrockComboBox1);
 }
@@ -202,6 +218,14 @@ void TF_Preview::buildToolBar() {
     AdrockComboBox1->addItems(output::zoomEntries());
     zoom->addWidget(AdrockComboBox1);
 
+    B_Localizar = bigToolButton(rowHolder, QStringLiteral("B_Localizar"), QStringLiteral("Localizar"),
+                                QStringLiteral("Localizar um texto no relatório (Ctrl+F)"), platform::ui::findIcon());
+    B_Miniaturas = bigToolButton(rowHolder, QStringLiteral("B_Miniaturas"), QStringLiteral("Miniaturas"),
+                                 QStringLiteral("Mostrar as páginas em miniatura (F9)"),
+                                 platform::ui::pageArrowIcon(platform::ui::PageArrow::First));
+    B_Miniaturas->setCheckable(true);
+    B_Miniaturas->setFixedWidth(75);
+
     panels->addWidget(Panel2);
     panels->addWidget(Panel3);
     panels->addStretch(1);
@@ -210,10 +234,14 @@ void TF_Preview::buildToolBar() {
     row->addWidget(B_Imprime);
     row->addWidget(ToolButton7);
     row->addWidget(Panel4);
+    row->addWidget(B_Localizar);
+    row->addWidget(B_Miniaturas);
     row->addStretch(1);
 
     connectGuarded(B_Sair, &QToolButton::clicked, this, [this](bool) { B_SairClick(B_Sair); });
     connectGuarded(B_Imprime, &QToolButton::clicked, this, [this](bool) { B_ImprimeClick(B_Imprime); });
+    connectGuarded(B_Localizar, &QToolButton::clicked, this, [this](bool) { BarraLocalizar->open(); });
+    connectGuarded(B_Miniaturas, &QToolButton::toggled, this, [this](bool shown) { showThumbnails(shown); });
     connectGuarded(SpeedButton3, &QToolButton::clicked, this, [this](bool) { SpeedButton3Click(SpeedButton3); });
     connectGuarded(SpeedButton4, &QToolButton::clicked, this, [this](bool) { SpeedButton4Click(SpeedButton4); });
     connectGuarded(SpeedButton5, &QToolButton::clicked, this, [this](bool) { SpeedButton5Click(SpeedButton5); });
@@ -246,6 +274,15 @@ void TF_Preview::buildPopupMenu() {
                                          QKeySequence(Qt::CTRL | Qt::Key_Equal));
     closerToo->setVisible(false);
     N3 = ui::addMenuSeparator(PopupMenu1, QStringLiteral("N3"));
+    Localizar1 = ui::addMenuItem(PopupMenu1, QStringLiteral("Localizar1"), QStringLiteral("Localizar..."),
+                                 QKeySequence(Qt::CTRL | Qt::Key_F));
+    LocalizarProximo1 = ui::addMenuItem(PopupMenu1, QStringLiteral("LocalizarProximo1"),
+                                        QStringLiteral("Localizar próximo"), QKeySequence(Qt::Key_F3));
+    LocalizarAnterior1 = ui::addMenuItem(PopupMenu1, QStringLiteral("LocalizarAnterior1"),
+                                         QStringLiteral("Localizar anterior"), QKeySequence(Qt::SHIFT | Qt::Key_F3));
+    Miniaturas1 = ui::addMenuItem(PopupMenu1, QStringLiteral("Miniaturas1"), QStringLiteral("Miniaturas"),
+                                  QKeySequence(Qt::Key_F9));
+    ui::addMenuSeparator(PopupMenu1, QStringLiteral("N4"));
     Sair1 = ui::addMenuItem(PopupMenu1, QStringLiteral("Sair1"), QStringLiteral("Sair"), QKeySequence(Qt::Key_Escape));
     ui::attachPopupMenu(this, PopupMenu1);
     connectGuarded(Imprime1, &QAction::triggered, this, [this](bool) { Imprime1Click(Imprime1); });
@@ -255,6 +292,10 @@ void TF_Preview::buildPopupMenu() {
     connectGuarded(closerToo, &QAction::triggered, this, [this](bool) { zoomStep(1); });
     connectGuarded(Afastar1, &QAction::triggered, this, [this](bool) { zoomStep(-1); });
     connectGuarded(Sair1, &QAction::triggered, this, [this](bool) { Sair1Click(Sair1); });
+    connectGuarded(Localizar1, &QAction::triggered, this, [this](bool) { BarraLocalizar->open(); });
+    connectGuarded(LocalizarProximo1, &QAction::triggered, this, [this](bool) { BarraLocalizar->find(1); });
+    connectGuarded(LocalizarAnterior1, &QAction::triggered, this, [this](bool) { BarraLocalizar->find(-1); });
+    connectGuarded(Miniaturas1, &QAction::triggered, this, [this](bool) { B_Miniaturas->toggle(); });
 }
 
 int TF_Preview::Execute(output::PrintableReport& report) {
@@ -346,6 +387,12 @@ void TF_Preview::AdrockComboBox1Change(QObject*) {
 void TF_Preview::zoomStep(int steps) {
     // Through the zoom list, so it always shows the zoom in use.
     AdrockComboBox1->setCurrentText(output::zoomEntryAfterStep(ppViewer1->shownPercentage(), steps));
+}
+
+void TF_Preview::showThumbnails(bool shown) {
+    Miniaturas->setVisible(shown);
+    if (shown) Miniaturas->refresh();
+    if (B_Miniaturas->isChecked() != shown) B_Miniaturas->setChecked(shown);
 }
 
 void TF_Preview::SpeedButton3Click(QObject*) { ppViewer1->firstPage(); }

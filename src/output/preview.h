@@ -12,6 +12,8 @@ class QToolButton;
 class TNumEdit;
 
 namespace output {
+class FindBar;
+class PageThumbnails;
 class PrintableReport;
 class ReportViewer;
 }  // namespace output
@@ -62,6 +64,17 @@ public:
     QAction* N3 = nullptr;
     QAction* Sair1 = nullptr;
 
+    // Beyond the window's designed controls: finding text (Ctrl+F, F3,
+    // Shift+F3) and a side panel of page pictures (F9).
+    QToolButton* B_Localizar = nullptr;
+    QToolButton* B_Miniaturas = nullptr;
+    output::FindBar* BarraLocalizar = nullptr;
+    output::PageThumbnails* Miniaturas = nullptr;
+    QAction* Localizar1 = nullptr;          // Ctrl+F
+    QAction* LocalizarProximo1 = nullptr;   // F3
+    QAction* LocalizarAnterior1 = nullptr;  // Shift+F3
+    QAction* Miniaturas1 = nullptr;         // F9
+
     // True once the report has been generated for this showing.
     bool Executed = false;
 
@@ -93,6 +106,7 @@ private:
     void fitPageBox(int pageCount);
     // Ctrl+wheel, Ctrl+plus, Ctrl+minus: the zoom list's next percentage.
     void zoomStep(int steps);
+    void showThumbnails(bool shown);
 };
 
 // The preview window being shown, if any.

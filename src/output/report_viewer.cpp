@@ -12,6 +12,7 @@
 #include <QScopeGuard>
 #include <QScrollBar>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cstdlib>
 
 namespace output {
@@ -45,6 +46,8 @@ ReportViewer::~ReportViewer() = default;
 
 void ReportViewer::setReport(PrintableReport* report) {
     stopGeneration();
+    highlights_.clear();
+    currentHighlight_ = -1;
     report_ = report;
     document_.reset();
     current_ = -1;
@@ -63,6 +66,8 @@ void ReportViewer::generate() {
     document_.reset();
     current_ = -1;
     cache_.clear();
+    highlights_.clear();
+    currentHighlight_ = -1;
     report::GenerationOptions options;
     options.status = [this](const QString& status) { setStatus(status); };
     generator_ = report_->startGeneration(std::move(options));
@@ -195,7 +200,8 @@ bool ReportViewer::print() {
     const bool allowed = report_->allowPrintToFile;
     report_->allowPrintToFile = true;
     const auto restore = qScopeGuard([this, allowed] { report_->allowPrintToFile = allowed; });
-    const bool printed = report_->printOnPrinter(window(), std::max(current_, 0), pageCount());
+    // The pages shown are printed as they are: no second run of the report.
+    const bool printed = report_->printOnPrinter(window(), std::max(current_, 0), document_);
     viewport()->update();
     return printed;
 }
@@ -316,6 +322,7 @@ void ReportViewer::paintEvent(QPaintEvent*) {
         const QRect page = pageRect(index);
         painter.fillRect(page.translated(3, 3), QColor(96, 96, 96));  // shadow
         painter.drawPixmap(page.topLeft(), pagePixmap(index));
+        paintHighlights(painter, index, page);
         painter.setPen(QColor(64, 64, 64));
         painter.drawRect(page.adjusted(-1, -1, 0, 0));
         last = index;
@@ -323,6 +330,48 @@ void ReportViewer::paintEvent(QPaintEvent*) {
     // Only the pages in view stay painted.
     for (auto it = cache_.begin(); it != cache_.end();)
         it = it->first < first || it->first > last ? cache_.erase(it) : std::next(it);
+}
+
+void ReportViewer::setHighlights(std::vector<report::TextMatch> matches, int current) {
+    highlights_ = std::move(matches);
+    currentHighlight_ = current >= 0 && current < int(highlights_.size()) ? current : -1;
+    viewport()->update();
+}
+
+QRectF ReportViewer::onPage(const QRectF& mm) const {
+    const double x = pageSize_.width() / document_->pageWidthMm();
+    const double y = pageSize_.height() / document_->pageHeightMm();
+    return QRectF(mm.x() * x, mm.y() * y, mm.width() * x, mm.height() * y);
+}
+
+QRect ReportViewer::matchRect(const report::TextMatch& match) const {
+    if (!document_ || match.page >= pageCount()) return {};
+    const QRect page = pageRect(match.page);
+    const QRect box = onPage(report::matchBox(*document_, match)).translated(page.topLeft()).toAlignedRect();
+    return box.intersected(viewport()->rect());
+}
+
+void ReportViewer::paintHighlights(QPainter& painter, int index, const QRect& page) {
+    const auto byPage = [](const report::TextMatch& m, int p) { return m.page < p; };
+    auto it = std::lower_bound(highlights_.begin(), highlights_.end(), index, byPage);
+    for (; it != highlights_.end() && it->page == index; ++it) {
+        const bool current = std::distance(highlights_.begin(), it) == currentHighlight_;
+        const QRectF box = onPage(report::matchBox(*document_, *it)).translated(page.topLeft());
+        painter.fillRect(box.adjusted(-1, 0, 1, 0), current ? QColor(255, 140, 0, 150) : QColor(255, 230, 0, 110));
+    }
+}
+
+void ReportViewer::showMatch(const report::TextMatch& match) {
+    if (!ensurePage(match.page)) return;
+    showPage(match.page, false);
+    // The match a third of the way down the view, and in view across.
+    const QRectF box = onPage(report::matchBox(*document_, match));
+    scrollInPage(std::max(0, kPageSpace + int(box.top()) - viewport()->height() / 3));
+    QScrollBar* across = horizontalScrollBar();
+    const int left = pageRect(match.page).left() + across->value() + int(box.left());
+    if (left < across->value() || left + box.width() > across->value() + viewport()->width())
+        across->setValue(left - viewport()->width() / 3);
+    viewport()->update();
 }
 
 void ReportViewer::resizeEvent(QResizeEvent* event) {

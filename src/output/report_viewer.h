@@ -1,5 +1,6 @@
 #pragma once
 #include "output/zoom.h"
+#include "platform/report/text_search.h"
 
 #include <QAbstractScrollArea>
 #include <QPixmap>
@@ -73,11 +74,22 @@ public:
     QString status() const { return status_; }
 
     // Prints the report on the printer: its print dialog first (offering the
-    // page in view as the current page), then the printer. The pages shown
-    // stay. False when the dialog was cancelled.
+    // page in view as the current page), then the printer or a PDF file. The
+    // pages printed are the ones laid out for the screen (the rest laid out
+    // first), not a second run of the report. False when the dialog was
+    // cancelled.
     bool print();
 
     int clientHeight() const;
+
+    // The matches of a search, shown on the pages over their text; the one at
+    // `current` (an index into them, -1 for none) stands out.
+    void setHighlights(std::vector<platform::report::TextMatch> matches, int current);
+    const std::vector<platform::report::TextMatch>& highlights() const { return highlights_; }
+    // Turns to the match's page and scrolls it into view.
+    void showMatch(const platform::report::TextMatch& match);
+    // Where a match shows on the viewport (empty while its page is out of view).
+    QRect matchRect(const platform::report::TextMatch& match) const;
 
     // The vertical position within the page in view: 0 shows its top (with
     // the space above it), pageScrollBottom() its bottom (0 when the whole
@@ -124,6 +136,9 @@ private:
     int slotHeight() const { return pageSize_.height() + kPageSpace; }  // a page and the space above it
     int slotTop(int index) const { return index * slotHeight(); }
     QRect pageRect(int index) const;  // on the viewport
+    // A box of the page in millimetres, in pixels from the page's top-left corner.
+    QRectF onPage(const QRectF& millimetres) const;
+    void paintHighlights(QPainter& painter, int index, const QRect& page);
     const QPixmap& pagePixmap(int index);
 
     PrintableReport* report_ = nullptr;
@@ -135,6 +150,8 @@ private:
     QString status_;
     QTimer slices_;
 
+    std::vector<platform::report::TextMatch> highlights_;  // by page
+    int currentHighlight_ = -1;
     int zoomWheel_ = 0;    // wheel turns not yet made a zoom step
     bool following_ = true;  // scrolling moves the page in view
     // Pages painted, kept while they are in view.
