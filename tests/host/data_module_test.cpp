@@ -1,11 +1,15 @@
 #include "test_database.h"
 
+#include "forms/dateedit/date_edit.h"
 #include "host/data_module.h"
 #include "host/module_settings.h"
 #include "platform/db/errors.h"
+#include "platform/core/day_count.h"
 #include "platform/db/query.h"
+#include "platform/ui/application.h"
 
 #include <QApplication>
+#include <QCalendarWidget>
 #include <fstream>
 #include <gtest/gtest.h>
 
@@ -139,4 +143,32 @@ TEST_F(DataModule, RolePasswordFileIsReadOnlyForAnOwnConnectionAndMustBePrivate)
             EXPECT_EQ(std::string(e.what()).find(TestDatabase::kRolePassword), std::string::npos);
         }
     }
+}
+
+// The module's own windows speak its language whatever the process's LANG
+// says: ctest runs this test under LANG=C.UTF-8.
+TEST_F(DataModule, TheModulesWindowsSpeakItsLanguageWhateverLangSays) {
+    platform::ui::Application::instance().ensureQApplication();
+    ASSERT_NE(QLocale::system().language(), QLocale::Portuguese) << "the test's LANG is not C";
+    TDataModule_Library::setExecutableFolderForTesting(exeFolder.path().string());
+    TDataModule_Library dm(nullptr, settingsWithRolePassword(TestDatabase::kRolePassword));
+    EXPECT_EQ(QLocale().name(), "pt_BR");
+
+    QWidget window;
+    auto* field = new DateEdit(&window);
+    field->setDate(platform::toDayCount(QDate(2026, 3, 20)));
+    window.show();
+    field->showCalendar();
+    ASSERT_TRUE(field->calendar());
+    EXPECT_EQ(field->calendar()->locale().monthName(1), "janeiro");
+    EXPECT_EQ(field->calendar()->locale().dayName(1), "segunda-feira");
+    EXPECT_EQ(field->calendar()->firstDayOfWeek(), Qt::Sunday);
+    field->calendar()->close();
+
+    dm.setActiveLanguage(3);
+    EXPECT_EQ(QLocale().name(), "en_US");
+    dm.setActiveLanguage(2);
+    EXPECT_EQ(QLocale().language(), QLocale::Spanish);
+    dm.setActiveLanguage(1);
+    EXPECT_EQ(QLocale().name(), "pt_BR");
 }

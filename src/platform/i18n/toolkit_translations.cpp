@@ -1,6 +1,7 @@
 #include "platform/i18n/toolkit_translations.h"
 
 #include "platform/core/application_changes.h"
+#include "platform/i18n/module_locale.h"
 #include "platform/i18n/translation_table.h"
 
 #include <QCoreApplication>
@@ -24,14 +25,6 @@ Installed& installed() {
     return state;
 }
 
-QLocale localeOf(int language) {
-    switch (language) {
-        case kPortuguese: return QLocale(QLocale::Portuguese, QLocale::Brazil);
-        case kSpanish: return QLocale(QLocale::Spanish, QLocale::Spain);
-        default: return QLocale::c();
-    }
-}
-
 }  // namespace
 
 void installToolkitTranslations(int language) {
@@ -45,9 +38,12 @@ void installToolkitTranslations(int language) {
     }
     state.app = app;
     state.language = language;
+    // Calendars, file choosers and date widgets follow the default locale;
+    // the host's comes back when the module goes.
+    application_changes::setDefaultLocale(localeForLanguage(language));
     if (language != kPortuguese && language != kSpanish) return;
     auto* translator = new QTranslator(app);
-    if (!translator->load(localeOf(language), QStringLiteral("qtbase"), QStringLiteral("_"),
+    if (!translator->load(localeForLanguage(language), QStringLiteral("qtbase"), QStringLiteral("_"),
                           QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete translator;
         return;

@@ -6,7 +6,9 @@ namespace platform::i18n {
 // standard buttons — in the module's language (1 Portuguese, 2 Spanish, 3
 // English), from the toolkit's translation files (Debian's
 // qt6-translations-l10n). English, an unknown language or a missing file
-// leaves Qt's English texts. Needs the application object; without one it
+// leaves Qt's English texts. The default QLocale becomes the language's
+// (localeForLanguage), so calendars, month names and file choosers speak it
+// whatever the process's LANG. Needs the application object; without one it
 // does nothing. The language dispatcher calls it on every change.
 void installToolkitTranslations(int language);
 
