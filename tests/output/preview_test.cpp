@@ -1,4 +1,6 @@
 // The preview window driven by keys under the offscreen platform.
+#include "output/find_bar.h"
+#include "output/page_thumbnails.h"
 #include "output/preview.h"
 #include "output/print_form5.h"
 #include "output/printable_report.h"
@@ -17,6 +19,8 @@
 #include <QComboBox>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -453,14 +457,13 @@ TEST_F(PreviewTest, ThePageBoxTakesEveryPageNumberOfTheReport) {
     });
 }
 
-TEST_F(PreviewTest, WithNoPrinterThePreviewPrintsToTheDocumentsReportPdf) {
+TEST_F(PreviewTest, WithNoPrinterThePreviewPrintsToTheProposedPdfFile) {
     if (!QPrinterInfo::availablePrinterNames().isEmpty()) GTEST_SKIP() << "this machine has a printer";
     SampleReport sample(60);
     QTemporaryDir dir;
     const QString printed = dir.filePath(QStringLiteral("impresso.pdf"));
     ScriptedModal modal;
-    modal.then([&](QDialog& dialog) {
-        auto& preview = static_cast<TF_Preview&>(dialog);
+    modal.then([&](QDialog&) {
         modal.then([&](QDialog& print) {
             auto& printDialog = static_cast<QPrintDialog&>(print);
             EXPECT_TRUE(printDialog.testOption(QAbstractPrintDialog::PrintToFile));
@@ -532,5 +535,85 @@ TEST_F(PreviewTest, CtrlWheelAndCtrlPlusMinusZoomAndTheWheelScrollsOnThroughTheP
         for (int back = 0; back < notches; ++back) wheel(120, Qt::NoModifier);
         EXPECT_EQ(viewer.absolutePageNo(), 1) << "back up: the page before, at its bottom";
         EXPECT_EQ(v->value(), bottom);
+    });
+}
+
+// Ctrl+F finds a text on every page, letter case ignored; each match is
+// marked and brought into view in turn; Esc closes the bar, not the preview.
+TEST_F(PreviewTest, CtrlFFindsTextOnEveryPageAndEscClosesOnlyTheFindBar) {
+    SampleReport sample(2000);
+    showPreview(sample.report, [&](TF_Preview& preview) {
+        output::FindBar& bar = *preview.BarraLocalizar;
+        output::ReportViewer& viewer = *preview.ppViewer1;
+        press(Qt::Key_F, Qt::ControlModifier);
+        ASSERT_TRUE(bar.isVisible());
+        ASSERT_EQ(focused(), bar.edit());
+        QTest::keyClicks(bar.edit(), QStringLiteral("caixa 12"));
+        press(Qt::Key_Return);
+        EXPECT_TRUE(viewer.isComplete()) << "every page is searched";
+        const auto matches = bar.matches();
+        ASSERT_EQ(matches.size(), 111u) << "Caixa 12, 120 to 129 and 1200 to 1299";
+        EXPECT_EQ(bar.status()->text(), "1 de 111");
+        EXPECT_EQ(viewer.highlights().size(), 111u);
+        EXPECT_EQ(viewer.absolutePageNo(), matches.front().page + 1);
+        const QRect shown = viewer.matchRect(matches.front());
+        ASSERT_FALSE(shown.isEmpty()) << "the match is in view";
+        const QImage view = viewer.viewport()->grab().toImage();
+        int marked = 0;
+        for (int y = shown.top(); y <= shown.bottom(); ++y)
+            for (int x = shown.left(); x <= shown.right(); ++x) {
+                const QColor c = view.pixelColor(x * view.width() / viewer.viewport()->width(),
+                                                 y * view.height() / viewer.viewport()->height());
+                marked += c.red() > 200 && c.green() > 120 && c.green() < 230 && c.blue() < 160;
+            }
+        EXPECT_GT(marked, 0) << "the current match is marked";
+
+        press(Qt::Key_F3);
+        EXPECT_EQ(bar.status()->text(), "2 de 111");
+        press(Qt::Key_Return, Qt::ShiftModifier);
+        EXPECT_EQ(bar.status()->text(), "1 de 111");
+        press(Qt::Key_F3, Qt::ShiftModifier);
+        EXPECT_EQ(bar.status()->text(), "111 de 111") << "back from the first goes round to the last";
+        EXPECT_EQ(viewer.absolutePageNo(), matches.back().page + 1);
+        EXPECT_FALSE(viewer.matchRect(matches.back()).isEmpty());
+
+        press(Qt::Key_Escape);
+        EXPECT_FALSE(bar.isVisible());
+        EXPECT_TRUE(preview.isVisible()) << "Esc in the find bar closes the bar only";
+        EXPECT_TRUE(viewer.highlights().empty());
+        EXPECT_EQ(focused(), preview.NumEdit1);
+
+        press(Qt::Key_F, Qt::ControlModifier);
+        QTest::keyClicks(bar.edit(), QStringLiteral("inexistente"));
+        press(Qt::Key_Return);
+        EXPECT_EQ(bar.status()->text(), "Não encontrado");
+        EXPECT_TRUE(viewer.highlights().empty());
+    });
+}
+
+// F9 shows a picture of every page; a click on one turns to that page, and
+// the page in view is the one marked.
+TEST_F(PreviewTest, F9ShowsThePagePicturesAndAClickTurnsToThatPage) {
+    SampleReport sample(2000);
+    showPreview(sample.report, [&](TF_Preview& preview) {
+        output::ReportViewer& viewer = *preview.ppViewer1;
+        viewer.finishGeneration();
+        EXPECT_FALSE(preview.Miniaturas->isVisible());
+        press(Qt::Key_F9);
+        ASSERT_TRUE(preview.Miniaturas->isVisible());
+        EXPECT_TRUE(preview.B_Miniaturas->isChecked());
+        QAbstractItemModel* pages = preview.Miniaturas->model();
+        ASSERT_EQ(pages->rowCount(), viewer.pageCount());
+        const QModelIndex third = pages->index(2, 0);
+        EXPECT_FALSE(qvariant_cast<QPixmap>(pages->data(third, Qt::DecorationRole)).isNull());
+        preview.Miniaturas->scrollTo(third);
+        QTest::mouseClick(preview.Miniaturas->viewport(), Qt::LeftButton, Qt::NoModifier,
+                          preview.Miniaturas->visualRect(third).center());
+        EXPECT_EQ(viewer.absolutePageNo(), 3);
+        EXPECT_EQ(focused(), preview.NumEdit1) << "the keyboard stays with the page box";
+        typePage(preview, 5);
+        EXPECT_EQ(preview.Miniaturas->currentIndex().row(), 4);
+        press(Qt::Key_F9);
+        EXPECT_FALSE(preview.Miniaturas->isVisible());
     });
 }
