@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <limits>
 
 using namespace platform::db;
@@ -35,6 +36,31 @@ TEST(DayCount, FarOutsideAnyCalendarIsNoDate) {
         EXPECT_EQ(Value(DateTime{days}).toString(), "") << days;
     }
     EXPECT_EQ(platform::dateFromDayCount(2.0), QDate(1900, 1, 1));
+}
+
+// A day count is a date and a time of day as written, in no time zone: a
+// midnight or a time that the local clock skips (a daylight-saving start)
+// is still that date and time.
+TEST(DayCount, KeepsDatesTheLocalClockSkips) {
+    const QByteArray zone = qgetenv("TZ");
+    struct Case { const char* tz; const char* iso; const char* shown; };
+    const Case cases[] = {
+        // São Paulo's 2018 rules (the clock went from 00:00 to 01:00 on 04/11) and
+        // Berlin's, as POSIX rules so that no time-zone database is needed.
+        {"BRT3BRST,M11.1.0/0,M2.3.0/0", "2018-11-04", "04/11/2018"},
+        {"BRT3BRST,M11.1.0/0,M2.3.0/0", "2018-11-04 00:30:00", "04/11/2018 00:30:00"},
+        {"CET-1CEST,M3.5.0,M10.5.0/3", "2024-03-31 02:30:00", "31/03/2024 02:30:00"},
+    };
+    for (const Case& c : cases) {
+        qputenv("TZ", c.tz);
+        tzset();
+        const double days = *platform::dayCountFromIso(c.iso);
+        EXPECT_EQ(platform::toIsoText(days), c.iso) << c.tz;
+        EXPECT_EQ(Value(DateTime{days}).toString(), c.shown) << c.tz;
+        EXPECT_EQ(platform::toDayCount(platform::dateTimeFromDayCount(days)), days) << c.tz;
+    }
+    if (zone.isNull()) qunsetenv("TZ"); else qputenv("TZ", zone);
+    tzset();
 }
 
 TEST(ValueConversion, FollowsTheFieldRules) {

@@ -46,7 +46,10 @@ QDateTime dateTimeFromDayCount(double days) {
     if (!onCalendar(days)) return {};
     const double whole = std::floor(days);
     const qint64 msecs = std::llround((days - whole) * kSecondsPerDay * 1000.0);
-    return QDateTime(dateFromDayCount(whole), QTime(0, 0)).addMSecs(msecs);
+    // A day count names a date and a time as written, in no time zone: built
+    // on the local clock, a time that a daylight-saving start skips would move
+    // or vanish. UTC has no such gaps, and the date and time read back as given.
+    return QDateTime(dateFromDayCount(whole), QTime(0, 0), Qt::UTC).addMSecs(msecs);
 }
 
 std::string toIsoText(double days) {

@@ -21,6 +21,8 @@ QDate dateFromDayCount(double days);
 // dropped (the value is first taken to the millisecond, so a day fraction that
 // binary cannot hold exactly never falls a second short).
 std::int64_t wholeSeconds(double days);
+// The date and time of day a count names, as a UTC date-time (no local-clock
+// gap or fold changes it); read its date() and time(), not a moment in time.
 QDateTime dateTimeFromDayCount(double days);
 
 // ISO-8601 text as the embedded database stores it: "YYYY-MM-DD" when the
