@@ -68,8 +68,10 @@ int main(int argc, char** argv) {
 
     QElapsedTimer clock;
     double painted = -1;
+    double shown = -1;  // the query done, the preview about to show
     int pages = 0;
     platform::ui::setModalHook([&](QDialog& dialog) {
+        shown = clock.elapsed() / 1000.0;
         auto& preview = static_cast<TF_Preview&>(dialog);
         PaintWatch watch(*preview.ppViewer1);
         platform::ui::showActive(dialog);
@@ -85,8 +87,10 @@ int main(int argc, char** argv) {
         painted = -1;
         clock.start();
         window.B_Visualiza->click();
-        std::printf("run %d: Visualiza to first page painted %.3f s (%d pages laid out then), statement opened %ld time(s)\n",
-                    run, painted, pages, window.R203.Q_RelatorioCarregamento.openCount() - opensBefore);
+        std::printf("run %d: Visualiza to first page painted %.3f s (query %.3f s, preview %.3f s; %d pages laid out "
+                    "then), statement opened %ld time(s)\n",
+                    run, painted, shown, painted - shown, pages,
+                    window.R203.Q_RelatorioCarregamento.openCount() - opensBefore);
         std::fflush(stdout);
     }
     platform::ui::setModalHook({});
