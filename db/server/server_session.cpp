@@ -1,12 +1,12 @@
 #include "db/server_session.h"
 
+#include "db/catalogue/catalogue.h"
+#include "db/catalogue/ddl.h"
 #include "db/server/routines.h"
 #include "db/server/session_state.h"
 #include "db/server/statement.h"
 
 namespace dorvel::embedded {
-
-
 namespace {
 
 void trampoline(sqlite3_context* context, int, sqlite3_value** argv)
@@ -27,7 +27,8 @@ std::set<std::string> routineNames()
 
 std::set<std::string> sessionTables()
 {
-    return {"dorvel.dorvel_session", "dorvel_fis.inconsistencia_contabilizacao"};
+    const auto names = catalogue::sessionTableNames();
+    return {names.begin(), names.end()};
 }
 
 ServerSession::ServerSession(sqlite3* db, std::string user) : state_(std::make_unique<SessionState>())
@@ -60,10 +61,7 @@ void ServerSession::installTables()
     Statement attached(state_->db, "SELECT 1 FROM pragma_database_list WHERE name = ?1");
     if (!attached.bind(1, kSessionSchema).step())
         execute(state_->db, std::string("ATTACH DATABASE ':memory:' AS ") + kSessionSchema);
-    execute(state_->db,
-            "CREATE TABLE IF NOT EXISTS session.dorvel_session (NAME TEXT, C_VALUE TEXT, N_VALUE NUMBER);"
-            "CREATE TABLE IF NOT EXISTS session.inconsistencia_contabilizacao ("
-            " CODIGO_EMPRESA INTEGER, DATA DATE, CHAVE INTEGER, ESPECIE TEXT, DOCUMENTO TEXT, DESCRICAO_ERRO TEXT)");
+    execute(state_->db, catalogue::embeddedSessionTablesSql(kSessionSchema));
 }
 
 void ServerSession::registerRoutines()
