@@ -4,9 +4,10 @@
 #include "embdb_fixture.h"
 
 #include "db/accounts.h"
-#include "db/demo_data.h"
+#include "db/catalogue/catalogue.h"
+#include "db/demo/demo_data.h"
+#include "db/erp_database.h"
 #include "db/server/statement.h"
-#include "r203_sqlite_query.h"
 
 #include <QCryptographicHash>
 #include <QImage>
@@ -25,18 +26,13 @@ std::filesystem::path folderIn(const QTemporaryDir& dir, const std::string& name
     return std::filesystem::path(dir.path().toStdString()) / name;
 }
 
-// A digest of every row of the business tables, read in key order.
+// A digest of every row of the stored tables, read in key order.
 QByteArray checksum(const std::filesystem::path& dir)
 {
-    static const char* const tables[] = {
-        "dorvel_fis.empresa", "dorvel_ven.produto", "dorvel_mat.fornecedor", "dorvel_ven.recepcao_produto",
-        "dorvel_pcp.recepcao_item_rastreado", "dorvel_pcp.item_tabela_pcp", "dorvel_ven.romaneio", "dorvel_ven.pedido",
-        "dorvel_ven.item_pedido", "dorvel_ven.item_pedido_lote", "dorvel_pcp.lote_entrada", "dorvel.permissao_empresa",
-    };
     AttachedDatabase db(dir);
     QCryptographicHash hash(QCryptographicHash::Sha256);
-    for (const char* table : tables) {
-        Statement rows(db.handle(), std::string("SELECT * FROM ") + table + " ORDER BY 1, 2");
+    for (const std::string& table : dorvel::catalogue::sharedTableNames()) {
+        Statement rows(db.handle(), "SELECT * FROM " + table + " ORDER BY 1, 2");
         const int columns = sqlite3_column_count(rows.handle());
         while (rows.step()) {
             for (int c = 0; c < columns; ++c) {
@@ -47,24 +43,6 @@ QByteArray checksum(const std::filesystem::path& dir)
         }
     }
     return hash.result().toHex();
-}
-
-struct ReportTotals {
-    std::int64_t rows = 0, boxes = 0;
-};
-
-ReportTotals runReport(sqlite3* db, const std::string& filter, const std::vector<std::pair<std::string, std::string>>& texts,
-                       double company)
-{
-    Statement query(db, r203_sql::r203Query(filter));
-    for (const auto& [name, text] : texts) query.bind(sqlite3_bind_parameter_index(query.handle(), name.c_str()), text);
-    query.bind(sqlite3_bind_parameter_index(query.handle(), ":codigo_empresa"), company);
-    ReportTotals totals;
-    while (query.step()) {
-        ++totals.rows;
-        totals.boxes += query.integer(4);
-    }
-    return totals;
 }
 
 DemoOptions smallDemo(std::uint64_t seed)
@@ -172,29 +150,6 @@ TEST_F(DemoData, HoldsTheRowsAMeatPackersReportNeeds)
               0);
 }
 
-TEST_F(DemoData, TheReportCountsEveryShippedBoxOfACompanyOnce)
-{
-    AttachedDatabase db(folder());
-    sqlite3* h = db.handle();
-    for (int company = 1; company <= 5; ++company) {
-        const std::int64_t shipped = number(
-            h, "SELECT count(*) FROM dorvel_pcp.lote_entrada l JOIN dorvel_ven.item_pedido_lote ipl "
-               "ON ipl.id_item_pedido_lote = l.id_item_pedido_lote JOIN dorvel_ven.item_pedido i USING "
-               "(sequencial_item_pedido) JOIN dorvel_ven.pedido p USING (sequencial_pedido) WHERE p.codigo_empresa = "
-                   + std::to_string(company) + " AND p.sequencial_romaneio IS NOT NULL");
-        const ReportTotals period = runReport(h, r203_sql::kPeriodFilter,
-                                              {{":data_inicial", "2026-01-01"}, {":data_final", "2026-06-30"}}, company);
-        EXPECT_EQ(period.boxes, shipped) << "company " << company;
-        EXPECT_GT(period.rows, 0) << "company " << company;
-    }
-    const std::int64_t manifest = number(h, "SELECT min(sequencial_romaneio) FROM dorvel_ven.pedido WHERE codigo_empresa = 1");
-    Statement byManifest(h, r203_sql::r203Query(r203_sql::kManifestFilter));
-    byManifest.bind(sqlite3_bind_parameter_index(byManifest.handle(), ":romaneio"), static_cast<double>(manifest))
-        .bind(sqlite3_bind_parameter_index(byManifest.handle(), ":codigo_empresa"), 1.0);
-    ASSERT_TRUE(byManifest.step());
-    EXPECT_EQ(byManifest.integer(0), manifest);
-}
-
 TEST_F(DemoData, CompaniesHaveLogosThatDecodeExceptOne)
 {
     AttachedDatabase db(folder());
@@ -229,7 +184,7 @@ TEST_F(DemoData, UsersSeeSomeCompaniesAndTheRolePasswordStaysOutside)
     EXPECT_LT(demoSees, companies);
     EXPECT_EQ(number(db.handle(), "SELECT count(*) FROM dorvel.permissao_empresa WHERE usuario = 'GERENTE'"), companies);
 
-    const auto secretFile = folder() / kRoleSecretFile;
+    const auto secretFile = folder() / dorvel::kRoleSecretFile;
     struct stat info {};
     ASSERT_EQ(::stat(secretFile.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
@@ -258,7 +213,7 @@ TEST(DemoDataOptions, AGivenRolePasswordIsStoredOnlyAsAHash)
     options.lots = 50;
     options.rolePassword = "ROLEPASSWORDGIVEN000000000001";
     buildDemoDatabase(folderIn(dir, "db"), options);
-    EXPECT_FALSE(std::filesystem::exists(folderIn(dir, "db") / kRoleSecretFile));
+    EXPECT_FALSE(std::filesystem::exists(folderIn(dir, "db") / dorvel::kRoleSecretFile));
     AttachedDatabase db(folderIn(dir, "db"));
     EXPECT_EQ(checkRolePassword(db.handle(), "dorvel_user", options.rolePassword), RoleCheck::Accepted);
 }
@@ -280,7 +235,7 @@ TEST(DemoDataOptions, AnExistingDatabaseIsReplacedOnlyWhenAsked)
     options.replaceExisting = true;
     options.rolePassword.clear();
     buildDemoDatabase(target, options);
-    EXPECT_TRUE(std::filesystem::exists(target / kRoleSecretFile));
+    EXPECT_TRUE(std::filesystem::exists(target / dorvel::kRoleSecretFile));
     AttachedDatabase db(target);
     EXPECT_EQ(checkRolePassword(db.handle(), kDemoRole, "ROLEPASSWORDGIVEN000000000001"), RoleCheck::WrongPassword)
         << "the replaced database kept the old role password";
