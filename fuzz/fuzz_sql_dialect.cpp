@@ -19,7 +19,8 @@ const platform::db::dialect::OracleToSqlite& translator() {
 }
 
 const platform::db::dialect::OracleToPostgres& serverTranslator() {
-    static const platform::db::dialect::OracleToPostgres instance({{"dorvel.dorvel_session"}});
+    static const platform::db::dialect::OracleToPostgres instance(
+        {{"dorvel.dorvel_session"}, {"dorvel.habilita_papel", "dorvel.encerra_papel"}});
     return instance;
 }
 }  // namespace

@@ -6,6 +6,7 @@
 #include "module_library.h"
 #include "common/password_source.h"
 
+#include "db/erp_database.h"
 #include "platform/db/errors.h"
 
 #include <QApplication>
@@ -58,6 +59,7 @@ int runErpHost(int argc, char** argv) {
 
     std::unique_ptr<QApplication> app;
     if (!options.check) app = std::make_unique<QApplication>(argc, argv);
+    dorvel::registerDatabaseEngines();
     try {
         ErpSession session(options);
         if (options.check) return runCheck(options, session);

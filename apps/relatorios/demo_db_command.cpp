@@ -1,7 +1,7 @@
 #include "demo_db_command.h"
 
-#include "db/demo_data.h"
-#include "db/postgres/demo_loader.h"
+#include "db/demo/demo_data.h"
+#include "db/demo/server_loader.h"
 #include "platform/db/postgres/pg_driver.h"
 #include "common/password_source.h"
 #include "common/whole_number.h"

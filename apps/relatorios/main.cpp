@@ -2,6 +2,7 @@
 #include "demo_db_command.h"
 #include "r203_command.h"
 #include "common/password_source.h"
+#include "db/erp_database.h"
 #include "webservices/ws_report.h"
 
 #include <exception>
@@ -28,6 +29,7 @@ int main(int argc, char** argv) {
         return args.empty() ? 2 : 0;
     }
     const std::vector<std::string> rest(args.begin() + 1, args.end());
+    dorvel::registerDatabaseEngines();
     try {
         if (args[0] == "demo-db") return runDemoDbCommand(rest);
         if (args[0] == "r203") return runR203Command(argc, argv, rest);

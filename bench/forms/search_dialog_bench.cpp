@@ -4,6 +4,7 @@
 // row. Prints the figures; never fails.
 #include "db/accounts.h"
 #include "db/attached_database.h"
+#include "db/erp_database.h"
 #include "db/schema.h"
 #include "forms/data/db_grid.h"
 #include "forms/search/pesquisa_global5.h"
@@ -58,6 +59,7 @@ void print(const char* what, double ms, const std::string& detail = {}) {
 
 int main() {
     platform::ui::Application::instance().ensureQApplication();
+    dorvel::registerDatabaseEngines();
     QTemporaryDir dir;
     Timer build;
     buildDatabase(dir.path().toStdString());

@@ -14,7 +14,8 @@
 //       loaded beside it once per size (make bench gives it a private cluster:
 //       scripts/test-postgres.sh run)
 #include "db/attached_database.h"
-#include "db/demo_data.h"
+#include "db/demo/demo_data.h"
+#include "db/erp_database.h"
 #include "db/server_session.h"
 #include "platform/db/connection.h"
 #include "platform/db/dialect/oracle_functions.h"
@@ -211,6 +212,7 @@ void runPeer(const std::filesystem::path& db, const Case& c, long long manifest)
 }  // namespace
 
 int main(int argc, char** argv) {
+    dorvel::registerDatabaseEngines();
     if (argc == 5 && std::string(argv[1]) == "--one") {
         for (const Case& c : kCases)
             if (c.name == std::string(argv[3])) return runOne(argv[2], c, std::stoll(argv[4]), argc, argv);

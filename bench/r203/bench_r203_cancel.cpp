@@ -5,7 +5,8 @@
 // Prints figures; never fails a build.
 //
 //   bench_r203_cancel [DBDIR [LOTS]]   (default: /tmp/relatorios-bench-1m, built when missing)
-#include "db/demo_data.h"
+#include "db/demo/demo_data.h"
+#include "db/erp_database.h"
 #include "platform/core/day_count.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
@@ -50,6 +51,7 @@ double openYear(const std::function<bool(long)>& progress) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    dorvel::registerDatabaseEngines();
     const std::filesystem::path db = argc > 1 ? argv[1] : "/tmp/relatorios-bench-1m";
     const int lots = argc > 2 ? std::atoi(argv[2]) : 1000000;
     if (!std::filesystem::exists(db / "dorvel.db")) {

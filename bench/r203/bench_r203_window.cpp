@@ -4,6 +4,7 @@
 // statement. Offscreen; prints figures, never fails a build.
 //
 //   bench_r203_window DBDIR     (a database built by `relatorios demo-db DBDIR --lots N`)
+#include "db/erp_database.h"
 #include "output/preview.h"
 #include "output/report_viewer.h"
 #include "platform/core/day_count.h"
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     platform::ui::Application::instance().ensureQApplication();
+    dorvel::registerDatabaseEngines();
     platform::db::Connection connection("Data_Base");
     platform::db::ParameterList params;
     params.set("SERVER NAME", argv[1]);

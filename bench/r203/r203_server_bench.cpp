@@ -1,7 +1,7 @@
 #include "r203_server_bench.h"
 
-#include "db/demo_data.h"
-#include "db/postgres/demo_loader.h"
+#include "db/demo/demo_data.h"
+#include "db/demo/server_loader.h"
 #include "platform/db/dialect/oracle_to_postgres.h"
 #include "platform/db/sql_parameters.h"
 

@@ -1,8 +1,9 @@
-#include "db/demo_data.h"
+#include "db/demo/demo_data.h"
 
 #include "db/accounts.h"
 #include "db/attached_database.h"
 #include "db/demo/demo_writer.h"
+#include "db/erp_database.h"
 #include "db/schema.h"
 #include "db/server/statement.h"
 

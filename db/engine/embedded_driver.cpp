@@ -1,9 +1,9 @@
 // The embedded database as an engine of the database layer: a folder of
 // schema files (schema.h), its users (accounts.h) and the server logic of
 // each session (server_session.h) behind the SQLite engine's interface.
-// Registered when the database layer is loaded.
 
 #include "db/accounts.h"
+#include "db/engine/drivers.h"
 #include "db/schema.h"
 #include "db/server_session.h"
 #include "platform/db/errors.h"
@@ -55,8 +55,10 @@ public:
     std::string sessionSchema() const override { return embedded::kSessionSchema; }
 };
 
-const platform::db::DriverRegistration registration(
-    std::make_unique<platform::db::sqlite::SqliteDriver>(std::make_shared<EmbeddedServer>()));
-
 }  // namespace
 }  // namespace dorvel::embedded
+
+std::unique_ptr<platform::db::Driver> dorvel::embeddedDriver()
+{
+    return std::make_unique<platform::db::sqlite::SqliteDriver>(std::make_shared<embedded::EmbeddedServer>());
+}

@@ -1,5 +1,6 @@
 #include "host/data_module.h"
 
+#include "db/erp_database.h"
 #include "platform/db/query.h"
 #include "platform/i18n/language_dispatcher.h"
 
@@ -51,6 +52,7 @@ void TDataModule_Library::setExecutableFolderForTesting(std::string folder) {
 TDataModule_Library::TDataModule_Library(QObject* owner, ModuleSettings settings)
     : QObject(owner), settings_(std::move(settings)) {
     setObjectName("DataModule_Library");
+    dorvel::registerDatabaseEngines();  // the module opens its own connections on the ERP's database
     platform::i18n::LanguageDispatcher::main().setActiveLanguage(1);  // Portuguese until DBSync says otherwise
     Database1.setParams(designTimeParameters(settings_));
     Database1.setAfterConnect([this](platform::db::Connection& sender) { Database1AfterConnect(sender); });

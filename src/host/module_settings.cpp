@@ -1,6 +1,6 @@
 #include "host/module_settings.h"
 
-#include "db/demo_data.h"
+#include "db/erp_database.h"
 #include "platform/db/errors.h"
 
 #include <cstdlib>
@@ -53,7 +53,7 @@ std::string ModuleSettings::rolePasswordFor(const std::string& server) const {
     if (rolePassword) return *rolePassword;
     if (rolePasswordFile) return secretFileLine(*rolePasswordFile);
     if (!server.empty()) {
-        const auto stored = std::filesystem::path(server) / dorvel::embedded::kRoleSecretFile;
+        const auto stored = std::filesystem::path(server) / dorvel::kRoleSecretFile;
         if (std::filesystem::exists(stored)) return secretFileLine(stored);
     }
     throw platform::db::DatabaseError(

@@ -6,7 +6,8 @@
 // nothing crashes; with the connection back, the next call works again.
 #include "temp_dir.h"
 
-#include "db/demo_data.h"
+#include "db/demo/demo_data.h"
+#include "db/erp_database.h"
 
 #include "loaded_module.h"
 #include "platform/db/connection.h"
@@ -191,6 +192,7 @@ Seen runHostSession(testsupport::LoadedModule& module, std::uintptr_t databaseHa
 }  // namespace
 
 TEST(ConnectionLoss, AtEveryStatementTheReasonReachesThePersonOrTheHostAndNothingCrashes) {
+    dorvel::registerDatabaseEngines();
     const platform::db::DriverRegistration losing(std::make_unique<LosingDriver>());
     const testsupport::TempDir folder;
     dorvel::embedded::DemoOptions demo;

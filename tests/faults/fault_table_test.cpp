@@ -6,7 +6,7 @@
 #include "run_program.h"
 #include "temp_dir.h"
 
-#include "db/demo_data.h"
+#include "db/demo/demo_data.h"
 
 #include <QFile>
 #include <QImage>

@@ -1,7 +1,8 @@
 // Renders the manifest look-up of the R203 window over the demo database to
 // a PNG (SEARCH_DIALOG_PNG names the file; the temporary folder otherwise)
 // and checks what the picture shows.
-#include "db/demo_data.h"
+#include "db/demo/demo_data.h"
+#include "db/erp_database.h"
 #include "forms/data/db_grid.h"
 #include "forms/search/pesquisa_global5.h"
 #include "forms/search/pesquisa_global5_report.h"
@@ -45,6 +46,7 @@ TEST(SearchDialogSnapshot, ManifestLookUpOverTheDemoDatabase) {
     dorvel::embedded::DemoOptions options;
     options.lots = 20000;
     dorvel::embedded::buildDemoDatabase(dir.path(), options);
+    dorvel::registerDatabaseEngines();
     platform::db::Connection connection("Data_Base");
     platform::db::ParameterList params;
     params.set("SERVER NAME", dir.path().string());

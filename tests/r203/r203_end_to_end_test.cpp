@@ -5,7 +5,7 @@
 #include "temp_dir.h"
 
 #include "db/attached_database.h"
-#include "db/demo_data.h"
+#include "db/demo/demo_data.h"
 
 #include <QFile>
 #include <QRegularExpression>

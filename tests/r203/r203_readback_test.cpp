@@ -9,7 +9,7 @@
 #include "temp_dir.h"
 
 #include "db/attached_database.h"
-#include "db/demo_data.h"
+#include "db/demo/demo_data.h"
 
 #include <QRegularExpression>
 #include <gtest/gtest.h>

@@ -1,7 +1,8 @@
 #include "server_fixture.h"
 
-#include "db/demo_data.h"
-#include "db/postgres/demo_loader.h"
+#include "db/demo/demo_data.h"
+#include "db/demo/server_loader.h"
+#include "db/erp_database.h"
 #include "platform/core/day_count.h"
 #include "platform/db/query.h"
 
@@ -10,6 +11,7 @@ namespace testsupport {
 DemoOnBothEngines::DemoOnBothEngines(const PgServer& server, std::int64_t lots, std::uint64_t seed)
     : database_(std::make_unique<PgDatabase>(server)), password_(server.runPassword()),
       rolePassword_(generatedPassword()) {
+    dorvel::registerDatabaseEngines();
     dorvel::embedded::DemoOptions options;
     options.lots = lots;
     options.seed = seed;

@@ -1,7 +1,8 @@
 #include "demo_database.h"
 
-#include "db/demo_data.h"
-#include "db/postgres/demo_loader.h"
+#include "db/demo/demo_data.h"
+#include "db/demo/server_loader.h"
+#include "db/erp_database.h"
 #include "platform/db/query.h"
 
 #include <stdexcept>
@@ -10,6 +11,7 @@ namespace testsupport {
 
 DemoDatabase::DemoDatabase(std::int64_t lots, std::uint64_t seed, Engine engine)
     : engine_(engine), rolePassword_(generatedPassword()) {
+    dorvel::registerDatabaseEngines();
     dorvel::embedded::DemoOptions options;
     options.lots = lots;
     options.seed = seed;

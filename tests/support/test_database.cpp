@@ -6,7 +6,8 @@
 
 #include "db/server/password_hash.h"
 #include "db/postgres/contract.h"
-#include "db/postgres/demo_loader.h"
+#include "db/demo/server_loader.h"
+#include "db/erp_database.h"
 #include "pg_server.h"
 
 #include <sqlite3.h>
@@ -128,6 +129,7 @@ const std::filesystem::path& TestDatabase::folder() const {
 }
 
 TestDatabase::TestDatabase(Engine engine) : engine_(engine) {
+    dorvel::registerDatabaseEngines();
     if (engine_ == Engine::Server) {
         const PgServer& server = testCluster();
         server_ = std::make_unique<PgDatabase>(server, serverTemplate(server));

@@ -37,8 +37,8 @@ DottedName dottedNameAt(const Nodes& nodes, std::size_t i);
 void appendCallOf(Nodes& out, std::string_view function, const Nodes& nodes, std::size_t last);
 
 // Lower case with each '.' replaced by '_': the SQLite function that stands
-// for a server routine ("DORVEL.PKG_DORVEL.GET_EMPRESA" ->
-// "dorvel_pkg_dorvel_get_empresa").
+// for a server routine ("APP.PKG_SALES.GET_COMPANY" ->
+// "app_pkg_sales_get_company").
 std::string routineFunctionName(std::string_view dottedName);
 
 }  // namespace platform::db::dialect

@@ -16,8 +16,8 @@ namespace {
 
 using Tokens = std::vector<Token>;
 
-// The function that stands for a package routine: "DORVEL.PKG_DORVEL.GET_EMPRESA"
-// -> "dorvel.pkg_dorvel_get_empresa".
+// The function that stands for a package routine: "APP.PKG_SALES.GET_COMPANY"
+// -> "app.pkg_sales_get_company".
 std::string packageFunctionName(std::string_view dottedName)
 {
     std::string out = toLowerAscii(dottedName);
@@ -356,11 +356,14 @@ OracleToPostgres::Translation OracleToPostgres::translate(std::string_view sql) 
     switch (formOf(tokens)) {
     case StatementForm::SetRole: {
         const RoleRequest request = parseSetRole(tokens);
-        out.statements.push_back({"SELECT dorvel.habilita_papel(" + sqlLiteral(request.role) + ", "
+        const RoleRoutines& routines = config_.roleRoutines;
+        if (routines.enable.empty() || routines.release.empty())
+            throw DialectError("SET ROLE ... IDENTIFIED BY needs the database's role routines, and none are configured");
+        out.statements.push_back({"SELECT " + routines.enable + "(" + sqlLiteral(request.role) + ", "
                                       + sqlLiteral(request.password) + ")",
                                   {}});
         out.statements.push_back({"SET ROLE " + roleIdentifier(request.role), {}});
-        out.statements.push_back({"SELECT dorvel.encerra_papel(" + sqlLiteral(request.role) + ")", {}});
+        out.statements.push_back({"SELECT " + routines.release + "(" + sqlLiteral(request.role) + ")", {}});
         break;
     }
     case StatementForm::Block:

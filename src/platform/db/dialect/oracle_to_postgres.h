@@ -21,8 +21,8 @@ namespace platform::db::dialect {
 // - "BEGIN stmt; ... END;" becomes one statement per part, a procedure call
 //   as "SELECT function(args)";
 // - "SET ROLE name IDENTIFIED BY password" becomes the server's check of the
-//   role password, "SELECT dorvel.habilita_papel('name', 'password')",
-//   then "SET ROLE" of that role and "SELECT dorvel.encerra_papel('name')",
+//   role password, "SELECT <RoleRoutines::enable>('name', 'password')",
+//   then "SET ROLE" of that role and "SELECT <RoleRoutines::release>('name')",
 //   which takes back the leave to take it on (the session runs the three as
 //   one transaction);
 // - session-private tables (Config::sessionTables) move to pg_temp;
@@ -34,13 +34,20 @@ namespace platform::db::dialect {
 // - a FROM list that mixes commas with JOIN becomes CROSS JOINs, so that an
 //   ON condition may name any table before it, as on the server;
 // - DECODE becomes CASE, a null search value matching a null.
-// TO_CHAR with one argument and TRUNC of a date are functions of the
-// server's contract (db/postgres).
+// TO_CHAR with one argument, TRUNC of a date and the text of a value in a
+// concatenation are functions of the engine's runtime
+// (postgres/oracle_runtime.h).
 // Nulls already sort last ascending and first descending, as on the server.
 class OracleToPostgres {
 public:
+    // The database's functions behind SET ROLE ... IDENTIFIED BY.
+    struct RoleRoutines {
+        std::string enable;   // (role, password): checks the password, lets the session take on the role
+        std::string release;  // (role): takes that leave back
+    };
     struct Config {
-        std::set<std::string> sessionTables;  // lower-case schema.table: "dorvel.dorvel_session"
+        std::set<std::string> sessionTables;  // lower-case schema.table: "app.session_rows"
+        RoleRoutines roleRoutines;
     };
     struct Statement {
         std::string sql;

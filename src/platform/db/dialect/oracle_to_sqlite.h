@@ -45,8 +45,8 @@ namespace platform::db::dialect {
 class OracleToSqlite {
 public:
     struct Config {
-        std::set<std::string> routines;       // lower-case dotted names: "dorvel.pkg_dorvel.get_empresa"
-        std::set<std::string> sessionTables;  // lower-case schema.table: "dorvel.dorvel_session"
+        std::set<std::string> routines;       // lower-case dotted names: "app.pkg_sales.get_company"
+        std::set<std::string> sessionTables;  // lower-case schema.table: "app.session_rows"
         std::string sessionSchema = "temp";   // the schema that holds them on the connection
     };
 

@@ -41,8 +41,8 @@ void fail(PGconn* conn, const PGresult* result) {
         const char* primary = PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY);
         std::string message = primary ? primary : trimmedMessage(PQresultErrorMessage(result));
         if (message.empty()) message = trimmedMessage(PQerrorMessage(conn));
-        // The code also stands in the text, where the server's message
-        // translation (dorvel.pkg_erro.mensagem_erro) finds it.
+        // The code also stands in the text, where the database's own
+        // translation of error texts into messages finds it.
         if (state && *state) message += std::string(" (SQLSTATE ") + state + ")";
         throw DatabaseError(message, state ? state : "");
     }

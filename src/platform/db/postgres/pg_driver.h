@@ -15,6 +15,7 @@ public:
     struct Config {
         std::set<std::string> sessionTables;  // moved to the session's own temporary schema
         std::string sessionStart;             // run on every new session, after logging in
+        dialect::OracleToPostgres::RoleRoutines roleRoutines;
     };
 
     explicit PgDriver(Config config);

@@ -37,9 +37,9 @@ public:
     // Installs the session-private tables and the server routines.
     virtual std::unique_ptr<ServerSessionState> startSession(sqlite3* db, const std::string& user) const = 0;
 
-    // Lower-case dotted names of the server routines ("dorvel.pkg_dorvel.get_empresa").
+    // Lower-case dotted names of the server routines ("app.pkg_sales.get_company").
     virtual std::set<std::string> routineNames() const = 0;
-    // Session-private tables as SQL names them ("dorvel.dorvel_session").
+    // Session-private tables as SQL names them ("app.session_rows").
     virtual std::set<std::string> sessionTables() const = 0;
     // The schema that holds them on a connection ("session").
     virtual std::string sessionSchema() const = 0;

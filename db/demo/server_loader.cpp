@@ -1,6 +1,7 @@
-#include "db/postgres/demo_loader.h"
+#include "db/demo/server_loader.h"
 
 #include "db/attached_database.h"
+#include "db/catalogue/catalogue.h"
 #include "db/postgres/contract.h"
 #include "db/server/statement.h"
 
@@ -17,15 +18,6 @@ namespace {
 
 using embedded::AttachedDatabase;
 using embedded::Statement;
-
-// The tables in the order their references need, as the server knows them.
-const char* const kTables[] = {
-    "dorvel_fis.empresa",           "dorvel_ven.produto",          "dorvel_mat.fornecedor",
-    "dorvel_pcp.item_tabela_pcp",   "dorvel_ven.recepcao_produto", "dorvel_pcp.recepcao_item_rastreado",
-    "dorvel_ven.romaneio",          "dorvel_ven.pedido",           "dorvel_ven.item_pedido",
-    "dorvel_ven.item_pedido_lote",  "dorvel_pcp.lote_entrada",     "dorvel_fis.lancamento_contabil",
-    "dorvel.permissao_empresa",     "dorvel.mensagem_erro",
-};
 
 class Server {
 public:
@@ -202,9 +194,11 @@ void loadDemoServer(const std::string& uri, const embedded::DemoOptions& options
     loginRole(server, "gerente", options.password);
     server.run("BEGIN");
     server.run(contractTablesSql());
+    // The tables in the order their references need.
+    const std::vector<std::string> tables = catalogue::sharedTableNames();
     int done = 0;
-    for (const char* table : kTables) {
-        report(std::string("copying ") + table, 0.6 + 0.3 * double(done++) / std::size(kTables));
+    for (const std::string& table : tables) {
+        report("copying " + table, 0.6 + 0.3 * double(done++) / double(tables.size()));
         copyTable(server, source.handle(), table);
     }
     report("indexes and server routines", 0.9);

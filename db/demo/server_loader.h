@@ -3,7 +3,7 @@
 // the embedded builder (built there first, then copied table by table with
 // COPY), the host database contract, and the login roles DEMO and GERENTE.
 
-#include "db/demo_data.h"
+#include "db/demo/demo_data.h"
 
 #include <filesystem>
 #include <string>

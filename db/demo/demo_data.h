@@ -14,8 +14,6 @@ namespace dorvel::embedded {
 
 // The application role the module enables with SET ROLE.
 inline constexpr const char* kDemoRole = "DORVEL_USER";
-// Written beside the schema files when the role password was generated.
-inline constexpr const char* kRoleSecretFile = "role.secret";
 // The demo database's users: DEMO may see companies 1 to 3, GERENTE all five.
 inline constexpr const char* kDemoUser = "DEMO";
 inline constexpr const char* kManagerUser = "GERENTE";
