@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <stdexcept>
@@ -37,6 +38,18 @@ inline std::string fromFile(const std::string& file) {
 inline std::string fromEnvironment() {
     const char* value = std::getenv("RELATORIOS_PASSWORD");
     return value ? value : "";
+}
+
+// Blanks the value of each --password option in the program's own command
+// line, which other users read in /proc/PID/cmdline; call it once the
+// arguments have been copied. The option is read as the parsers read it:
+// the argument after "--password".
+inline void blankPasswordArguments(int argc, char** argv) {
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::strcmp(argv[i], "--password") == 0) {
+            std::memset(argv[i + 1], 0, std::strlen(argv[i + 1]));
+            ++i;
+        }
 }
 
 // No core dump may carry a password out of the process.

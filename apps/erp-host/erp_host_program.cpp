@@ -48,9 +48,11 @@ int runCheck(const HostOptions& options, ErpSession& session) {
 
 int runErpHost(int argc, char** argv) {
     password_source::keepSecretsOutOfCoreDumps();
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    password_source::blankPasswordArguments(argc, argv);
     HostOptions options;
     try {
-        options = HostOptions::parse(std::vector<std::string>(argv + 1, argv + argc));
+        options = HostOptions::parse(args);
     } catch (const std::invalid_argument& e) {
         std::cerr << "erp-host: " << e.what() << "\n" << HostOptions::usage();
         return 2;

@@ -18,11 +18,24 @@ ErpSession::ErpSession(const HostOptions& options) : options_(options) {
         role.setText("SET ROLE " + options.roleName + " IDENTIFIED BY " + *options.rolePassword);
         role.execute();
     }
-    company_ = options.company ? *options.company : firstPermittedCompany();
+    company_ = options.company ? permittedCompany(*options.company) : firstPermittedCompany();
     Query q("ERP");
     q.setText("BEGIN DORVEL.PKG_DORVEL.SET_EMPRESA(:empresa); END;");
     q.bind("empresa", double(company_));
     q.execute();
+}
+
+int ErpSession::permittedCompany(int company) {
+    // The module's company list offers only these; it would find nothing else.
+    Query q("ERP");
+    q.setText("select count(*) n from dorvel_fis.empresa "
+              "where codigo_empresa = :empresa and DORVEL.PERMISSAO_EMPRESA(CODIGO_EMPRESA)=1");
+    q.bind("empresa", double(company));
+    q.open();
+    if (q.field("n").toInt() == 0)
+        throw platform::db::DatabaseError("The company " + std::to_string(company) + " is not one the user " +
+                                          options_.user + " may see");
+    return company;
 }
 
 int ErpSession::firstPermittedCompany() {

@@ -26,6 +26,7 @@ public:
 
 private:
     int firstPermittedCompany();
+    int permittedCompany(int company);  // throws when the user may not see it
 
     HostOptions options_;
     platform::db::Connection connection_{"ERP"};

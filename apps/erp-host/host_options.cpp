@@ -3,8 +3,9 @@
 #include "common/password_source.h"
 #include "common/whole_number.h"
 
+#include "platform/core/secret_file.h"
+
 #include <cstdlib>
-#include <fstream>
 #include <stdexcept>
 
 
@@ -27,7 +28,7 @@ HostOptions HostOptions::parse(const std::vector<std::string>& args) {
         else if (a == "--user") o.user = value();
         else if (a == "--password") o.password = value();
         else if (a == "--password-file") o.password = password_source::fromFile(value());
-        else if (a == "--language") o.language = wholeNumber<int>(a, value());
+        else if (a == "--language") o.language = wholeNumber<int>(a, value(), 1, 3);
         else if (a == "--company") o.company = wholeNumber<int>(a, value());
         else if (a == "--module") o.module = value();
         else if (a == "--check") o.check = true;
@@ -38,12 +39,12 @@ HostOptions HostOptions::parse(const std::vector<std::string>& args) {
     if (const char* p = std::getenv("RELATORIOS_ROLE_PASSWORD")) {
         o.rolePassword = p;
     } else if (const char* file = std::getenv("RELATORIOS_ROLE_PASSWORD_FILE")) {
-        std::ifstream in(file);
-        std::string line;
-        if (!in || !std::getline(in, line))
-            throw std::invalid_argument(std::string("cannot read the role password file '") + file + "'");
-        while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
-        o.rolePassword = line;
+        // Checked as the module checks it: a file others may read is refused.
+        try {
+            o.rolePassword = platform::readSecretFile(file, "role password file");
+        } catch (const std::runtime_error& e) {
+            throw std::invalid_argument(e.what());
+        }
     }
     if (o.database.empty()) throw std::invalid_argument("--db is required");
     if (o.user.empty()) throw std::invalid_argument("--user is required");

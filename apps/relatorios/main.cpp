@@ -15,7 +15,7 @@ const char* kUsage =
     "usage: relatorios demo-db DIR [--lots N] [--seed S] [--password-file FILE|- | --password P] [--replace]\n"
     "       relatorios r203 --db DIR --user U [--password-file FILE|- | --password P] --company N\n"
     "                       (--from dd/mm/yyyy --to dd/mm/yyyy | --manifest N)\n"
-    "                       (--pdf FILE | --png DIR) [--language N]\n"
+    "                       (--pdf FILE | --png DIR) [--language 1|2|3]\n"
     "       relatorios ws [INTERFACE [OPERATION]]\n"
     "       A password is read from FILE, from standard input (-), from RELATORIOS_PASSWORD,\n"
     "       or (readable by every local user) from --password.\n";
@@ -24,6 +24,7 @@ const char* kUsage =
 int main(int argc, char** argv) {
     password_source::keepSecretsOutOfCoreDumps();
     const std::vector<std::string> args(argv + 1, argv + argc);
+    password_source::blankPasswordArguments(argc, argv);
     if (args.empty() || args[0] == "--help" || args[0] == "-h") {
         std::cout << kUsage;
         return args.empty() ? 2 : 0;

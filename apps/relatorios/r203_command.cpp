@@ -6,6 +6,7 @@
 #include "dbhelpers/query_helpers.h"
 #include "host/data_module.h"
 #include "platform/core/day_count.h"
+#include "platform/db/address_secrets.h"
 #include "platform/db/driver.h"
 #include "platform/i18n/format_settings.h"
 #include "platform/i18n/language_dispatcher.h"
@@ -20,6 +21,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QRegularExpression>
 #include <unistd.h>
 #include <chrono>
 #include <cstdio>
@@ -28,13 +30,28 @@
 
 namespace {
 
-// A date typed as the window's date fields take it; empty stays empty.
+// A date typed as the window's date fields take it; empty stays empty. The
+// module's dates start after 30/12/1899: an earlier one would read as none.
 double dayCount(const std::optional<std::string>& text, const char* option) {
     if (!text || text->empty()) return platform::kNoDate;
     const auto date = platform::i18n::parseDate(QString::fromStdString(*text));
     if (!date || !date->isValid())
         throw std::invalid_argument(std::string(option) + " needs a date written dd/mm/yyyy, not '" + *text + "'");
-    return platform::toDayCount(*date);
+    const double days = platform::toDayCount(*date);
+    if (!(days > 0))
+        throw std::invalid_argument(std::string(option) + " needs a date after 30/12/1899, not '" + *text + "'");
+    return days;
+}
+
+// Page images of an earlier, longer report in the folder would read as pages
+// of this one: those of ours numbered beyond the new last page go.
+void removeStalePages(const QString& folder, int pageCount) {
+    static const QRegularExpression page(QStringLiteral("^r203-(\\d{3,})\\.png$"));
+    const QDir dir(folder);
+    for (const QString& name : dir.entryList({QStringLiteral("r203-*.png")}, QDir::Files)) {
+        const auto match = page.match(name);
+        if (match.hasMatch() && match.captured(1).toLongLong() > pageCount) QFile::remove(dir.filePath(name));
+    }
 }
 
 QString dateText(double days) {
@@ -95,7 +112,7 @@ int runR203Command(int argc, char** argv, const std::vector<std::string>& args) 
     const std::string server = platform::db::serverNameOf(o.database);
     if (!platform::db::driverFor(server))
         return refuse(QString("'%1' is neither a database folder nor a PostgreSQL server address")
-                          .arg(QString::fromStdString(o.database)));
+                          .arg(QString::fromStdString(platform::db::shownAddress(o.database))));
 
     // The module's own connection: logged in, role enabled, company set.
     TDataModule_Library dataModule(nullptr);
@@ -120,6 +137,10 @@ int runR203Command(int argc, char** argv, const std::vector<std::string>& args) 
         if (DescricaoRomaneioR203(*o.manifest).empty()) return refuse("Romaneio Inválido");
     } else {
         escolha.textoRomaneio = QStringLiteral("0");
+        // The window reads an empty final date as earlier than the initial
+        // one; here it is an option left out, and the period check says so.
+        if (escolha.dataInicial > 0 && !(escolha.dataFinal > 0))
+            return refuse(QStringLiteral("ATENÇÃO: É necessário informar a data final"));
     }
 
     TerminalProgress progress;
@@ -169,6 +190,7 @@ int runR203Command(int argc, char** argv, const std::vector<std::string>& args) 
         const QString file = QString("%1/r203-%2.png").arg(QString::fromStdString(o.pngDir)).arg(page + 1, 3, 10, QChar('0'));
         platform::report::writePng(*document, page, file);
     }
+    removeStalePages(QString::fromStdString(o.pngDir), document->pageCount());
     progress.clear();
     std::cout << "R203 written to " << o.pngDir << " (" << document->pageCount() << " PNG pages)\n";
     std::fprintf(stderr, "login %.3f s, query %.3f s, layout %.3f s, PNG %.3f s, whole run %.3f s, peak memory %.1f MB\n",

@@ -10,7 +10,7 @@
 const char* R203Options::usage() {
     return "usage: relatorios r203 --db DIR --user U [--password-file FILE|- | --password P] --company N\n"
            "                       (--from dd/mm/yyyy --to dd/mm/yyyy | --manifest N)\n"
-           "                       (--pdf FILE | --png DIR) [--language N]\n";
+           "                       (--pdf FILE | --png DIR) [--language 1|2|3]\n";
 }
 
 R203Options R203Options::parse(const std::vector<std::string>& args) {
@@ -32,7 +32,7 @@ R203Options R203Options::parse(const std::vector<std::string>& args) {
         else if (a == "--manifest") o.manifest = wholeNumber(a, value());
         else if (a == "--pdf") o.pdf = value();
         else if (a == "--png") o.pngDir = value();
-        else if (a == "--language") o.language = wholeNumber<int>(a, value());
+        else if (a == "--language") o.language = wholeNumber<int>(a, value(), 1, 3);
         else throw std::invalid_argument("unknown option '" + a + "'");
     }
     if (o.password.empty()) o.password = password_source::fromEnvironment();

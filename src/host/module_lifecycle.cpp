@@ -19,6 +19,7 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QThread>
 #include <QWidget>
 #include <cctype>
 #include <functional>
@@ -69,7 +70,19 @@ std::vector<SharedInstance>& sharedInstances() {
     return instances;
 }
 
+// The module's windows, connection and application object belong to the
+// thread that runs the host's event loop; a call from another thread would
+// reach them from there.
+void requireApplicationThread(const char* call) {
+    const QCoreApplication* app = QCoreApplication::instance();
+    if (app && QThread::currentThread() != app->thread())
+        throw platform::ModuleError(std::string(call) +
+                                    " was called from a thread that is not the application's; call the report "
+                                    "module from the thread that runs the host's QApplication");
+}
+
 void requireAlive(const char* call) {
+    requireApplicationThread(call);
     switch (currentState()) {
     case State::Released:
         throw platform::ModuleError(std::string(call) + " was called after LibExit: the report module has "
@@ -160,6 +173,7 @@ void showR203(bool modal) {
 }
 
 void libExit() {
+    requireApplicationThread("LibExit");
     if (currentState() != State::StartFailed) requireAlive("LibExit");
     releaseEverything();
 }

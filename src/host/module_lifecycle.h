@@ -2,6 +2,8 @@
 #include <cstdint>
 
 // What the module does for its three exports, and at load and unload.
+// Each export refuses (platform::ModuleError) a call from a thread that is
+// not the application object's.
 namespace module_lifecycle {
 
 // StartFailed: the start block stopped part way; LibExit releases what it

@@ -1,11 +1,11 @@
 #include "host/module_settings.h"
 
 #include "db/erp_database.h"
+#include "platform/core/secret_file.h"
 #include "platform/db/errors.h"
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 namespace {
 std::optional<std::string> env(const char* name) {
@@ -14,27 +14,14 @@ std::optional<std::string> env(const char* name) {
     return std::string(value);
 }
 
-std::optional<std::string> firstLine(const std::filesystem::path& file) {
-    std::ifstream in(file);
-    if (!in) return std::nullopt;
-    std::string line;
-    std::getline(in, line);
-    while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
-    return line;
-}
 // The first line of a file that holds a secret; a file that others may read
 // is refused, as its secret is no longer one.
 std::string secretFileLine(const std::filesystem::path& file) {
-    std::error_code error;
-    const auto status = std::filesystem::status(file, error);
-    using std::filesystem::perms;
-    if (!error && std::filesystem::exists(status) && (status.permissions() & (perms::group_all | perms::others_all)) != perms::none)
-        throw platform::db::DatabaseError("The role password file '" + file.string() +
-                                          "' may be read by other users; make it readable by its owner only "
-                                          "(chmod 600)");
-    auto line = firstLine(file);
-    if (!line) throw platform::db::DatabaseError("Cannot read the role password file '" + file.string() + "'");
-    return *line;
+    try {
+        return platform::readSecretFile(file, "role password file");
+    } catch (const std::runtime_error& e) {
+        throw platform::db::DatabaseError(e.what());
+    }
 }
 }  // namespace
 

@@ -156,6 +156,24 @@ const FaultCase kFaults[] = {
          return result;
      },
      {1, "File too large|may be full"}},
+    {"png pages of an earlier, longer report go; files not ours stay",
+     [](Workspace& w) {
+         // What a report of 120 pages left, and a file of someone else's.
+         for (const char* stale : {"r203-004.png", "r203-099.png", "r203-120.png"})
+             std::ofstream(w.out / stale) << "an earlier page\n";
+         std::ofstream(w.out / "notas.txt") << "not a page\n";
+         const auto result = run(w.r203({"--png", QString::fromStdString(w.out.string())}));
+         const auto said = QRegularExpression(QStringLiteral("\\((\\d+) PNG pages\\)")).match(result.out);
+         const int pages = said.hasMatch() ? said.captured(1).toInt() : 0;
+         std::set<std::string> expected{"notas.txt"};
+         for (int page = 1; page <= pages; ++page)
+             expected.insert(QString("r203-%1.png").arg(page, 3, 10, QChar('0')).toStdString());
+         EXPECT_GT(pages, 0);
+         EXPECT_LT(pages, 99) << "the new report is shorter than the one before";
+         EXPECT_EQ(namesIn(w.out), expected);
+         return result;
+     },
+     {0, nullptr}},
     {"missing schema file",
      [](Workspace& w) {
          fs::remove(w.db / "dorvel_pcp.db");

@@ -33,6 +33,9 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
+#include <utility>
+#include <vector>
 
 using testsupport::HostConnection;
 using testsupport::TestDatabase;
@@ -323,7 +326,7 @@ const std::map<std::string, std::function<void()>> scenarios = {
      }},
     {"host-application-load-unload-cycles",
      [] {
-         LeakCheckPaused paused;
+         [[maybe_unused]] LeakCheckPaused paused;
          HostDatabase hostDb;
          QApplication app(argcForQt, argvForQt);
          HostWithItsOwnSettings settings;
@@ -336,7 +339,7 @@ const std::map<std::string, std::function<void()>> scenarios = {
      }},
     {"no-application-load-unload-cycles",
      [] {
-         LeakCheckPaused paused;
+         [[maybe_unused]] LeakCheckPaused paused;
          HostDatabase hostDb;
          for (int visit = 1; visit <= 3; ++visit) {
              visitModule(hostDb, Module::Unload::Really);
@@ -352,6 +355,38 @@ const std::map<std::string, std::function<void()>> scenarios = {
          const HostToolkitState state = HostToolkitState::now();
          check(state.cancelButton == "Cancel", "the host's Cancel reads " + state.cancelButton.toStdString());
          hostWorksOn();
+     }},
+    {"exports-from-another-thread",
+     [] {
+         HostDatabase hostDb;
+         QApplication app(argcForQt, argvForQt);
+         Module module;
+         const std::pair<const char*, std::function<void()>> calls[] = {
+             {"DBSync", [&] { module.DBSync(0, hostDb.host.handle(), 0); }},
+             {"Ex_F_RRelatorioCarregamentoRastreabilidade", [&] { module.ShowR203(0, 0); }},
+             {"LibExit", [&] { module.LibExit(); }},
+         };
+         std::vector<std::string> answers;
+         std::thread worker([&] {
+             for (const auto& [name, call] : calls) {
+                 try {
+                     call();
+                     answers.push_back(std::string(name) + " ran on a worker thread");
+                 } catch (const std::exception& e) {
+                     answers.push_back(e.what());
+                 }
+             }
+         });
+         worker.join();
+         for (const std::string& answer : answers) {
+             std::cerr << "host: " << answer << std::endl;
+             check(answer.find("from a thread that is not the application's") != std::string::npos, answer);
+         }
+         // From the application's thread everything works.
+         hostDb.sync(module);
+         module.ShowR203(0, 0);
+         module.LibExit();
+         module.unload();
      }},
     {"host-connection-named-data-base",
      [] {

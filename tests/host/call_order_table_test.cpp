@@ -32,6 +32,8 @@ const CallOrder kCallOrders[] = {
     {"host-application-load-unload-cycles"},
     {"no-application-load-unload-cycles"},
     {"host-application-after-the-module-has-gone"},
+    {"exports-from-another-thread", nullptr, false, {"DBSync was called from a thread that is not the application's",
+      "LibExit was called from a thread"}, {kUnloadWithoutLibExit, kStartFailed, "QObject", "QWidget"}},
     {"host-connection-named-data-base"},
     {"host-date-format-kept"},
     {"connection-lost-reading-the-handoff", nullptr, false, {"DBSync failed: ORA-03113"}},

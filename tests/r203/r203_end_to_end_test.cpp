@@ -157,6 +157,7 @@ TEST_F(R203EndToEnd, RefusalsExitWithTheWindowsMessage) {
         {{"--from", "01/01/2001", "--to", "31/01/2001"}, "Não há dados para a Impressão do Relatório!"},
         {{"--from", "10/03/2026", "--to", "01/03/2026"}, "Atenção! A Data Inicial não pode ser maior que a Data Final"},
         {{"--to", "01/03/2026"}, "ATENÇÃO: É necessário informar a data inicial"},
+        {{"--from", "01/03/2026"}, "ATENÇÃO: É necessário informar a data final"},
         {{"--manifest", "987654321"}, "Romaneio Inválido"},
     };
     for (const auto& c : cases) {

@@ -1,5 +1,6 @@
 #include "platform/db/postgres/pg_connection.h"
 
+#include "platform/db/address_secrets.h"
 #include "platform/db/errors.h"
 
 #include <cerrno>
@@ -62,7 +63,8 @@ PgConnection::PgConnection(const std::string& server, const std::string& user, c
     conn_ = PQconnectdbParams(keys.data(), values.data(), 1);
     if (!conn_) throw DatabaseError("Cannot connect to the database server: out of memory", "08001");
     if (PQstatus(conn_) != CONNECTION_OK) {
-        const std::string message = trimmedMessage(PQerrorMessage(conn_));
+        // libpq may quote a part of a malformed address, a password among them.
+        const std::string message = withoutAddressSecrets(trimmedMessage(PQerrorMessage(conn_)), server);
         PQfinish(conn_);
         conn_ = nullptr;
         // A refused password and an unknown user look alike to the server's
