@@ -4,6 +4,15 @@
 #include <stdexcept>
 
 namespace {
+// The leak checker looks for unreachable memory at exit, when an unloaded
+// module's statics are gone with its pages: under it the module stays mapped
+// after its dlclose, so what its statics still hold is seen as held.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kKeepMapped = RTLD_NODELETE;
+#else
+constexpr int kKeepMapped = 0;
+#endif
+
 template <class F>
 F symbol(void* handle, const char* name) {
     void* address = dlsym(handle, name);
@@ -13,7 +22,7 @@ F symbol(void* handle, const char* name) {
 }  // namespace
 
 ModuleLibrary::ModuleLibrary(const std::string& path) {
-    handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
+    handle_ = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL | kKeepMapped);
     if (!handle_) throw std::runtime_error("Cannot load the report module: " + std::string(dlerror()));
     try {
         DBSync = symbol<DBSyncFunction>(handle_, kDBSyncSymbol);

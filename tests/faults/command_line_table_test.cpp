@@ -150,7 +150,8 @@ TEST(CommandLinePasswords, AreBlankedOnceRead) {
         for (int attempt = 0; attempt < 3000; ++attempt) {  // at most 30 s for a blank that never comes
             std::ifstream in(cmdline, std::ios::binary);
             seen.assign(std::istreambuf_iterator<char>(in), {});
-            if (seen.find("S3cretX") == std::string::npos) break;
+            // Until the program runs (before its exec the child shows this test's command line) and blanks.
+            if (seen.find("--password-file") != std::string::npos && seen.find("S3cretX") == std::string::npos) break;
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         }
         EXPECT_EQ(seen.find("S3cretX"), std::string::npos) << run.program << " still shows its --password";

@@ -13,7 +13,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include <dlfcn.h>
 #include <functional>
 #include <memory>
 #include <iostream>
@@ -51,8 +50,9 @@ const std::vector<Step>& steps() {
         {"main window shown", [] { return visibleWindow("ERPMainWindow") != nullptr; }},
         {"R203 opened in a free window",
          [] {
-             action("actionR203Free")->trigger();
-             return true;
+             QAction* free = action("actionR203Free");
+             if (free) free->trigger();
+             return free != nullptr;
          }},
         {"typed in the R203 window",
          [] {
@@ -63,17 +63,21 @@ const std::vector<Step>& steps() {
          }},
         {"R203 opened modally and closed",
          [] {
-             action("actionR203Modal")->trigger();  // returns once the modal window is closed
-             return true;
+             QAction* modal = action("actionR203Modal");
+             if (modal) modal->trigger();  // returns once the modal window is closed
+             return modal != nullptr;
          }},
         {"typed in the main window",
          [] {
-             typeInto(visibleWindow("ERPMainWindow"));
-             return true;
+             QWidget* main = visibleWindow("ERPMainWindow");
+             if (main) typeInto(main);
+             return main != nullptr;
          }},
         {"chose Sair",
          [] {
-             for (QAction* a : visibleWindow("ERPMainWindow")->findChildren<QAction*>())
+             QWidget* main = visibleWindow("ERPMainWindow");
+             if (!main) return false;
+             for (QAction* a : main->findChildren<QAction*>())
                  if (a->text() == "&Sair") a->trigger();
              return true;
          }},
@@ -95,10 +99,15 @@ void startTheUser() {
     closer->start(10);
     auto* stepper = new QTimer(QCoreApplication::instance());
     auto next = std::make_shared<std::size_t>(0);
-    QObject::connect(stepper, &QTimer::timeout, [stepper, next] {
+    auto busy = std::make_shared<bool>(false);  // a step still runs (a modal window's loop inside it)
+    QObject::connect(stepper, &QTimer::timeout, [stepper, next, busy] {
+        if (*busy) return;
         if (*next == steps().size()) return stepper->stop();
         const Step& step = steps()[*next];
-        if (!step.run()) return;
+        *busy = true;
+        const bool done = step.run();
+        *busy = false;
+        if (!done) return;
         std::cout << "user: " << step.says << std::endl;
         ++*next;
     });
@@ -110,12 +119,6 @@ void startTheUser() {
 Q_COREAPP_STARTUP_FUNCTION(startTheUser)
 
 int main(int argc, char** argv) {
-#if defined(__SANITIZE_ADDRESS__)
-    // The leak checker looks for unreachable memory at exit, when an unloaded
-    // module's statics are gone with its pages: under it the module stays
-    // mapped after erp-host unloads it, so what its statics hold is seen as held.
-    dlopen(RELATORIOS_MODULE_PATH, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
-#endif
     const int status = runErpHost(argc, argv);
     std::cout << "erp-host ended with " << status << std::endl;
     return status;
