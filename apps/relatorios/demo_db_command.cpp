@@ -2,10 +2,12 @@
 
 #include "db/demo/demo_data.h"
 #include "db/demo/server_loader.h"
+#include "platform/db/address_secrets.h"
 #include "platform/db/postgres/pg_driver.h"
 #include "common/password_source.h"
 #include "common/whole_number.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -13,6 +15,37 @@
 #include <stdexcept>
 
 namespace {
+// The role password of a server load: written beside its place before the
+// load starts (a folder without rights or a full disk stop it there) and
+// put in place only once the load has committed; a file of an earlier load
+// stays as it is when this one fails or is refused.
+class StagedSecretFile {
+public:
+    StagedSecretFile(std::filesystem::path target, const std::string& secret)
+        : target_(std::move(target)), staged_(target_.string() + ".new") {
+        dorvel::embedded::writeSecretFile(staged_, secret);
+    }
+    ~StagedSecretFile() {
+        std::error_code ignored;
+        if (!placed_) std::filesystem::remove(staged_, ignored);
+    }
+    StagedSecretFile(const StagedSecretFile&) = delete;
+    StagedSecretFile& operator=(const StagedSecretFile&) = delete;
+
+    void place() {
+        std::error_code error;
+        std::filesystem::rename(staged_, target_, error);
+        if (error)
+            throw std::runtime_error("the demo was loaded, but its role password could not be put in " +
+                                     target_.string() + " (" + error.message() + "); it is in " + staged_.string());
+        placed_ = true;
+    }
+
+private:
+    std::filesystem::path target_, staged_;
+    bool placed_ = false;
+};
+
 std::uintmax_t folderSize(const std::filesystem::path& dir) {
     std::uintmax_t total = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir))
@@ -66,17 +99,25 @@ int runDemoDbCommand(const std::vector<std::string>& args) {
     };
     if (platform::db::postgres::PgDriver::isServerAddress(dir)) {
         options.rolePassword = dorvel::embedded::generatedRolePassword();
+        dorvel::server::ServerLoad load;
         try {
-            dorvel::embedded::writeSecretFile(roleSecret, options.rolePassword);
-            dorvel::server::loadDemoServer(dir, options, progress);
+            StagedSecretFile secret(roleSecret, options.rolePassword);
+            load = dorvel::server::loadDemoServer(dir, options, progress);
+            secret.place();
         } catch (const std::exception& e) {
-            std::cerr << "relatorios demo-db: " << e.what() << "\n";
+            std::cerr << "relatorios demo-db: " << platform::db::withoutAddressSecrets(e.what(), dir) << "\n";
             return 1;
         }
         std::printf("demo database loaded into the server: %lld lots, %.1f s\n",
                     static_cast<long long>(options.lots), elapsed());
-        std::printf("users: demo, gerente, password: %s; role password in %s (RELATORIOS_ROLE_PASSWORD_FILE)\n",
-                    options.password == "demo" ? "demo" : "(as given)", roleSecret.c_str());
+        std::string kept;
+        for (const char* user : {"demo", "gerente"})
+            if (std::find(load.madeRoles.begin(), load.madeRoles.end(), user) == load.madeRoles.end())
+                kept += std::string(kept.empty() ? "" : ", ") + user;
+        std::printf("users: demo, gerente, password: %s%s; role password in %s (RELATORIOS_ROLE_PASSWORD_FILE)\n",
+                    options.password == "demo" ? "demo" : "(as given)",
+                    kept.empty() ? "" : (" (" + kept + " made by an earlier load: password as it was)").c_str(),
+                    roleSecret.c_str());
         return 0;
     }
     dorvel::embedded::buildDemoDatabase(dir, options, progress);

@@ -7,8 +7,10 @@
 
 #include <libpq-fe.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <filesystem>
 #include <memory>
 #include <stdexcept>
@@ -45,6 +47,18 @@ public:
     bool holds(const std::string& sql) {
         std::unique_ptr<PGresult, decltype(&PQclear)> result(PQexec(conn_.get(), sql.c_str()), PQclear);
         return PQresultStatus(result.get()) == PGRES_TUPLES_OK && PQntuples(result.get()) > 0;
+    }
+    // The first column of every row a query returns (a null as "").
+    std::vector<std::string> column(const std::string& sql, const std::vector<std::string>& params = {}) {
+        std::vector<const char*> values;
+        for (const auto& p : params) values.push_back(p.c_str());
+        std::unique_ptr<PGresult, decltype(&PQclear)> result(
+            PQexecParams(conn_.get(), sql.c_str(), int(values.size()), nullptr, values.data(), nullptr, nullptr, 0),
+            PQclear);
+        if (PQresultStatus(result.get()) != PGRES_TUPLES_OK) throw std::runtime_error(PQresultErrorMessage(result.get()));
+        std::vector<std::string> out;
+        for (int row = 0; row < PQntuples(result.get()); ++row) out.emplace_back(PQgetvalue(result.get(), row, 0));
+        return out;
     }
     std::string literal(const std::string& text) {
         std::unique_ptr<char, decltype(&PQfreemem)> quoted(PQescapeLiteral(conn_.get(), text.data(), text.size()),
@@ -137,12 +151,99 @@ void copyTable(Server& server, sqlite3* db, const std::string& table) {
     while (PGresult* more = PQgetResult(server.handle())) PQclear(more);
 }
 
-// A login role with the demo password: created, or given the password again.
-void loginRole(Server& server, const std::string& user, const std::string& password) {
-    const std::string stored = server.literal(server.verifier(user, password));
-    server.run("DO $$ BEGIN CREATE ROLE " + user + " LOGIN PASSWORD " + stored +
-               "; EXCEPTION WHEN duplicate_object OR unique_violation THEN ALTER ROLE " + user + " LOGIN PASSWORD " + stored +
-               "; END $$");
+// The cluster's roles belong to every database in it. The loader makes the
+// demo's login roles when the cluster has none of that name and marks them
+// with this comment; it never alters a role that exists already (made by an
+// earlier load for this or another database, their password stays), and it
+// refuses to load when a role of that name was made by somebody else.
+constexpr const char* kLoginRoles[] = {"demo", "gerente"};
+constexpr const char* kRoleMark = "Login of the ERP demo database, made by relatorios demo-db";
+const std::string kErpSchemas = "'dorvel', 'dorvel_ven', 'dorvel_pcp', 'dorvel_fis', 'dorvel_mat'";
+
+void refuseRolesOfOthers(Server& server) {
+    std::string foreign;
+    for (const char* role : kLoginRoles) {
+        const auto marks = server.column(
+            "SELECT coalesce(shobj_description(oid, 'pg_authid'), '') FROM pg_roles WHERE rolname = $1", {role});
+        if (!marks.empty() && marks.front() != kRoleMark) foreign += std::string(foreign.empty() ? "" : ", ") + role;
+    }
+    if (!foreign.empty())
+        throw std::runtime_error(
+            "the cluster has a role " + foreign + " that relatorios demo-db did not make; the demo's logins take "
+            "these names and the loader alters no role of somebody else's. Drop or rename it, or, if it is the "
+            "demo's, mark it with COMMENT ON ROLE <name> IS '" + std::string(kRoleMark) + "'. Nothing was changed");
+}
+
+// Makes the login roles the cluster does not have yet; returns their names.
+std::vector<std::string> makeMissingLoginRoles(Server& server, const std::string& password) {
+    std::vector<std::string> made;
+    for (const char* role : kLoginRoles) {
+        if (server.holds("SELECT 1 FROM pg_roles WHERE rolname = '" + std::string(role) + "'")) continue;
+        server.run("CREATE ROLE " + std::string(role) + " LOGIN PASSWORD " + server.literal(server.verifier(role, password)));
+        server.run("COMMENT ON ROLE " + std::string(role) + " IS " + server.literal(kRoleMark));
+        made.emplace_back(role);
+    }
+    return made;
+}
+
+// Objects outside the ERP's schemas that depend on something inside them
+// (a view over an ERP table, a foreign key to one, a function taking one of
+// its types): DROP SCHEMA ... CASCADE would take them along.
+std::vector<std::string> dependentsOutside(Server& server) {
+    return server.column(R"(
+WITH erp AS (SELECT oid FROM pg_namespace WHERE nspname IN ()" + kErpSchemas + R"()),
+objects AS (
+    SELECT 'pg_class'::regclass AS classid, oid AS objid FROM pg_class WHERE relnamespace IN (SELECT oid FROM erp)
+    UNION ALL SELECT 'pg_type'::regclass, oid FROM pg_type WHERE typnamespace IN (SELECT oid FROM erp)
+    UNION ALL SELECT 'pg_proc'::regclass, oid FROM pg_proc WHERE pronamespace IN (SELECT oid FROM erp)
+    UNION ALL SELECT 'pg_namespace'::regclass, oid FROM erp),
+dependents AS (
+    SELECT DISTINCT d.classid, d.objid FROM pg_depend d
+    JOIN objects o ON o.classid = d.refclassid AND o.objid = d.refobjid
+    WHERE d.deptype IN ('n', 'a')),
+placed AS (
+    SELECT x.classid, x.objid,
+           CASE x.classid
+               WHEN 'pg_class'::regclass THEN (SELECT relnamespace FROM pg_class WHERE oid = x.objid)
+               WHEN 'pg_type'::regclass THEN (SELECT typnamespace FROM pg_type WHERE oid = x.objid)
+               WHEN 'pg_proc'::regclass THEN (SELECT pronamespace FROM pg_proc WHERE oid = x.objid)
+               WHEN 'pg_constraint'::regclass THEN (SELECT connamespace FROM pg_constraint WHERE oid = x.objid)
+               WHEN 'pg_rewrite'::regclass THEN (SELECT c.relnamespace FROM pg_rewrite r JOIN pg_class c ON c.oid = r.ev_class
+                                                 WHERE r.oid = x.objid)
+               WHEN 'pg_trigger'::regclass THEN (SELECT c.relnamespace FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid
+                                                 WHERE t.oid = x.objid)
+               WHEN 'pg_attrdef'::regclass THEN (SELECT c.relnamespace FROM pg_attrdef a JOIN pg_class c ON c.oid = a.adrelid
+                                                 WHERE a.oid = x.objid)
+               WHEN 'pg_policy'::regclass THEN (SELECT c.relnamespace FROM pg_policy p JOIN pg_class c ON c.oid = p.polrelid
+                                                WHERE p.oid = x.objid)
+               WHEN 'pg_statistic_ext'::regclass THEN (SELECT stxnamespace FROM pg_statistic_ext WHERE oid = x.objid)
+           END AS namespace
+    FROM dependents x)
+SELECT DISTINCT CASE WHEN p.classid = 'pg_rewrite'::regclass
+                     THEN pg_describe_object('pg_class'::regclass, (SELECT ev_class FROM pg_rewrite WHERE oid = p.objid), 0)
+                     ELSE pg_describe_object(p.classid, p.objid, 0) END
+FROM placed p
+WHERE p.namespace IS NULL OR p.namespace NOT IN (SELECT oid FROM erp)
+ORDER BY 1)");
+}
+
+// The tables, views, sequences, indexes and functions in the ERP's schemas.
+std::vector<std::string> objectsInside(Server& server) {
+    return server.column(R"(
+SELECT CASE c.relkind WHEN 'v' THEN 'view ' WHEN 'm' THEN 'materialized view ' WHEN 'S' THEN 'sequence '
+                      WHEN 'f' THEN 'foreign table ' WHEN 'i' THEN 'index ' ELSE 'table ' END
+       || n.nspname || '.' || c.relname
+FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
+WHERE n.nspname IN ()" + kErpSchemas + R"() AND c.relkind IN ('r', 'p', 'v', 'm', 'S', 'f', 'i')
+UNION
+SELECT 'function ' || n.nspname || '.' || p.proname || '(' || pg_get_function_identity_arguments(p.oid) || ')'
+FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace WHERE n.nspname IN ()" + kErpSchemas + R"())");
+}
+
+std::string joined(const std::vector<std::string>& names) {
+    std::string out;
+    for (const auto& name : names) out += (out.empty() ? "" : ", ") + name;
+    return out;
 }
 
 class TemporaryFolder {
@@ -164,17 +265,17 @@ private:
 
 }  // namespace
 
-void loadDemoServer(const std::string& uri, const embedded::DemoOptions& options, embedded::DemoProgress progress) {
+ServerLoad loadDemoServer(const std::string& uri, const embedded::DemoOptions& options,
+                          embedded::DemoProgress progress) {
     if (options.rolePassword.empty()) throw std::invalid_argument("the application role needs a password");
     const auto report = [&](const std::string& status, double fraction) {
         if (progress) progress(status, fraction);
     };
     Server server(uri);
-    if (server.holds("SELECT 1 FROM pg_namespace WHERE nspname = 'dorvel'")) {
-        if (!options.replaceExisting)
-            throw std::runtime_error("the database already holds the ERP's schemas; ask to replace them");
-        server.run("DROP SCHEMA IF EXISTS dorvel, dorvel_ven, dorvel_pcp, dorvel_fis, dorvel_mat CASCADE");
-    }
+    const bool replacing = server.holds("SELECT 1 FROM pg_namespace WHERE nspname = 'dorvel'");
+    if (replacing && !options.replaceExisting)
+        throw std::runtime_error("the database already holds the ERP's schemas; ask to replace them");
+    refuseRolesOfOthers(server);
 
     // The same data as the embedded builder makes from the same seed.
     TemporaryFolder folder;
@@ -185,31 +286,61 @@ void loadDemoServer(const std::string& uri, const embedded::DemoOptions& options
     });
     AttachedDatabase source(folder.path());
 
-    // Roles belong to the whole cluster (another database may have made
-    // them): made at once, outside the load's transaction.
-    const std::string role = "dorvel_user";
-    server.run("DO $$ BEGIN CREATE ROLE " + role +
-               " NOLOGIN; EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END $$");
-    loginRole(server, "demo", options.password);
-    loginRole(server, "gerente", options.password);
+    // One transaction (the server's DDL is transactional, roles included):
+    // a load that fails or is refused leaves the database and the cluster
+    // as they were.
     server.run("BEGIN");
-    server.run(contractTablesSql());
-    // The tables in the order their references need.
-    const std::vector<std::string> tables = catalogue::sharedTableNames();
-    int done = 0;
-    for (const std::string& table : tables) {
-        report("copying " + table, 0.6 + 0.3 * double(done++) / double(tables.size()));
-        copyTable(server, source.handle(), table);
+    try {
+        std::vector<std::string> before;
+        if (replacing) {
+            const auto dependents = dependentsOutside(server);
+            if (!dependents.empty())
+                throw std::runtime_error("objects outside the ERP's schemas depend on them and would go with them: " +
+                                         joined(dependents) + ". Drop or change them first; nothing was changed");
+            before = objectsInside(server);
+            server.run("DROP SCHEMA dorvel, dorvel_ven, dorvel_pcp, dorvel_fis, dorvel_mat CASCADE");
+        }
+        const std::string role = "dorvel_user";
+        if (!server.holds("SELECT 1 FROM pg_roles WHERE rolname = '" + role + "'"))
+            server.run("CREATE ROLE " + role + " NOLOGIN");
+        ServerLoad load;
+        load.madeRoles = makeMissingLoginRoles(server, options.password);
+        server.run(contractTablesSql());
+        // The tables in the order their references need.
+        const std::vector<std::string> tables = catalogue::sharedTableNames();
+        int done = 0;
+        for (const std::string& table : tables) {
+            report("copying " + table, 0.6 + 0.3 * double(done++) / double(tables.size()));
+            copyTable(server, source.handle(), table);
+        }
+        report("indexes and server routines", 0.9);
+        server.run(contractIndexesSql());
+        server.run(contractRoutinesSql(role));
+        server.run("INSERT INTO dorvel.funcao_banco (funcao, senha_hash) VALUES (upper($1), crypt($2, gen_salt('bf', 8)))",
+                   {role, options.rolePassword});
+        // What stood in the ERP's schemas and the load did not make again
+        // was somebody else's.
+        std::vector<std::string> lost;
+        auto after = objectsInside(server);
+        std::sort(before.begin(), before.end());
+        std::sort(after.begin(), after.end());
+        std::set_difference(before.begin(), before.end(), after.begin(), after.end(), std::back_inserter(lost));
+        if (!lost.empty())
+            throw std::runtime_error("the ERP's schemas hold objects the demo does not make, which a replacement would "
+                                     "lose: " + joined(lost) + ". Move or drop them first; nothing was changed");
+        server.run("COMMIT");
+        report("analysing", 0.95);
+        server.run("ANALYZE");
+        report("done", 1.0);
+        return load;
+    } catch (...) {
+        try {
+            server.run("ROLLBACK");
+        } catch (const std::exception&) {
+            // The connection is gone: the server rolls the transaction back itself.
+        }
+        throw;
     }
-    report("indexes and server routines", 0.9);
-    server.run(contractIndexesSql());
-    server.run(contractRoutinesSql(role));
-    server.run("INSERT INTO dorvel.funcao_banco (funcao, senha_hash) VALUES (upper($1), crypt($2, gen_salt('bf', 8)))",
-               {role, options.rolePassword});
-    server.run("COMMIT");
-    report("analysing", 0.95);
-    server.run("ANALYZE");
-    report("done", 1.0);
 }
 
 void copyEmbeddedTables(const std::string& uri, const std::filesystem::path& folder,

@@ -11,12 +11,23 @@
 
 namespace dorvel::server {
 
+struct ServerLoad {
+    std::vector<std::string> madeRoles;  // login roles the load made; the others were there and kept their password
+};
+
 // Loads the demo into the database that uri names, connecting as the
 // URI's user (the database's owner or a superuser, who may create roles).
 // The application role's password is options.rolePassword, which must be
-// set. Throws std::runtime_error with the server's message.
-void loadDemoServer(const std::string& uri, const embedded::DemoOptions& options,
-                    embedded::DemoProgress progress = {});
+// set. The load is one transaction: when it fails or is refused, the
+// database and the cluster's roles are as they were. With
+// options.replaceExisting the ERP's schemas are replaced, unless objects
+// outside them depend on them, or they hold objects the demo does not make:
+// then the load is refused, naming those objects. The login roles DEMO and
+// GERENTE are made when the cluster has none of that name; one that exists
+// is never altered, and one that an earlier load did not make refuses the
+// load. Throws std::runtime_error with the reason.
+ServerLoad loadDemoServer(const std::string& uri, const embedded::DemoOptions& options,
+                          embedded::DemoProgress progress = {});
 
 // Copies the rows of tables (as the server names them) from the embedded
 // database in folder into the database that uri names, which holds them
