@@ -86,7 +86,7 @@ TEST(DialectFunctions, ToCharOfDates)
 {
     expectValues({
         {"to_char('2026-12-05')", T, "05/12/2026"},
-        {"to_char('2026-12-05 08:30:15')", T, "05/12/2026 08:30:15"},
+        {"to_char('2026-12-05 08:30:15')", T, "05/12/2026"},
         {"to_char('2026-12-05', 'dd/mm/yyyy')", T, "05/12/2026"},
         {"to_char('2026-12-05 08:30:15', 'DD/MM/YYYY HH24:MI:SS')", T, "05/12/2026 08:30:15"},
         {"to_char('2026-12-05 14:05:00', 'HH:MI AM')", T, "02:05 PM"},
@@ -119,6 +119,37 @@ TEST(DialectFunctions, TruncOfDatesAndNumbers)
     expectErrors({"trunc('abc')", "trunc('2026-12-05', 'Q')"});
 }
 
+TEST(DialectFunctions, RoundOfDatesAndNumbers)
+{
+    expectValues({
+        {"round('2026-12-05 11:59:59')", T, "2026-12-05"},
+        {"round('2026-12-31 12:00:00')", T, "2027-01-01"},
+        {"round('2026-12-31 23:30:00', 'HH')", T, "2027-01-01"},  // a midnight in its stored form
+        {"round('2026-12-05 08:29:30', 'MI')", T, "2026-12-05 08:30:00"},
+        {"round('2026-02-15 23:00:00', 'MM')", T, "2026-02-01"},
+        {"round('2026-02-16', 'MM')", T, "2026-03-01"},
+        {"round('2026-06-30 23:59:59', 'YYYY')", T, "2026-01-01"},
+        {"round('2026-07-01', 'YEAR')", T, "2027-01-01"},
+        {"trunc('2026-12-05 00:30:00', 'HH')", T, "2026-12-05"},
+        {"round(2.5)", I, "3"},
+        {"round(-2.5)", I, "-3"},
+        {"round(0.5)", I, "1"},
+        {"round(2.675, 2)", F, "2.68"},  // the decimal 2.675, not the binary 2.67499...
+        {"round(1.04, 1)", I, "1"},      // a whole result is an integer, as the server's number
+        {"round(12)", I, "12"},
+        {"round(150, -2)", I, "200"},
+        {"round(949, -2)", I, "900"},
+        {"round(950, -3)", I, "1000"},
+        {"round(-950, -3)", I, "-1000"},
+        {"round(123.45, -2147483648)", I, "0"},
+        {"round(123.45, 2147483647)", F, "123.45"},
+        {"round(123.45, 99999999999)", F, "123.45"},
+        {"round('2.5')", I, "3"},
+        {"round(NULL, 2)", N, ""},
+    });
+    expectErrors({"round('abc')", "round('2026-12-05', 'Q')", "round('2026-12-05', 2)"});
+}
+
 TEST(DialectFunctions, DecodeMatchesNullWithNull)
 {
     expectValues({
@@ -143,7 +174,7 @@ TEST(DialectFunctions, OraConcatTreatsNullAsEmptyAndShowsDates)
         {"ora_concat('a', NULL, 'b')", T, "ab"},
         {"ora_concat(NULL, NULL)", N, ""},
         {"ora_concat('', '')", N, ""},
-        {"ora_concat(7001, ' ', '2026-12-05 08:30:00')", T, "7001 05/12/2026 08:30:00"},
+        {"ora_concat(7001, ' ', '2026-12-05 08:30:00')", T, "7001 05/12/2026"},
         {"ora_concat(7001, ' ', '2026-12-05')", T, "7001 05/12/2026"},
         {"ora_concat('(', 1.0, ')')", T, "(1)"},
         {"ora_concat(1.5, '|', 0.25)", T, "1.5|.25"},
@@ -182,5 +213,5 @@ TEST(DialectFormats, IsoAndSessionDates)
     EXPECT_FALSE(parseIsoDateTime("2026-12-05 24:00:00"));
     EXPECT_FALSE(parseIsoDateTime("2026-1-05"));
     EXPECT_EQ(nlsDateText(*parseIsoDateTime("0987-03-04")), "04/03/0987");
-    EXPECT_EQ(nlsDateText(*parseIsoDateTime("2026-06-24 08:55:00")), "24/06/2026 08:55:00");
+    EXPECT_EQ(nlsDateText(*parseIsoDateTime("2026-06-24 08:55:00")), "24/06/2026");
 }

@@ -160,7 +160,7 @@ TEST_F(ModuleTexts, QueryHelpers)
     // The manifest look-up binds the typed number as text.
     EXPECT_EQ(run(lines({"SELECT r.sequencial_romaneio||' '||r.data FROM dorvel_ven.romaneio r WHERE sequencial_romaneio = :1"}),
                   {std::string("7001")}),
-              (Rows{{text("7001 05/12/2026 08:30:00")}}));
+              (Rows{{text("7001 05/12/2026")}}));
     EXPECT_TRUE(run(lines({"SELECT r.sequencial_romaneio||' '||r.data FROM dorvel_ven.romaneio r WHERE sequencial_romaneio = :1",
                            "AND (situacao = 'F')"}),
                     {std::string("7001")})

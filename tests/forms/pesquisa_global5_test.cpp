@@ -282,9 +282,10 @@ TEST_F(PesquisaGlobal5Test, OpenFailuresGoToTheCaller) {
     EXPECT_FALSE(dialog->Query.isOpen());
 }
 
-// Stored dates of the embedded schema are dates: the grid shows them in the
-// session's format, with the time where they have one, and searching a date
-// column matches the text the grid shows.
+// Stored dates of the embedded schema are dates: the grid shows them with
+// the time where they have one; searching a date column matches the date's
+// text in the session's date format, dd/mm/yyyy, which has no time of day
+// (as the Oracle server converts a date to text).
 TEST_F(PesquisaGlobal5Test, DateColumnsShowAndMatchAsTheSessionWritesThem) {
     data->database().sql(
         "INSERT INTO dorvel_ven.romaneio (sequencial_romaneio, codigo_empresa, data, data_saida, situacao) VALUES "
@@ -308,8 +309,9 @@ TEST_F(PesquisaGlobal5Test, DateColumnsShowAndMatchAsTheSessionWritesThem) {
         {"Data", 3, "RadioIdentico", "7/1/2026", {"7001"}},
         // Compared with the date's text, it is text.
         {"Data", 3, "RadioMaiuscula", "7/1/2026", {}},
-        {"Data hora", 2, "RadioIdentico", "08:55", {"7001", "7002"}},
-        {"Data hora", 0, "RadioMaiuscula", "24/06/2026 08:55", {"7002"}},
+        {"Data hora", 2, "RadioIdentico", "08:55", {}},
+        {"Data hora", 0, "RadioMaiuscula", "24/06/2026 08:55", {}},
+        {"Data hora", 0, "RadioMaiuscula", "24/06/2026", {"7002"}},
         {"Data", 0, "RadioIdentico", "2026-", {}},
     };
     for (const Case& c : cases) {

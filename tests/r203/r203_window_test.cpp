@@ -87,7 +87,8 @@ protected:
         q.open();
         const long long manifest = q.field("r").toInt();
         platform::db::Query d;
-        d.setText("select to_char(data, 'dd/mm/yyyy hh24:mi:ss') d from dorvel_ven.romaneio where sequencial_romaneio = :r");
+        // The session's date format: the day, without the manifest's time.
+        d.setText("select to_char(data, 'dd/mm/yyyy') d from dorvel_ven.romaneio where sequencial_romaneio = :r");
         d.bind("r", double(manifest));
         d.open();
         return {manifest, QString::fromStdString(d.field("d").toString())};

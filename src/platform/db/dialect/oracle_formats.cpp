@@ -145,10 +145,11 @@ std::optional<IsoDateTime> parseIsoDateTime(std::string_view t)
         v.second = digitsAt(t, 17, 2);
         if (v.hour < 0 || v.hour > 23 || v.minute < 0 || v.minute > 59 || v.second < 0 || v.second > 59)
             return std::nullopt;
-        v.hasTime = true;
     }
     return v;
 }
+
+std::string storedText(const IsoDateTime& v) { return isoText(v, v.hour != 0 || v.minute != 0 || v.second != 0); }
 
 std::string isoText(const IsoDateTime& v, bool withTime)
 {
@@ -175,9 +176,7 @@ std::optional<std::string> isoFromSessionDate(std::string_view t)
 
 std::string nlsDateText(const IsoDateTime& v)
 {
-    std::string text = padded(v.day, 2) + '/' + padded(v.month, 2) + '/' + padded(v.year, 4);
-    if (v.hasTime) text += ' ' + padded(v.hour, 2) + ':' + padded(v.minute, 2) + ':' + padded(v.second, 2);
-    return text;
+    return padded(v.day, 2) + '/' + padded(v.month, 2) + '/' + padded(v.year, 4);
 }
 
 std::string oracleNumberText(std::int64_t value) { return std::to_string(value); }
@@ -366,33 +365,85 @@ std::string formatDate(const IsoDateTime& v, std::string_view format)
     return out;
 }
 
-std::string truncateDate(const IsoDateTime& value, std::string_view format)
+namespace {
+
+enum class DateUnit { Day, Month, Year, Hour, Minute };
+
+// The unit a TRUNC or ROUND date format names.
+DateUnit dateUnit(std::string_view format, const char* function)
 {
     const std::string f = trimmed(upperAscii(format));
-    IsoDateTime v = value;
-    if (f == "DD" || f == "DDD" || f == "J" || f.empty()) {
-        return isoText(v, false);
-    }
-    if (f == "MM" || f == "MON" || f == "MONTH" || f == "RM") {
-        v.day = 1;
-        return isoText(v, false);
-    }
-    if (f == "YYYY" || f == "YEAR" || f == "YYY" || f == "YY" || f == "Y" || f == "SYYYY" || f == "SYEAR") {
-        v.day = 1;
-        v.month = 1;
-        return isoText(v, false);
-    }
-    if (f == "HH" || f == "HH12" || f == "HH24") {
-        v.minute = 0;
-        v.second = 0;
-        return isoText(v, true);
-    }
-    if (f == "MI") {
-        v.second = 0;
-        return isoText(v, true);
-    }
-    throw FormatError("TRUNC date format '" + std::string(format) +
+    if (f == "DD" || f == "DDD" || f == "J" || f.empty()) return DateUnit::Day;
+    if (f == "MM" || f == "MON" || f == "MONTH" || f == "RM") return DateUnit::Month;
+    if (f == "YYYY" || f == "YEAR" || f == "YYY" || f == "YY" || f == "Y" || f == "SYYYY" || f == "SYEAR")
+        return DateUnit::Year;
+    if (f == "HH" || f == "HH12" || f == "HH24") return DateUnit::Hour;
+    if (f == "MI") return DateUnit::Minute;
+    throw FormatError(std::string(function) + " date format '" + std::string(format) +
                       "' is not supported (use DD, MM, YYYY, HH24 or MI).");
+}
+
+// The value cut to the start of its unit.
+IsoDateTime startOf(IsoDateTime v, DateUnit unit)
+{
+    switch (unit) {
+    case DateUnit::Year: v.month = 1; [[fallthrough]];
+    case DateUnit::Month: v.day = 1; [[fallthrough]];
+    case DateUnit::Day: v.hour = 0; [[fallthrough]];
+    case DateUnit::Hour: v.minute = 0; [[fallthrough]];
+    case DateUnit::Minute: v.second = 0;
+    }
+    return v;
+}
+
+// The start of the next unit after v, which is the start of its own.
+IsoDateTime nextOf(IsoDateTime v, DateUnit unit)
+{
+    switch (unit) {
+    case DateUnit::Minute:
+        if (++v.minute < 60) return v;
+        v.minute = 0;
+        [[fallthrough]];
+    case DateUnit::Hour:
+        if (++v.hour < 24) return v;
+        v.hour = 0;
+        [[fallthrough]];
+    case DateUnit::Day:
+        if (++v.day <= daysInMonth(v.year, v.month)) return v;
+        v.day = 1;
+        [[fallthrough]];
+    case DateUnit::Month:
+        if (++v.month <= 12) return v;
+        v.month = 1;
+        [[fallthrough]];
+    case DateUnit::Year:
+        if (++v.year > 9999) throw FormatError("ORA-01841: (full) year must be between -4713 and +9999, and not be 0");
+        return v;
+    }
+    return v;
+}
+
+}  // namespace
+
+std::string truncateDate(const IsoDateTime& value, std::string_view format)
+{
+    const DateUnit unit = dateUnit(format, "TRUNC");
+    return storedText(startOf(value, unit));
+}
+
+std::string roundDate(const IsoDateTime& value, std::string_view format)
+{
+    const DateUnit unit = dateUnit(format, "ROUND");
+    bool up = false;
+    switch (unit) {
+    case DateUnit::Minute: up = value.second >= 30; break;
+    case DateUnit::Hour: up = value.minute >= 30; break;
+    case DateUnit::Day: up = value.hour >= 12; break;
+    case DateUnit::Month: up = value.day >= 16; break;
+    case DateUnit::Year: up = value.month >= 7; break;
+    }
+    const IsoDateTime start = startOf(value, unit);
+    return storedText(up ? nextOf(start, unit) : start);
 }
 
 double truncateNumber(double value, int digits)
@@ -408,6 +459,28 @@ double truncateNumber(double value, int digits)
             d.whole.clear();
         else
             d.whole.replace(d.whole.size() - cut, cut, cut, '0');
+    }
+    const std::string text = (d.negative ? "-" : "") + (d.whole.empty() ? "0" : d.whole) + "." + d.fraction + "0";
+    return std::strtod(text.c_str(), nullptr);
+}
+
+double roundNumber(double value, int digits)
+{
+    if (std::isnan(value) || std::isinf(value)) return value;
+    Decimal d = toDecimal(value);
+    if (digits >= 0) {
+        if (std::size_t(digits) >= d.fraction.size()) return value;  // nothing to round
+        roundDecimal(d, std::size_t(digits));
+    } else {
+        // Whole digits: the last `cut` of them become zeros, the first of
+        // those decides; a leading zero takes a carry (950 -> 1000).
+        const auto cut = std::size_t(-static_cast<long long>(digits));  // -INT_MIN does not fit an int
+        if (cut > d.whole.size()) return 0;
+        std::string kept = "0" + d.whole.substr(0, d.whole.size() - cut);
+        Decimal head{d.negative, kept, d.whole.substr(d.whole.size() - cut)};
+        roundDecimal(head, 0);
+        d.whole = head.whole.empty() ? std::string() : head.whole + std::string(cut, '0');
+        d.fraction.clear();
     }
     const std::string text = (d.negative ? "-" : "") + (d.whole.empty() ? "0" : d.whole) + "." + d.fraction + "0";
     return std::strtod(text.c_str(), nullptr);

@@ -12,19 +12,22 @@ namespace platform::db::dialect {
 struct IsoDateTime {
     int year = 0, month = 0, day = 0;
     int hour = 0, minute = 0, second = 0;
-    bool hasTime = false;
 };
 
 std::optional<IsoDateTime> parseIsoDateTime(std::string_view text);
 // "YYYY-MM-DD", with " HH:MM:SS" when withTime.
 std::string isoText(const IsoDateTime& value, bool withTime);
+// A date as the embedded database stores it and compares it: "YYYY-MM-DD"
+// at midnight, "YYYY-MM-DD HH:MM:SS" at any other time.
+std::string storedText(const IsoDateTime& value);
 
 // The session's date format: a text that is exactly "d/m/yyyy" (one or two
 // digits for day and month, four for the year; "dd/mm/yyyy" as the session
 // writes it) and a valid date gives "yyyy-mm-dd"; anything else gives nothing.
 std::optional<std::string> isoFromSessionDate(std::string_view text);
-// A date as the session shows it: "dd/mm/yyyy", followed by " hh24:mi:ss"
-// when the value has a time.
+// A date as the session writes it where no format is named (one-argument
+// TO_CHAR, ||, UPPER, LIKE): its date format, "dd/mm/yyyy", which shows no
+// time of day.
 std::string nlsDateText(const IsoDateTime& value);
 
 // A number as the server writes it without a format: no exponent, no
@@ -58,11 +61,19 @@ std::string formatDate(const IsoDateTime& value, std::string_view format);
 
 // TRUNC(date, format): DD/DDD/J the day (the default), MM/MON/MONTH/RM the
 // month, YYYY/YEAR/YYY/YY/Y/SYYYY/SYEAR the year, HH/HH12/HH24 the hour, MI
-// the minute. The result has no time part when truncated to a day or more.
+// the minute; in the stored form (storedText).
 std::string truncateDate(const IsoDateTime& value, std::string_view format);
+
+// ROUND(date, format), for the formats of truncateDate: from half a unit on
+// it rounds up (a day from noon, an hour from 30 minutes, a minute from 30
+// seconds, a month from its 16th day, a year from 1 July).
+std::string roundDate(const IsoDateTime& value, std::string_view format);
 
 // TRUNC(number, digits): cut (toward zero) after that many decimal digits;
 // negative digits cut whole digits too.
 double truncateNumber(double value, int digits);
+// ROUND(number, digits): the same places, halves away from zero, as the
+// decimal of the value's 15 significant digits (ROUND(2.675, 2) is 2.68).
+double roundNumber(double value, int digits);
 
 }  // namespace platform::db::dialect

@@ -94,30 +94,43 @@ void toChar(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     }
 }
 
-void trunc(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+// The digits argument of TRUNC and ROUND: beyond a few hundred places either
+// way the result no longer changes, so larger counts are cut to those.
+int digitsArgument(sqlite3_value* v)
 {
+    return int(std::clamp<sqlite3_int64>(sqlite3_value_int64(v), -1000, 1000));
+}
+
+// TRUNC(x[, format or digits]) and ROUND(x[, format or digits]) of a date or
+// a number; a text is read as either.
+template <bool Round>
+void dateOrNumberRounding(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    const char* name = Round ? "ROUND" : "TRUNC";
     sqlite3_value* x = argv[0];
     if (sqlite3_value_type(x) == SQLITE_NULL || (argc == 2 && sqlite3_value_type(argv[1]) == SQLITE_NULL))
         return sqlite3_result_null(ctx);
     try {
-        std::optional<double> number;
-        if (sqlite3_value_type(x) == SQLITE_INTEGER && (argc == 1 || sqlite3_value_int(argv[1]) >= 0))
+        const int digits = argc == 2 && !(sqlite3_value_type(x) == SQLITE_TEXT && parseIsoDateTime(textOf(x)))
+                               ? digitsArgument(argv[1])
+                               : 0;
+        if (sqlite3_value_type(x) == SQLITE_INTEGER && digits >= 0)
             return sqlite3_result_int64(ctx, sqlite3_value_int64(x));
+        std::optional<double> number;
         if (isNumeric(x)) {
             number = sqlite3_value_double(x);
         } else {
             const std::string_view text = textOf(x);
-            if (auto date = parseIsoDateTime(text))
-                return resultText(ctx, truncateDate(*date, argc == 2 ? std::string(textOf(argv[1])) : "DD"));
+            if (auto date = parseIsoDateTime(text)) {
+                const std::string format = argc == 2 ? std::string(textOf(argv[1])) : "DD";
+                return resultText(ctx, Round ? roundDate(*date, format) : truncateDate(*date, format));
+            }
             number = parseNumberText(text);
-            if (!number) return resultError(ctx, "TRUNC: '" + std::string(text) + "' is neither a number nor a date.");
+            if (!number)
+                return resultError(ctx, std::string(name) + ": '" + std::string(text) + "' is neither a number nor a date.");
         }
-        const int digits = argc == 2 ? sqlite3_value_int(argv[1]) : 0;
-        const double cut = truncateNumber(*number, digits);
-        if (digits <= 0)
-            resultNumber(ctx, cut);
-        else
-            sqlite3_result_double(ctx, cut);
+        // A whole result is an integer, as the server's number shows it.
+        resultNumber(ctx, Round ? roundNumber(*number, digits) : truncateNumber(*number, digits));
     } catch (const FormatError& e) {
         resultError(ctx, e.what());
     }
@@ -277,8 +290,7 @@ QDateTime moment(const IsoDateTime& d)
     return QDateTime(QDate(d.year, d.month, d.day), QTime(d.hour, d.minute, d.second), Qt::UTC);
 }
 
-// A date moved by a number of days, to the second; without a time when it
-// lands on midnight and had none.
+// A date moved by a number of days, to the second, in its stored form.
 void resultDatePlus(sqlite3_context* ctx, const IsoDateTime& date, double days)
 {
     if (!std::isfinite(days) || std::fabs(days) > 4e6) return resultError(ctx, "ORA-01841: (full) year must be between -4713 and +9999, and not be 0");
@@ -290,9 +302,8 @@ void resultDatePlus(sqlite3_context* ctx, const IsoDateTime& date, double days)
     out.hour = moved.time().hour();
     out.minute = moved.time().minute();
     out.second = moved.time().second();
-    out.hasTime = date.hasTime || out.hour != 0 || out.minute != 0 || out.second != 0;
     if (out.year < 1 || out.year > 9999) return resultError(ctx, "ORA-01841: (full) year must be between -4713 and +9999, and not be 0");
-    resultText(ctx, isoText(out, out.hasTime));
+    resultText(ctx, storedText(out));
 }
 
 // Operands that are not numbers nor dates: the server's errors.
@@ -410,8 +421,10 @@ void registerOracleFunctions(sqlite3* db)
     add(db, "lower", 1, changeCase<false>);
     add(db, "to_char", 1, toChar);
     add(db, "to_char", 2, toChar);
-    add(db, "trunc", 1, trunc);
-    add(db, "trunc", 2, trunc);
+    add(db, "trunc", 1, dateOrNumberRounding<false>);
+    add(db, "trunc", 2, dateOrNumberRounding<false>);
+    add(db, "round", 1, dateOrNumberRounding<true>);
+    add(db, "round", 2, dateOrNumberRounding<true>);
     add(db, "decode", -1, decode);
     add(db, "ora_concat", -1, concat);
     add(db, "like", 2, like);

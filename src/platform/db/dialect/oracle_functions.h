@@ -8,10 +8,13 @@ namespace platform::db::dialect {
 // calls, with the server's behaviour:
 // - upper(x), lower(x): Unicode-aware ('ção' -> 'ÇÃO'), in place of SQLite's
 //   ASCII-only ones; a number converts to its text first, a date to the
-//   session's text (dd/mm/yyyy, with hh24:mi:ss when it has a time);
+//   session's text (dd/mm/yyyy, no time of day);
 // - to_char(x) and to_char(x, format): numbers and dates (ISO texts) as text;
 // - trunc(x) and trunc(x, format_or_digits): a date's day (or month, year,
 //   hour, minute), a number cut toward zero;
+// - round(x) and round(x, format_or_digits): the same units and places,
+//   rounded half up (halves of numbers away from zero), in place of
+//   SQLite's round, which ignores negative places;
 // - decode(expr, search, result, ..., [default]): NULL matches NULL;
 // - ora_concat(a, ...): what || gives (NULL as empty text, dates in the
 //   session's text, numbers without ".0"; an empty result is NULL);
