@@ -26,6 +26,11 @@ void createSchema(const std::filesystem::path& dir);
 // attached; the demo generator creates the indexes after loading the data.
 void createTables(sqlite3* db);
 void createIndexes(sqlite3* db);
+// Dates stored alike, so that comparing them as texts compares their values:
+// "YYYY-MM-DD" at midnight, "YYYY-MM-DD HH:MM:SS" otherwise. Rewrites the
+// rows that hold another form and adds the triggers that keep the rule on
+// every later write; createIndexes() runs it.
+void normaliseDates(sqlite3* db);
 void seedErrorMessages(sqlite3* db);
 
 }  // namespace dorvel::embedded

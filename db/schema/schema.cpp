@@ -30,6 +30,7 @@ void createTables(sqlite3* db)
 void createIndexes(sqlite3* db)
 {
     for (const std::string& schema : schemaNames()) execute(db, catalogue::embeddedIndexesSql(schema));
+    normaliseDates(db);
 }
 
 void createSchema(const std::filesystem::path& dir)
