@@ -162,10 +162,8 @@ TEST(BaseWindows, TitleClickOrdersTheGridsQueryAscendingAndReplacesEarlierOrderi
     EXPECT_EQ(columnValues(0), (std::vector<std::string>{"1", "2", "3", "4", "6", "5"}))
         << "by valor, the null last as the server sorts it";
     const auto afterFirstClick = window.Query.lines();
-    // As written on the embedded engine, in upper case on the server (as
-    // Oracle folds unquoted names).
-    const std::string valor = testsupport::testEngine() == testsupport::Engine::Server ? "VALOR" : "valor";
-    EXPECT_EQ(afterFirstClick.back(), "ORDER BY \"" + valor + "\"") << "the field name as the database gives it";
+    // In upper case on both engines, as Oracle folds unquoted names.
+    EXPECT_EQ(afterFirstClick.back(), "ORDER BY \"VALOR\"") << "the field name as the database gives it";
 
     window.CliqueTitulo(window.DBGrid1, 1);
     EXPECT_EQ(window.Query.lines().back(), "ORDER BY \"Nome do \"\"cliente\"\"\"");
@@ -189,6 +187,6 @@ TEST(BaseWindows, ATitleClickTheDatabaseRejectsReachesTheErrorHandlerWithTheCurs
     ASSERT_EQ(errors.messages.size(), 1u);
     EXPECT_NE(errors.messages[0].find("pesquisa_teste"), std::string::npos) << errors.messages[0];
     EXPECT_EQ(errors.waitCursorDepth[0], 0);
-    EXPECT_EQ(window.Query.lines().back(), "ORDER BY \"nome\"") << "the SQL keeps the new ORDER BY lines";
+    EXPECT_EQ(window.Query.lines().back(), "ORDER BY \"NOME\"") << "the SQL keeps the new ORDER BY lines";
     EXPECT_EQ(window.DBGrid1->dataModel().rowCount(), 0);
 }

@@ -205,10 +205,9 @@ TEST_F(PesquisaGlobalTest, TitleClicksToggleAscendingAndDescendingAndKeepThePara
     EXPECT_EQ(orders, expected) << "the WordSearch parameter survives the new text";
     EXPECT_EQ(arrows, (std::vector<Qt::SortOrder>{Qt::AscendingOrder, Qt::DescendingOrder, Qt::AscendingOrder}))
         << "the arrow follows the direction";
-    // The field names as the engine gives them: as written on the embedded
-    // engine, in upper case on the server (as Oracle folds unquoted names).
-    const bool server = testsupport::testEngine() == testsupport::Engine::Server;
-    const std::string codigo = server ? "\"CODIGO\"" : "\"codigo\"", nome = server ? "\"NOME\"" : "\"nome\"";
+    // The field names as the engines give them, in upper case as Oracle
+    // folds unquoted names.
+    const std::string codigo = "\"CODIGO\"", nome = "\"NOME\"";
     EXPECT_NE(texts[0].find("order by " + codigo + " ASC /* ORDER ASC */"), std::string::npos) << texts[0];
     EXPECT_NE(texts[1].find("order by " + codigo + " DESC /* ORDER DESC */"), std::string::npos) << texts[1];
     EXPECT_NE(texts[3].find("order by " + nome + " ASC"), std::string::npos) << texts[3];

@@ -296,20 +296,6 @@ void rewriteDecode(Nodes& nodes, TextArena& arena)
     if (tookOut) dropTakenOut(nodes);
 }
 
-void collectQuotedNames(const Tokens& tokens, std::set<std::string>& names)
-{
-    for (const Token& t : tokens)
-        if (t.kind == TokenKind::QuotedIdentifier && t.text.size() >= 2) {
-            // The name itself: a doubled quote inside stands for one.
-            std::string name;
-            for (std::size_t i = 1; i + 1 < t.text.size(); ++i) {
-                name += t.text[i];
-                if (t.text[i] == '"' && t.text[i + 1] == '"') ++i;
-            }
-            names.insert(std::move(name));
-        }
-}
-
 OracleToPostgres::Statement translateTokens(const Tokens& tokens, const OracleToPostgres::Config& config)
 {
     TextArena arena;
@@ -352,7 +338,7 @@ OracleToPostgres::Translation OracleToPostgres::translate(std::string_view sql) 
 {
     const Tokens tokens = tokenize(sql);
     Translation out;
-    collectQuotedNames(tokens, out.quotedNames);
+    out.quotedNames = quotedNames(tokens);
     switch (formOf(tokens)) {
     case StatementForm::SetRole: {
         const RoleRequest request = parseSetRole(tokens);

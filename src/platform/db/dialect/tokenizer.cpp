@@ -161,4 +161,19 @@ private:
 
 std::vector<Token> tokenize(std::string_view sql) { return Scanner(sql).run(); }
 
+std::set<std::string> quotedNames(const std::vector<Token>& tokens)
+{
+    std::set<std::string> names;
+    for (const Token& t : tokens)
+        if (t.kind == TokenKind::QuotedIdentifier && t.text.size() >= 2) {
+            std::string name;
+            for (std::size_t i = 1; i + 1 < t.text.size(); ++i) {
+                name += t.text[i];
+                if (t.text[i] == '"' && t.text[i + 1] == '"') ++i;
+            }
+            names.insert(std::move(name));
+        }
+    return names;
+}
+
 }  // namespace platform::db::dialect

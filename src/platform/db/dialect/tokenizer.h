@@ -1,4 +1,6 @@
 #pragma once
+#include <set>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -33,6 +35,10 @@ struct Token {
 // fails: an unterminated literal, quoted name or comment becomes one token up
 // to the end of the text and the engine reports it.
 std::vector<Token> tokenize(std::string_view sql);
+
+// The names written in double quotes, without the quotes (a doubled quote
+// inside stands for one).
+std::set<std::string> quotedNames(const std::vector<Token>& tokens);
 
 // Whitespace and comments: tokens that carry no meaning for the statement.
 inline bool isTrivia(TokenKind kind)

@@ -1,25 +1,17 @@
 #include "platform/db/postgres/pg_session.h"
 
+#include "platform/db/column_name.h"
 #include "platform/db/errors.h"
 #include "platform/db/postgres/pg_values.h"
 
 #include <cctype>
+
 
 namespace platform::db::postgres {
 namespace {
 
 // Rows fetched from a cursor at a time.
 constexpr int kBatchRows = 1000;
-
-// The server keeps unquoted names in lower case and the module reads them
-// as the Oracle server gives them, in upper case; a name written in double
-// quotes keeps its letters.
-std::string columnName(const PGresult* result, int column, const std::set<std::string>& quoted) {
-    std::string name = PQfname(result, column);
-    if (quoted.count(name)) return name;
-    for (char& c : name) c = char(std::toupper(static_cast<unsigned char>(c)));
-    return name;
-}
 
 class PgCursor : public Cursor {
 public:
@@ -58,7 +50,7 @@ private:
     }
     void readNames() {
         for (int c = 0; c < PQnfields(batch_.get()); ++c)
-            names_.push_back(postgres::columnName(batch_.get(), c, quotedNames_));
+            names_.push_back(serverColumnName(PQfname(batch_.get(), c), quotedNames_));
     }
 
     std::shared_ptr<PgSession> session_;  // keeps the connection open while rows are read

@@ -2,11 +2,14 @@
 
 #include "platform/core/clock.h"
 #include "platform/core/day_count.h"
+#include "platform/db/column_name.h"
 #include "platform/db/dialect/oracle_functions.h"
+#include "platform/db/dialect/tokenizer.h"
 #include "platform/db/errors.h"
 #include "platform/db/sqlite/sqlite_statement.h"
 
 #include <cstdlib>
+#include <optional>
 #include <sqlite3.h>
 
 namespace platform::db::sqlite {
@@ -40,16 +43,21 @@ void currentUser(sqlite3_context* ctx, int, sqlite3_value**) {
 
 class SqliteCursor : public Cursor {
 public:
-    SqliteCursor(std::shared_ptr<SqliteSession> session, std::unique_ptr<Statement> statement)
-        : session_(std::move(session)), statement_(std::move(statement)) {}
+    SqliteCursor(std::shared_ptr<SqliteSession> session, std::unique_ptr<Statement> statement,
+                 const std::set<std::string>& quotedNames)
+        : session_(std::move(session)), statement_(std::move(statement)) {
+        for (int c = 0; c < statement_->columnCount(); ++c)
+            names_.push_back(serverColumnName(statement_->columnName(c), quotedNames));
+    }
     bool step() override { return statement_->step(); }
-    int columnCount() const override { return statement_->columnCount(); }
-    std::string columnName(int column) const override { return statement_->columnName(column); }
+    int columnCount() const override { return int(names_.size()); }
+    std::string columnName(int column) const override { return names_.at(std::size_t(column)); }
     Value value(int column) const override { return statement_->value(column); }
 
 private:
     std::shared_ptr<SqliteSession> session_;  // keeps the database open while rows are read
     std::unique_ptr<Statement> statement_;
+    std::vector<std::string> names_;
 };
 
 // Virtual-machine steps between two questions to the cancel check: a
@@ -121,33 +129,42 @@ int SqliteSession::askCancelCheck(void* session) {
     }
 }
 
+SqliteSession::Translation SqliteSession::Translator::translate(std::string_view sql) const {
+    return {dialect_.translate(sql), dialect::quotedNames(dialect::tokenize(sql))};
+}
+
 std::unique_ptr<Cursor> SqliteSession::open(const std::string& sql, const std::vector<Value>& values) {
-    const std::string text = translate(sql);
+    const Translation& translation = translate(sql);
     std::string_view rest;
-    auto statement = std::make_unique<Statement>(db_, text, &rest);
+    auto statement = std::make_unique<Statement>(db_, translation.sql, &rest);
     if (statement->empty()) throw DatabaseError("The query has no SQL statement");
     if (!onlyBlanks(rest)) throw DatabaseError("A query that returns rows must be a single SQL statement");
     statement->bind(values);
-    return std::make_unique<SqliteCursor>(shared_from_this(), std::move(statement));
+    return std::make_unique<SqliteCursor>(shared_from_this(), std::move(statement), translation.quotedNames);
 }
 
 void SqliteSession::execute(const std::string& sql, const std::vector<Value>& values) {
-    const std::string text = translate(sql);
-    // A block becomes several statements; they run one after the other.
+    const std::string& text = translate(sql).sql;
+    // A block becomes several statements; they run one after the other, and
+    // as on the server the block is one statement: when one of them fails,
+    // what the others did is undone.
     std::string_view rest = text;
     bool ranAny = false;
+    std::optional<Savepoint> block;
     while (!onlyBlanks(rest)) {
         std::string_view next;
         Statement statement(db_, rest, &next);
         if (next.size() == rest.size()) throw DatabaseError("The SQL text could not be read to its end");
         rest = next;
         if (statement.empty()) continue;
+        if (!block && !onlyBlanks(rest)) block.emplace(db_);
         statement.bind(values);
         while (statement.step()) {
         }
         ranAny = true;
     }
     if (!ranAny) throw DatabaseError("The query has no SQL statement");
+    if (block) block->release();
 }
 
 }  // namespace platform::db::sqlite

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <string>
 
 struct sqlite3;
@@ -31,15 +32,31 @@ public:
     void setCancelCheck(CancelCheck check) override;
 
 private:
+    // A text for the engine and the names the module's text quotes, which
+    // keep their letters as result columns.
+    struct Translation {
+        std::string sql;
+        std::set<std::string> quotedNames;
+    };
+    class Translator {
+    public:
+        explicit Translator(const dialect::OracleToSqlite& dialect) : dialect_(dialect) {}
+        Translation translate(std::string_view sql) const;
+
+    private:
+        const dialect::OracleToSqlite& dialect_;
+    };
+
     SqliteSession(std::shared_ptr<const FolderServer> server, const dialect::OracleToSqlite& translator)
-        : folderServer_(std::move(server)), translations_(translator) {}
-    const std::string& translate(const std::string& sql) { return translations_.of(sql); }
+        : folderServer_(std::move(server)), translator_(translator), translations_(translator_) {}
+    const Translation& translate(const std::string& sql) { return translations_.of(sql); }
     static int askCancelCheck(void* session);
 
     sqlite3* db_ = nullptr;
     std::string user_;
     std::shared_ptr<const FolderServer> folderServer_;
-    LastTranslation<dialect::OracleToSqlite> translations_;
+    Translator translator_;
+    LastTranslation<Translator> translations_;
     std::unique_ptr<ServerSessionState> server_;
     CancelCheck cancelCheck_;
 };

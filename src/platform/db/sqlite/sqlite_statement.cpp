@@ -14,6 +14,20 @@ void fail(sqlite3* db) {
     throw DatabaseError(engineErrorText(db));
 }
 
+Savepoint::Savepoint(sqlite3* db) : db_(db) {
+    if (sqlite3_exec(db_, "SAVEPOINT relatorios_block", nullptr, nullptr, nullptr) != SQLITE_OK) fail(db_);
+}
+
+Savepoint::~Savepoint() {
+    if (!released_)
+        sqlite3_exec(db_, "ROLLBACK TO relatorios_block; RELEASE relatorios_block", nullptr, nullptr, nullptr);
+}
+
+void Savepoint::release() {
+    if (sqlite3_exec(db_, "RELEASE relatorios_block", nullptr, nullptr, nullptr) != SQLITE_OK) fail(db_);
+    released_ = true;
+}
+
 Statement::Statement(sqlite3* db, std::string_view text, std::string_view* rest) : db_(db) {
     const char* tail = nullptr;
     if (sqlite3_prepare_v2(db, text.data(), int(text.size()), &stmt_, &tail) != SQLITE_OK) fail(db);

@@ -32,6 +32,21 @@ private:
     mutable std::vector<signed char> textColumns_;  // per column: -1 not looked up yet
 };
 
+// A savepoint on the connection: what runs after it is undone when this
+// goes out of scope unless release() kept it first.
+class Savepoint {
+public:
+    explicit Savepoint(sqlite3* db);
+    ~Savepoint();
+    Savepoint(const Savepoint&) = delete;
+    Savepoint& operator=(const Savepoint&) = delete;
+    void release();
+
+private:
+    sqlite3* db_;
+    bool released_ = false;
+};
+
 [[noreturn]] void fail(sqlite3* db);
 
 }  // namespace platform::db::sqlite
