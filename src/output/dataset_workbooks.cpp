@@ -6,6 +6,9 @@
 #include "platform/db/query.h"
 #include "platform/xlsx/workbook.h"
 
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace output {
@@ -32,6 +35,17 @@ void requireRow(std::uint32_t row) {
                                         std::to_string(Workbook::kMaxRows - 1) + ").");
 }
 
+// A floating-point number as the decimal the server's number column holds:
+// its 15 significant digits, so a sum of weights given to the gram is
+// written as 416.462 and not as the 416.4619999999999 that adding binary
+// numbers gave.
+double serverDecimal(double value) {
+    if (!std::isfinite(value) || value == 0) return value;
+    char text[32];
+    std::snprintf(text, sizeof text, "%.15g", value);
+    return std::strtod(text, nullptr);
+}
+
 // A column's type: the kind of its first value that is not null. Nulls met
 // before it is known wait for it.
 class TypedColumn {
@@ -51,7 +65,7 @@ public:
         }
         switch (value.kind()) {
             case ValueKind::Integer: sheet.writeNumber(row, column, double(value.toInt())); break;
-            case ValueKind::Float: sheet.writeNumber(row, column, value.toDouble()); break;
+            case ValueKind::Float: sheet.writeNumber(row, column, serverDecimal(value.toDouble())); break;
             case ValueKind::DateTime: sheet.writeDateTime(row, column, value.toDateTime().days); break;
             default: sheet.writeText(row, column, fieldText(value).toStdString()); break;
         }
@@ -59,9 +73,10 @@ public:
 
 private:
     void writeNull(Worksheet& sheet, std::uint32_t row, std::uint16_t column) const {
-        // A text column's null is an empty cell, as is a column with no value at all.
-        if (kind_ == ValueKind::Integer || kind_ == ValueKind::Float || kind_ == ValueKind::DateTime)
-            sheet.writeNumber(row, column, 0);
+        // A number's null is 0, a date's the date-time 0; a text column's null
+        // is an empty cell, as is a column with no value at all.
+        if (kind_ == ValueKind::Integer || kind_ == ValueKind::Float) sheet.writeNumber(row, column, 0);
+        if (kind_ == ValueKind::DateTime) sheet.writeDateTime(row, column, 0);
     }
 
     ValueKind kind_ = ValueKind::Null;
@@ -79,7 +94,7 @@ void writeReadableCell(Worksheet& sheet, std::uint32_t row, std::uint16_t column
                        const QString& text) {
     if (const auto number = readNumber(text)) {
         const bool numeric = value.kind() == ValueKind::Integer || value.kind() == ValueKind::Float;
-        sheet.writeNumber(row, column, numeric ? value.toDouble() : *number);
+        sheet.writeNumber(row, column, numeric ? serverDecimal(value.toDouble()) : *number);
     } else if (const auto date = readDate(text)) {
         sheet.writeDateTime(row, column, value.kind() == ValueKind::DateTime ? value.toDateTime().days : *date);
     } else if (!text.isEmpty()) {

@@ -20,10 +20,11 @@ namespace output {
 using RowProgress = std::function<bool(std::uint32_t recordsWritten)>;
 
 // The plain export: a sheet "Relatório" with the field names in row 1 and one
-// record per row below; numbers as numbers, integers as integers, dates as
-// dates, anything else as its text. A null is 0 in a number or date column
-// and empty in a text column; a column's type is the kind of its first value
-// that is not null. A second, empty sheet follows. No column widths or styles
+// record per row below; numbers as numbers (at the 15 significant digits of
+// the server's decimal numbers), integers as integers, dates as dates,
+// anything else as its text. A null is 0 in a number column, the date-time 0
+// in a date column and empty in a text column; a column's type is the kind
+// of its first value that is not null. A second, empty sheet follows. No column widths or styles
 // beyond the date format.
 void writeDatasetWorkbook(platform::db::Query& dataset, const QString& path, const RowProgress& progress = {});
 

@@ -30,6 +30,12 @@ std::unique_ptr<platform::db::Query> ExportDatabase::openProducts(const std::str
     return query;
 }
 
+void ExportDatabase::addWeights(const std::vector<double>& weights) {
+    for (std::size_t i = 0; i < weights.size(); ++i)
+        db_.sql("INSERT INTO dorvel_ven.produto_exportacao (codigo, peso, nota) VALUES ('P" + std::to_string(i) +
+                "', " + std::to_string(weights[i]) + ", 'pesagem');");
+}
+
 void ExportDatabase::addProducts(int count) {
     const std::string code = onServer(db_) ? "'B' || lpad(i::text, 5, '0')" : "printf('B%05d', i)";
     db_.sql("INSERT INTO dorvel_ven.produto_exportacao"

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <memory>
+#include <vector>
 
 namespace output_test {
 
@@ -18,6 +19,8 @@ public:
     std::unique_ptr<platform::db::Query> openProducts(const std::string& where = {});
     // Adds `count` more products (codes B00001...), for exports long enough to show progress.
     void addProducts(int count);
+    // Adds a product of each weight, noted 'pesagem'.
+    void addWeights(const std::vector<double>& weights);
     QString file(const QString& name) const;
 
 private:

@@ -57,6 +57,8 @@ for ws in book.worksheets:
             elif isinstance(v, int): cells.append("int:%d" % v)
             elif isinstance(v, float): cells.append("float:%r" % v)
             elif isinstance(v, datetime.datetime): cells.append("date:" + v.isoformat())
+            # A date-formatted cell below 1 (the date-time 0 of a null date) reads as a time of day.
+            elif isinstance(v, datetime.time): cells.append("time:" + v.isoformat())
             else: cells.append("str:" + str(v))
         rows.append(cells)
     widths = {k: d.width for k, d in ws.column_dimensions.items() if d.customWidth}

@@ -24,15 +24,9 @@ QStringList row(std::initializer_list<const char*> cells) {
     for (const char* cell : cells) list << QString::fromUtf8(cell);
     return list;
 }
-// The field names as the engine gives them: as written on the embedded
-// engine, in upper case on the server (as Oracle folds unquoted names).
-QStringList header() {
-    const QStringList names{"codigo", "descricao", "caixas", "peso", "producao", "nota"};
-    const bool server = testsupport::testEngine() == testsupport::Engine::Server;
-    QStringList cells;
-    for (const QString& name : names) cells << "str:" + (server ? name.toUpper() : name);
-    return cells;
-}
+// The field names as both engines give them, in upper case as Oracle folds
+// unquoted names.
+QStringList header() { return row({"str:CODIGO", "str:DESCRICAO", "str:CAIXAS", "str:PESO", "str:PRODUCAO", "str:NOTA"}); }
 }  // namespace
 
 class WorkbookTest : public ::testing::Test {
@@ -56,11 +50,28 @@ TEST_F(WorkbookTest, DatasetWorkbookHasTypedCellsUnderTheFieldNamesAndAnEmptySec
     const std::vector<QStringList> expected{
         header(),
         row({"str:00123", "str:Picanha Maturada", "int:12", "float:1234.5", "date:2024-02-01T00:00:00", "empty"}),
-        row({"str:00456", "str:Fraldinha", "int:0", "int:0", "int:0", "str:01/03/2024"}),
+        // Nulls: 0 in the number columns, the date-time 0 in the date column.
+        row({"str:00456", "str:Fraldinha", "int:0", "int:0", "time:00:00:00", "str:01/03/2024"}),
         row({"str:A-77", "str:Costela Especial com Osso", "int:3", "float:7.25", "date:2024-02-10T00:00:00",
              "str:lote 9"}),
     };
     EXPECT_EQ(sheets[0].rows, expected);
+}
+
+// A sum of weights given to the gram is written as that decimal, as the
+// server's number column holds it, not with the noise of adding binary
+// numbers (20.7 + 20.7 + 20.7 gives 62.099999999999994 in doubles).
+TEST_F(WorkbookTest, SummedWeightsAreWrittenAsTheirDecimal) {
+    db.addWeights({20.7, 20.7, 20.7});
+    platform::db::Query query;
+    query.setText("select sum(peso) peso from dorvel_ven.produto_exportacao where nota = 'pesagem'");
+    query.open();
+    const QString path = db.file(QStringLiteral("soma.xlsx"));
+    output::writeDatasetWorkbook(query, path);
+    output::writeReadableWorkbook(query, db.file(QStringLiteral("soma-legivel.xlsx")), 0);
+    EXPECT_EQ(readWorkbook(path)[0].rows, (std::vector<QStringList>{row({"str:PESO"}), row({"float:62.1"})}));
+    EXPECT_EQ(readWorkbook(db.file(QStringLiteral("soma-legivel.xlsx")))[0].rows,
+              (std::vector<QStringList>{row({"str:PESO"}), row({"float:62.1"})}));
 }
 
 TEST_F(WorkbookTest, DatasetWorkbookOfNoRecordsHoldsTheHeaderOnlyAndReplacesAnOldFile) {
