@@ -6,7 +6,9 @@
 // traced items of one product counts each of its lots once. The earliest and
 // latest production dates are taken per manifest and product over the rows of
 // both branches, so every production-date footer of a product shows the same
-// range.
+// range. The last sort key, the traced item, makes the order total: the
+// grouped columns tell every row apart, and rows that agree on the report's
+// keys come in the same order on every engine.
 const std::vector<std::string>& R203QueryLines() {
     static const std::vector<std::string> lines = [] {
         std::vector<std::string> out;
@@ -147,6 +149,7 @@ const std::vector<std::string>& R203QueryLines() {
               ,tmp.id_recepcao_produto
               ,tmp.tipo_certificado
               ,tmp.certificado_sanitario
+              ,tmp.id_recepcao_item_rastreado
 )SQL";
         std::size_t start = 0;
         for (std::size_t end; (end = text.find('\n', start)) != std::string::npos; start = end + 1)
@@ -165,4 +168,13 @@ const std::vector<std::string>& R203EmpresaQueryLines() {
         "where DORVEL.PERMISSAO_EMPRESA(EMPRESA.CODIGO_EMPRESA)=1",
         "order by empresa.razao_social"};
     return lines;
+}
+
+std::string R203ManifestSearchSql(const std::string& company, const std::string& from, const std::string& to) {
+    // Blanks as the window has always sent them.
+    std::string sql = "select /*PRG# 351*/ r.sequencial_romaneio \"Romaneio\",        TRUNC(r.data) \"Data\"   "
+                      "from dorvel_ven.romaneio r  where r.codigo_empresa =   " + company + "   ";
+    if (!from.empty() && !to.empty()) sql += "and r.data_saida between '" + from + "' and '" + to + "'    ";
+    sql += "and r.situacao = 'A'    order by r.data desc       ";
+    return sql;
 }

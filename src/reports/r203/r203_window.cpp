@@ -64,18 +64,6 @@ QString textoConsulta(long linhasLidas) {
     return QStringLiteral("Consultando o banco de dados... (%1 linhas lidas)").arg(linhasLidas);
 }
 
-// The manifest search text, blanks as the window has always sent it.
-std::string searchSql(const QString& company, const QString& from, const QString& to) {
-    std::string sql = "select /*PRG# 351*/ r.sequencial_romaneio \"Romaneio\",        TRUNC(r.data) \"Data\"   "
-                      "from dorvel_ven.romaneio r  where r.codigo_empresa =   " +
-                      company.toStdString() + "   ";
-    // With no period (a manifest was chosen, which empties the dates) the
-    // search lists every open manifest of the company.
-    if (!from.isEmpty() && !to.isEmpty())
-        sql += "and r.data_saida between '" + from.toStdString() + "' and '" + to.toStdString() + "'    ";
-    sql += "and r.situacao = 'A'    order by r.data desc       ";
-    return sql;
-}
 }  // namespace
 
 TF_RRelatorioCarregamentoRastreabilidade::TF_RRelatorioCarregamentoRastreabilidade(QWidget* parent)
@@ -184,8 +172,8 @@ void TF_RRelatorioCarregamentoRastreabilidade::edtRomaneioExit(QObject*) {
 }
 
 std::string TF_RRelatorioCarregamentoRastreabilidade::sqlPesquisaRomaneio() const {
-    return searchSql(QString::number(qint64(codigoEmpresaSelecionada())), edtDataInicial->dateText(),
-                     edtDataFinal->dateText());
+    return R203ManifestSearchSql(std::to_string(qint64(codigoEmpresaSelecionada())),
+                                 edtDataInicial->dateText().toStdString(), edtDataFinal->dateText().toStdString());
 }
 
 void TF_RRelatorioCarregamentoRastreabilidade::b_romaneioClick(QObject*) {
