@@ -71,10 +71,17 @@ void DemoWriter::writeManifest(int day, std::int64_t boxes)
         std::snprintf(text, sizeof text, "%07lld", static_cast<long long>(random_.between(1, 9999999)));
         seal = text;
     }
-    const std::int64_t manifest = nextManifest_++;
-    insertRow(romaneio_, manifest, company.codigo, calendar_.dateTime(day, minutes),
-              calendar_.dateTime(day, minutes + static_cast<int>(random_.between(180, 600))),
-              open ? "A" : "F", seal, plate(random_), random_.pick(drivers()));
+    const std::int64_t manifest = nextManifest_;
+    // The manifest numbers of a company come from a sequence that other
+    // branches share: now and then it jumps, so the numbers differ in their
+    // first digits and in their length (a search by the start of the number
+    // finds some of them).
+    nextManifest_ += manifest % 4 == 0 ? 996 : 1;
+    std::string departure = calendar_.dateTime(day, minutes + static_cast<int>(random_.between(180, 600)));
+    // Some trucks leave at midnight, which the clock writes with its time.
+    if (manifest % 7 == 0) departure = calendar_.dateTime(day + 1, 0);
+    insertRow(romaneio_, manifest, company.codigo, calendar_.dateTime(day, minutes), departure, open ? "A" : "F",
+              seal, plate(random_), random_.pick(drivers()));
 
     const auto orders = split(random_, boxes, random_.between(2, 6));
     for (const std::int64_t orderBoxes : orders) writeOrder(company, day, manifest, orderBoxes);
@@ -86,9 +93,12 @@ void DemoWriter::writeOrder(const Company& company, int day, std::optional<std::
                             std::int64_t boxes)
 {
     const std::int64_t order = nextOrder_++;
+    // The billing is a date; the invoicing of some manifests writes it as
+    // the midnight of that day, with its time.
+    std::optional<std::string> billed;
+    if (manifest) billed = *manifest % 3 == 0 ? calendar_.dateTime(day, 0) : calendar_.date(day);
     insertRow(pedido_, order, company.codigo, nextOrderNumber_[company.codigo]++, random_.pick(customers()),
-              calendar_.date(day - static_cast<int>(random_.between(1, 6))),
-              manifest ? std::optional<std::string>(calendar_.date(day)) : std::nullopt, manifest);
+              calendar_.date(day - static_cast<int>(random_.between(1, 6))), billed, manifest);
 
     std::vector<const Product*> line = productsOf(company);
     const auto items = split(random_, boxes, std::min<std::int64_t>(random_.between(2, 6), static_cast<std::int64_t>(line.size())));

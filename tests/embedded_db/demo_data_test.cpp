@@ -126,6 +126,12 @@ TEST_F(DemoData, HoldsTheRowsAMeatPackersReportNeeds)
          "SELECT count(*) FROM dorvel_ven.romaneio WHERE situacao = 'F' AND lacre_inspecao IS NOT NULL"},
         {"orders waiting for billing", "SELECT count(*) FROM dorvel_ven.pedido WHERE data_faturamento IS NULL"},
         {"suppliers with SIF", "SELECT count(*) FROM dorvel_mat.fornecedor WHERE sif IS NOT NULL"},
+        {"departures at midnight (stored as the day)",
+         "SELECT count(*) FROM dorvel_ven.romaneio WHERE data_saida GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]'"},
+        {"manifest numbers that start with 10", "SELECT count(*) FROM dorvel_ven.romaneio WHERE sequencial_romaneio "
+                                                "GLOB '10*'"},
+        {"manifest numbers that do not", "SELECT count(*) FROM dorvel_ven.romaneio WHERE sequencial_romaneio NOT "
+                                         "GLOB '10*'"},
     };
     for (const auto& fact : facts) EXPECT_GT(number(h, fact.countSql), 0) << fact.what;
 
@@ -140,6 +146,12 @@ TEST_F(DemoData, HoldsTheRowsAMeatPackersReportNeeds)
     EXPECT_EQ(number(h, "SELECT count(*) FROM dorvel_ven.romaneio WHERE data NOT GLOB "
                         "'[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] [0-9][0-9]:[0-9][0-9]:[0-9][0-9]'"),
               0);
+    // The billings the generator wrote at midnight with their time are
+    // stored as the day, as every date of the database.
+    EXPECT_EQ(number(h, "SELECT count(*) FROM dorvel_ven.pedido WHERE data_faturamento NOT GLOB "
+                        "'[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]'"),
+              0);
+    EXPECT_EQ(number(h, "SELECT count(*) FROM dorvel_ven.romaneio WHERE data_saida GLOB '* 00:00:00'"), 0);
     EXPECT_EQ(value(h, "SELECT count(*) FROM dorvel_ven.produto WHERE descricao = 'Picanha bovina resfriada'"), "1");
     EXPECT_EQ(value(h, "SELECT count(*) FROM dorvel_ven.produto WHERE descricao LIKE 'Lombo suíno%'"), "1");
     // The shipped weight of an item is the sum of its boxes.
