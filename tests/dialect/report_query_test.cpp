@@ -90,24 +90,18 @@ Cell null() { return {}; }
 TEST_F(ReportQuery, TheQueryTextHasTheExpectedShape)
 {
     const std::string sql = reportQueryText();
-    EXPECT_EQ(std::count(sql.begin(), sql.end(), '\n'), 139);
+    EXPECT_EQ(std::count(sql.begin(), sql.end(), '\n'), 82);
     const EngineText engine = replaceParameters(sql);
     EXPECT_EQ(engine.names, (std::vector<std::string>{"romaneio", "data_inicial", "data_final", "codigo_empresa"}));
 }
 
-TEST_F(ReportQuery, FirstBranchOuterJoinBecomesALeftJoin)
+TEST_F(ReportQuery, TheTranslationCallsTheEnginesOwnFunctions)
 {
     const OracleToSqlite tr(moduleConfig());
     const std::string out = tr.translate(replaceParameters(reportQueryText()).sql);
-    EXPECT_EQ(out.find("(+)"), std::string::npos);
-    EXPECT_EQ(out.find(",dorvel_mat.fornecedor"), std::string::npos);
-    EXPECT_NE(out.find(",dorvel_pcp.recepcao_item_rastreado ri LEFT JOIN dorvel_mat.fornecedor              f ON "
-                       "f.id_entidade  = r.id_entidade\r\n       where ri.id_recepcao_item_rastreado  = l.id_rastreio_origem"),
-              std::string::npos)
-        << out;
-    EXPECT_NE(out.find("to_char(coalesce(ri.sif,f.sif)) sif"), std::string::npos);
-    EXPECT_NE(out.find("to_char(decode(it.sif,null, l.codigo_sif, it.sif)) sif"), std::string::npos);
     EXPECT_EQ(out.find("nvl"), std::string::npos);
+    EXPECT_NE(out.find("coalesce(ri.data_producao,l.data_impressa) data_producao"), std::string::npos) << out;
+    EXPECT_NE(out.find("to_char(lt.sif) sif"), std::string::npos) << out;
 }
 
 TEST_F(ReportQuery, BothClausesOnGivesTheHandWrittenRows)

@@ -1,14 +1,31 @@
 #include "reports/r203/r203_query.h"
 
 // The report query with both optional clauses switched on; the last line is
-// empty. The second branch attaches to each lot at most one traced item of
-// its reception and product (the lowest id), so a reception with several
-// traced items of one product counts each of its lots once. The earliest and
-// latest production dates are taken per manifest and product over the rows of
-// both branches, so every production-date footer of a product shows the same
-// range. The last sort key, the traced item, makes the order total: the
-// grouped columns tell every row apart, and rows that agree on the report's
-// keys come in the same order on every engine.
+// empty. It counts and weighs the lots (boxes) of the manifests' orders as
+// two kinds:
+// - a lot that descends from a traced reception item, whose reception uses
+//   slaughter traceability and whose production-table item exists: its
+//   establishment number, certificate type and document and production date
+//   come from the traced item and fall back to the supplier's number, the
+//   reception's certificate and the lot's printing date;
+// - a lot without a traced origin: its establishment number comes from the
+//   production-table item or the lot itself, its reception is the one it came
+//   from (if any) with that reception's certificate, its traced item the
+//   lowest one of that reception and its product (so a reception with two
+//   traced items of a product counts each lot once), its production date the
+//   printing date.
+// The lot chain (order, item, lot) is walked once for both kinds; each lot
+// gets its report values in the inner view, and lots with equal values are
+// added up, which gives the rows that adding up each kind apart and then
+// both together gives. The earliest and latest production dates are taken
+// per manifest and product over all its rows, so every production-date
+// footer of a product shows the same range. A manifest's seal and a
+// product's description depend on the manifest and the product alone. The
+// last sort key, the traced item, makes the order total: the grouped
+// columns tell every row apart, so rows that agree on the report's keys come
+// in the same order on every engine. The joins are written in the order
+// that finds the rows (from the orders of the period or the manifest), so
+// a planner that keeps the written order of many joins still plans it well.
 const std::vector<std::string>& R203QueryLines() {
     static const std::vector<std::string> lines = [] {
         std::vector<std::string> out;
@@ -16,7 +33,7 @@ const std::vector<std::string>& R203QueryLines() {
    ,   tmp.lacre_inspecao
    ,   tmp.codigo_produto
    ,   tmp.descricao
-   ,   sum(tmp.quantidade_caixa)quantidade_caixa
+   ,   tmp.quantidade_caixa
    ,   tmp.sif
    ,   tmp.id_recepcao_produto
    ,   tmp.id_recepcao_item_rastreado
@@ -25,121 +42,64 @@ const std::vector<std::string>& R203QueryLines() {
    ,   tmp.data_producao
    ,   min(tmp.data_producao) over (partition by tmp.sequencial_romaneio, tmp.codigo_produto) dt_producao_min
    ,   max(tmp.data_producao) over (partition by tmp.sequencial_romaneio, tmp.codigo_produto) dt_producao_max
-   ,   sum(tmp.produzido)produzido
-   ,   sum(tmp.expedido)expedido
-   ,   sum(tmp.saldo)saldo
- from(select ro.sequencial_romaneio
-            ,ro.lacre_inspecao
-            ,pr.codigo_produto
-            ,pr.descricao
+   ,   tmp.produzido
+   ,   tmp.expedido
+   ,   tmp.saldo
+ from(select lt.sequencial_romaneio
+            ,max(lt.lacre_inspecao) lacre_inspecao
+            ,lt.codigo_produto
+            ,max(lt.descricao) descricao
             ,COUNT(1) QUANTIDADE_CAIXA
-            ,to_char(nvl(ri.sif,f.sif)) sif
-            ,r.id_recepcao_produto
-            ,ri.id_recepcao_item_rastreado
-            ,nvl(ri.tipo , r.tipo_certificado ) tipo_certificado
-            ,nvl(ri.documento, r.certificado_sanitario ) certificado_sanitario
-            ,nvl(ri.data_producao,l.data_impressa) data_producao
-            ,nvl(sum(l.peso),0) produzido
-            ,nvl(sum(ipl.peso),0) expedido
-            ,nvl(sum(l.peso - nvl(ipl.peso,0)),0) saldo
-        from dorvel_pcp.lote_entrada l
-            ,dorvel_ven.recepcao_produto r
-            ,dorvel_ven.produto pr
-            ,dorvel_ven.item_pedido_lote ipl
-            ,dorvel_ven.item_pedido i
-            ,dorvel_ven.pedido p
-            ,dorvel_ven.romaneio ro
-            ,dorvel_pcp.item_tabela_pcp it
-            ,dorvel_pcp.recepcao_item_rastreado ri
-            ,dorvel_mat.fornecedor              f
-       where f.id_entidade(+)  = r.id_entidade
-         and ri.id_recepcao_item_rastreado  = l.id_rastreio_origem
-         and ri.id_recepcao_produto          = r.id_recepcao_produto
-         and l.id_item_tabela_pcp = it.id_item_tabela_pcp
-         and l.id_item_pedido_lote = ipl.Id_Item_Pedido_Lote
-         and ipl.sequencial_item_pedido = i.sequencial_item_pedido
-         and i.sequencial_pedido = p.sequencial_pedido
-         and p.sequencial_romaneio = ro.sequencial_romaneio
-         and pr.sequencial_produto = l.sequencial_produto
-         /*ROMANEIO(I)*/ and ro.sequencial_romaneio = :ROMANEIO /*ROMANEIO(F)*/
-         /*PERIODO(I)*/ and p.data_faturamento between :data_inicial and :data_final /*PERIODO(F)*/
-         and p.codigo_empresa                = :CODIGO_EMPRESA
-         and r.utiliza_rastreabilidade_abate = 1
-       group by  ro.sequencial_romaneio
-                ,ro.lacre_inspecao
-                ,pr.codigo_produto
-                ,pr.descricao
-                ,pr.especie_volume
-                ,nvl(ri.sif,f.sif)
-                ,r.id_recepcao_produto
-                ,ri.id_recepcao_item_rastreado
-                ,r.tipo_certificado
-                ,r.certificado_sanitario
-                ,nvl(ri.data_producao,l.data_impressa)
-                ,ri.tipo
-                ,ri.documento
-
-            union all
-
-      select ro.sequencial_romaneio
-            ,ro.lacre_inspecao
-            ,pr.codigo_produto
-            ,pr.descricao
-            ,COUNT(1)  QUANTIDADE_CAIXA
-            ,to_char(decode(it.sif,null, l.codigo_sif, it.sif)) sif
-            ,rc.id_recepcao_produto id_recepcao_produto
-            ,rr.id_recepcao_item_rastreado id_recepcao_item_rastreado
-            ,rc.tipo_certificado tipo_certificado
-            ,rc.certificado_sanitario certificado_sanitario
-            ,l.data_impressa data_producao
-            ,nvl(sum(l.peso),0) produzido
-            ,nvl(sum(ipl.peso),0) expedido
-            ,nvl(sum(l.peso - nvl(ipl.peso,0)),0) saldo
-        from  dorvel_pcp.lote_entrada l
-             inner join dorvel_ven.produto pr on  (pr.sequencial_produto = l.sequencial_produto)
-             left outer join dorvel_pcp.item_tabela_pcp it on  ( l.id_item_tabela_pcp = it.id_item_tabela_pcp )
-             left outer join dorvel_ven.recepcao_produto rc on ( l.id_recepcao_origem = rc.id_recepcao_produto )
-             left outer join (select ri2.id_recepcao_produto
-                                    ,ri2.sequencial_produto
-                                    ,min(ri2.id_recepcao_item_rastreado) id_recepcao_item_rastreado
-                                from dorvel_pcp.recepcao_item_rastreado ri2
-                               group by ri2.id_recepcao_produto
-                                       ,ri2.sequencial_produto) rr on (rr.id_recepcao_produto = rc.id_recepcao_produto and rr.sequencial_produto = pr.sequencial_produto )
-            ,dorvel_ven.item_pedido_lote ipl
-            ,dorvel_ven.item_pedido i
-            ,dorvel_ven.pedido p
-            ,dorvel_ven.romaneio ro
-       where l.id_rastreio_origem is null
-         and l.id_item_pedido_lote = ipl.Id_Item_Pedido_Lote
-         and ipl.sequencial_item_pedido = i.sequencial_item_pedido
-         and i.sequencial_pedido = p.sequencial_pedido
-         and p.sequencial_romaneio = ro.sequencial_romaneio
-         /*ROMANEIO(I)*/ and ro.sequencial_romaneio = :ROMANEIO /*ROMANEIO(F)*/
-         /*PERIODO(I)*/ and p.data_faturamento between :data_inicial and :data_final /*PERIODO(F)*/
-         and p.codigo_empresa                = :CODIGO_EMPRESA
-       group by  ro.sequencial_romaneio
-                ,ro.lacre_inspecao
-                ,pr.codigo_produto
-                ,pr.descricao
-                ,pr.especie_volume
-                ,it.sif
-                ,l.codigo_sif
-                ,l.data_impressa
-                ,rc.tipo_certificado
-                ,rc.certificado_sanitario
-                ,rc.id_recepcao_produto
-                ,rr.id_recepcao_item_rastreado
+            ,to_char(lt.sif) sif
+            ,lt.id_recepcao_produto
+            ,lt.id_recepcao_item_rastreado
+            ,lt.tipo_certificado
+            ,lt.certificado_sanitario
+            ,lt.data_producao
+            ,nvl(sum(lt.peso),0) produzido
+            ,nvl(sum(lt.peso_expedido),0) expedido
+            ,nvl(sum(lt.peso - nvl(lt.peso_expedido,0)),0) saldo
+        from(select ro.sequencial_romaneio
+                   ,ro.lacre_inspecao
+                   ,pr.codigo_produto
+                   ,pr.descricao
+                   ,case when l.id_rastreio_origem is null then nvl(it.sif, l.codigo_sif) else nvl(ri.sif, f.sif) end sif
+                   ,nvl(r.id_recepcao_produto, rc.id_recepcao_produto) id_recepcao_produto
+                   ,nvl(ri.id_recepcao_item_rastreado
+                       ,(select min(rr.id_recepcao_item_rastreado)
+                           from dorvel_pcp.recepcao_item_rastreado rr
+                          where rr.id_recepcao_produto = rc.id_recepcao_produto
+                            and rr.sequencial_produto = pr.sequencial_produto)) id_recepcao_item_rastreado
+                   ,coalesce(ri.tipo, r.tipo_certificado, rc.tipo_certificado) tipo_certificado
+                   ,coalesce(ri.documento, r.certificado_sanitario, rc.certificado_sanitario) certificado_sanitario
+                   ,nvl(ri.data_producao,l.data_impressa) data_producao
+                   ,l.peso
+                   ,ipl.peso peso_expedido
+               from dorvel_ven.pedido p
+                    inner join dorvel_ven.romaneio ro on (ro.sequencial_romaneio = p.sequencial_romaneio)
+                    inner join dorvel_ven.item_pedido i on (i.sequencial_pedido = p.sequencial_pedido)
+                    inner join dorvel_ven.item_pedido_lote ipl on (ipl.sequencial_item_pedido = i.sequencial_item_pedido)
+                    inner join dorvel_pcp.lote_entrada l on (l.id_item_pedido_lote = ipl.Id_Item_Pedido_Lote)
+                    inner join dorvel_ven.produto pr on (pr.sequencial_produto = l.sequencial_produto)
+                    left outer join dorvel_pcp.item_tabela_pcp it on (it.id_item_tabela_pcp = l.id_item_tabela_pcp)
+                    left outer join dorvel_pcp.recepcao_item_rastreado ri on (ri.id_recepcao_item_rastreado = l.id_rastreio_origem)
+                    left outer join dorvel_ven.recepcao_produto r on (r.id_recepcao_produto = ri.id_recepcao_produto)
+                    left outer join dorvel_mat.fornecedor f on (f.id_entidade = r.id_entidade)
+                    left outer join dorvel_ven.recepcao_produto rc on (rc.id_recepcao_produto = l.id_recepcao_origem and l.id_rastreio_origem is null)
+              where (l.id_rastreio_origem is null or (r.utiliza_rastreabilidade_abate = 1 and it.id_item_tabela_pcp is not null))
+                /*ROMANEIO(I)*/ and ro.sequencial_romaneio = :ROMANEIO /*ROMANEIO(F)*/
+                /*PERIODO(I)*/ and p.data_faturamento between :data_inicial and :data_final /*PERIODO(F)*/
+                and p.codigo_empresa                = :CODIGO_EMPRESA
+            )lt
+       group by  lt.sequencial_romaneio
+                ,lt.codigo_produto
+                ,lt.id_recepcao_item_rastreado
+                ,lt.id_recepcao_produto
+                ,lt.data_producao
+                ,lt.sif
+                ,lt.tipo_certificado
+                ,lt.certificado_sanitario
      )tmp
-   group by tmp.sequencial_romaneio
-        ,   tmp.lacre_inspecao
-        ,   tmp.codigo_produto
-        ,   tmp.descricao
-        ,   tmp.sif
-        ,   tmp.id_recepcao_produto
-        ,   tmp.id_recepcao_item_rastreado
-        ,   tmp.tipo_certificado
-        ,   tmp.certificado_sanitario
-        ,   tmp.data_producao
      order by  tmp.sequencial_romaneio
               ,tmp.lacre_inspecao
               ,tmp.codigo_produto
