@@ -89,6 +89,9 @@ std::shared_ptr<SqliteSession> SqliteSession::open(const std::filesystem::path& 
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     sqlite3_limit(db, SQLITE_LIMIT_ATTACHED, 10);
     exec(db, "PRAGMA case_sensitive_like = ON");  // LIKE compares letters exactly, as the server does
+    // The sorts behind a report's groupings (a year of lots: some 25 MB) stay
+    // in memory instead of going through temporary files.
+    exec(db, "PRAGMA temp_store = MEMORY");
     for (const auto& [schema, file] : files) {
         Statement attach(db, "ATTACH DATABASE ?1 AS " + schema);
         attach.bind({Value(file.string())});
