@@ -225,3 +225,22 @@ TEST_F(PgSessionTest, ABlockRunsEachStatementWithItsParametersAndAsOne) {
 }
 
 }  // namespace
+
+namespace {
+
+// A statement read through a cursor runs with room for its sorts and
+// without JIT compilation; the settings end with its transaction, so a
+// statement run apart has the session's own.
+TEST_F(PgSessionTest, ACursorsStatementHasItsOwnSettingsThatEndWithIt) {
+    auto session = openSession();
+    const auto settings = [](const std::string& alias) {
+        return "select current_setting('work_mem') " + alias + "_mem, current_setting('jit') " + alias + "_jit";
+    };
+    EXPECT_EQ(rowsOf(*session, settings("cursor")).at(0), (std::vector<Value>{Value("64MB"), Value("off")}));
+    session->execute("create table ajustes as " + settings("session"), {});
+    const auto apart = rowsOf(*session, "select * from ajustes").at(0);
+    EXPECT_NE(apart.at(0), Value("64MB"));
+    EXPECT_NE(apart.at(1), Value("off")) << "the server's default is on";
+}
+
+}  // namespace

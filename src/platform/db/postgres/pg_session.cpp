@@ -97,7 +97,12 @@ std::unique_ptr<Cursor> PgSession::open(const std::string& sql, const std::vecto
     Statement declare = translation.statements.front();
     declare.sql = "DECLARE " + name + " NO SCROLL CURSOR FOR " + declare.sql;
     if (openCursors_ == 0 && !connection_->inTransaction()) {
-        connection_->run("BEGIN");
+        // What a statement read to its end needs, for the transaction its
+        // cursor lives in only: room for its sorts and hashes in memory (a
+        // year of R203 sorts some 60 MB across its workers, and spills to
+        // disk at the default 4 MB), and no JIT compilation, which costs a
+        // report's statement more than it saves.
+        connection_->run("BEGIN; SET LOCAL work_mem = '64MB'; SET LOCAL jit = off");
         cursorTransaction_ = true;
         try {
             run(declare, values);
