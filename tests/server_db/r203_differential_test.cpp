@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -72,6 +73,15 @@ protected:
     void SetUp() override {
         if (!PgServer::find()) GTEST_SKIP() << "needs the tests' PostgreSQL cluster; ctest starts it";
     }
+    // Runs compare for companies 1 to 3, each with a connection of the
+    // module's kind on each engine: "PG_R203" and "EMB_R203".
+    void forEachCompany(DemoOnBothEngines& demo, const std::function<void(int)>& compare) {
+        for (const int company : {1, 2, 3}) {
+            auto server = demo.connect("PG_R203", demo.serverLogin(), company);
+            auto embedded = demo.connect("EMB_R203", demo.embeddedLogin(), company);
+            compare(company);
+        }
+    }
     static std::map<std::pair<std::uint64_t, std::int64_t>, std::unique_ptr<DemoOnBothEngines>> demos_;
 };
 std::map<std::pair<std::uint64_t, std::int64_t>, std::unique_ptr<DemoOnBothEngines>> R203OnBothEngines::demos_;
@@ -79,9 +89,7 @@ std::map<std::pair<std::uint64_t, std::int64_t>, std::unique_ptr<DemoOnBothEngin
 TEST_P(R203OnBothEngines, PeriodAndManifestRowsAreIdentical) {
     DemoOnBothEngines& demo = this->demo();
     std::size_t printed = 0;
-    for (const int company : {1, 2, 3}) {
-        auto server = demo.connect("PG_R203", demo.serverLogin(), company);
-        auto embedded = demo.connect("EMB_R203", demo.embeddedLogin(), company);
+    forEachCompany(demo, [&](int company) {
 
         R203Escolha period;
         period.codigoEmpresa = company;
@@ -103,7 +111,7 @@ TEST_P(R203OnBothEngines, PeriodAndManifestRowsAreIdentical) {
             expectSameRows(r203Rows("PG_R203", manifest), embeddedManifest,
                            "manifest " + manifest.textoRomaneio.toStdString());
         }
-    }
+    });
     EXPECT_GT(printed, 50u) << "the comparison needs rows to compare";
 }
 
@@ -121,9 +129,7 @@ std::vector<double> days(const std::string& alias, const std::string& sql, int c
 TEST_P(R203OnBothEngines, PeriodsEndingOnABillingDayAreIdentical) {
     DemoOnBothEngines& demo = this->demo();
     std::size_t lastDayManifests = 0;
-    for (const int company : {1, 2, 3}) {
-        auto server = demo.connect("PG_R203", demo.serverLogin(), company);
-        auto embedded = demo.connect("EMB_R203", demo.embeddedLogin(), company);
+    forEachCompany(demo, [&](int company) {
         for (const double last : days("EMB_R203",
                                       "select distinct trunc(p.data_faturamento) from dorvel_ven.pedido p where "
                                       "p.codigo_empresa = :empresa and p.sequencial_romaneio is not null order by 1",
@@ -149,7 +155,7 @@ TEST_P(R203OnBothEngines, PeriodsEndingOnABillingDayAreIdentical) {
                     << "manifest " << manifest.toString() << " billed on " << platform::toIsoText(last);
             }
         }
-    }
+    });
     EXPECT_GT(lastDayManifests, 2u);
 }
 
@@ -165,9 +171,7 @@ TEST_P(R203OnBothEngines, ManifestSearchesFindTheSameManifests) {
     // Enough manifests that some are open in every company.
     DemoOnBothEngines& demo = this->demo(30000);
     std::size_t found = 0;
-    for (const int company : {1, 2, 3}) {
-        auto server = demo.connect("PG_R203", demo.serverLogin(), company);
-        auto embedded = demo.connect("EMB_R203", demo.embeddedLogin(), company);
+    forEachCompany(demo, [&](int company) {
         // The period ends on the last day with a departure at midnight.
         const std::vector<double> midnights =
             days("EMB_R203",
@@ -194,7 +198,7 @@ TEST_P(R203OnBothEngines, ManifestSearchesFindTheSameManifests) {
             expectSameRows(searched("PG_R203", search, where), embeddedRows, where);
             found += embeddedRows.size();
         }
-    }
+    });
     EXPECT_GT(found, 5u) << "the searches must find manifests to compare";
 }
 
