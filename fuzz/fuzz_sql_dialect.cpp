@@ -19,8 +19,7 @@ const platform::db::dialect::OracleToSqlite& translator() {
 }
 
 const platform::db::dialect::OracleToPostgres& serverTranslator() {
-    static const platform::db::dialect::OracleToPostgres instance(
-        {{"dorvel.dorvel_session"}, {"dorvel.habilita_papel", "dorvel.encerra_papel"}});
+    static const platform::db::dialect::OracleToPostgres instance({{"dorvel.dorvel_session"}});
     return instance;
 }
 }  // namespace

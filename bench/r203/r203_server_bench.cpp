@@ -2,6 +2,8 @@
 
 #include "db/demo/demo_data.h"
 #include "db/demo/server_loader.h"
+#include "db/postgres/contract.h"
+#include "platform/db/postgres/role_challenge.h"
 #include "platform/db/dialect/oracle_to_postgres.h"
 #include "platform/db/sql_parameters.h"
 
@@ -48,9 +50,7 @@ std::string prepareDatabase(const std::string& adminUri, std::int64_t lots, cons
                     seconds(started));
     } else {
         PGconn* conn = PQconnectdb(uri.c_str());
-        const char* values[] = {rolePassword.c_str()};
-        PQclear(PQexecParams(conn, "UPDATE dorvel.funcao_banco SET senha_hash = crypt($1, gen_salt('bf', 8))", 1,
-                             nullptr, values, nullptr, nullptr, 0));
+        PQclear(PQexec(conn, dorvel::server::roleVerifierSql("DORVEL_USER", rolePassword, 1000).c_str()));
         PQfinish(conn);
     }
     // The module's address: the same database without the administrator's credentials.
@@ -62,12 +62,20 @@ std::string prepareDatabase(const std::string& adminUri, std::int64_t lots, cons
 BareLibpq::BareLibpq(const std::string& address, const std::string& role, const std::string& rolePassword)
     : conn_(PQconnectdb((address + "&user=demo&password=demo").c_str()), PQfinish) {
     if (PQstatus(conn_.get()) != CONNECTION_OK) throw std::runtime_error(PQerrorMessage(conn_.get()));
+    // The role's password proved as the session proves it (role_challenge.h).
+    const std::string challenge = singleValue(conn_.get(), "SELECT dorvel.desafio_papel('" + role + "')");
+    const std::size_t first = challenge.find(':'), second = challenge.find(':', first + 1);
+    namespace pg = platform::db::postgres;
+    const std::string proof =
+        pg::toHex(pg::roleProof(rolePassword, pg::fromHex(challenge.substr(0, first)),
+                                std::stoi(challenge.substr(first + 1, second - first - 1)),
+                                pg::fromHex(challenge.substr(second + 1)), role));
     for (const std::string& s :
-         {std::string("SELECT dorvel.inicia_sessao()"),
-          "SELECT dorvel.habilita_papel('" + role + "', '" + rolePassword + "')", std::string("SET ROLE dorvel_user"),
-          "SELECT dorvel.encerra_papel('" + role + "')", std::string("SET datestyle = 'ISO, DMY'"),
-          std::string("SET join_collapse_limit = 16"), std::string("SET from_collapse_limit = 16"),
-          std::string("SET search_path = \"$user\", public, pg_catalog")})
+         {std::string("SELECT dorvel.inicia_sessao()"), "SELECT dorvel.habilita_papel('" + role + "', '" + proof + "')",
+          std::string("SET ROLE dorvel_user"), "SELECT dorvel.encerra_papel('" + role + "')",
+          std::string("SET datestyle = 'ISO, DMY'"), std::string("SET join_collapse_limit = 16"),
+          std::string("SET from_collapse_limit = 16"), std::string("SET search_path = \"$user\", public, pg_catalog"),
+          std::string("SET work_mem = '64MB'"), std::string("SET jit = off")})
         PQclear(PQexec(conn_.get(), s.c_str()));
 }
 

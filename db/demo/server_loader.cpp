@@ -3,6 +3,7 @@
 #include "db/attached_database.h"
 #include "db/catalogue/catalogue.h"
 #include "db/postgres/contract.h"
+#include "db/server/password_hash.h"
 #include "db/server/statement.h"
 
 #include <libpq-fe.h>
@@ -316,8 +317,7 @@ ServerLoad loadDemoServer(const std::string& uri, const embedded::DemoOptions& o
         report("indexes and server routines", 0.9);
         server.run(contractIndexesSql());
         server.run(contractRoutinesSql(role));
-        server.run("INSERT INTO dorvel.funcao_banco (funcao, senha_hash) VALUES (upper($1), crypt($2, gen_salt('bf', 8)))",
-                   {role, options.rolePassword});
+        server.run(roleVerifierSql(role, options.rolePassword, embedded::kPasswordIterations));
         // What stood in the ERP's schemas and the load did not make again
         // was somebody else's.
         std::vector<std::string> lost;

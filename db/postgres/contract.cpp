@@ -2,6 +2,7 @@
 
 #include "db/catalogue/ddl.h"
 #include "platform/db/postgres/oracle_runtime.h"
+#include "platform/db/postgres/role_challenge.h"
 
 namespace dorvel::server {
 namespace {
@@ -88,21 +89,61 @@ BEGIN
     DELETE FROM pg_temp.inconsistencia_contabilizacao;
 END $$;
 
--- SET ROLE ... IDENTIFIED BY: the password is checked here; then the
--- session may take on the role for the one statement that follows
--- (SET ROLE), after which encerra_papel takes that leave back. All three
--- run in one transaction, so no other session ever sees the membership.
-CREATE FUNCTION dorvel.habilita_papel(papel text, senha text) RETURNS void
+-- SET ROLE ... IDENTIFIED BY without the password reaching the server
+-- (platform/db/postgres/role_challenge.h): desafio_papel gives the session
+-- the role's salt and iteration count and a one-time random challenge;
+-- habilita_papel takes the proof the password makes of it, checks it
+-- against the stored key and lets the session take on the role for the one
+-- statement that follows (SET ROLE), after which encerra_papel takes that
+-- leave back. The last three run in one transaction, so no other session
+-- ever sees the membership. A challenge serves one proof, for five minutes.
+CREATE FUNCTION dorvel.desafio_papel(papel text) RETURNS text
 LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, public AS $$
 DECLARE
     nome text := upper(papel);
-    guardada text;
+    registro dorvel.funcao_banco;
+    desafio bytea := gen_random_bytes(32);
 BEGIN
-    SELECT f.senha_hash INTO guardada FROM dorvel.funcao_banco f WHERE f.funcao = nome;
+    SELECT * INTO registro FROM dorvel.funcao_banco f WHERE f.funcao = nome;
     IF NOT FOUND THEN
         RAISE EXCEPTION 'ORA-01919: a função ''%'' não existe', nome USING ERRCODE = '42704';
     END IF;
-    IF senha IS NULL OR crypt(senha, guardada) <> guardada THEN
+    DELETE FROM dorvel.desafio_papel d
+     WHERE d.processo = pg_backend_pid() OR d.criado_em < LOCALTIMESTAMP - interval '5 minutes';
+    INSERT INTO dorvel.desafio_papel (processo, funcao, desafio, criado_em)
+    VALUES (pg_backend_pid(), nome, desafio, LOCALTIMESTAMP);
+    RETURN encode(registro.senha_salt, 'hex') || ':' || registro.iteracoes || ':' || encode(desafio, 'hex');
+END $$;
+CREATE FUNCTION dorvel.habilita_papel(papel text, prova text) RETURNS void
+LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, public AS $$
+DECLARE
+    nome text := upper(papel);
+    guardada bytea;
+    desafio bytea;
+    recebida bytea;
+    assinatura bytea;
+    chave bytea;
+BEGIN
+    SELECT f.chave_guardada INTO guardada FROM dorvel.funcao_banco f WHERE f.funcao = nome;
+    IF NOT FOUND THEN
+        RAISE EXCEPTION 'ORA-01919: a função ''%'' não existe', nome USING ERRCODE = '42704';
+    END IF;
+    DELETE FROM dorvel.desafio_papel d
+     WHERE d.processo = pg_backend_pid() AND d.funcao = nome AND d.criado_em >= LOCALTIMESTAMP - interval '5 minutes'
+    RETURNING d.desafio INTO desafio;
+    BEGIN
+        recebida := decode(prova, 'hex');
+    EXCEPTION WHEN others THEN
+        recebida := NULL;
+    END;
+    IF desafio IS NOT NULL AND length(recebida) = length(guardada) THEN
+        assinatura := hmac(desafio || convert_to(nome, 'UTF8'), guardada, 'sha256');
+        chave := recebida;
+        FOR i IN 0 .. length(chave) - 1 LOOP
+            chave := set_byte(chave, i, get_byte(recebida, i) # get_byte(assinatura, i));
+        END LOOP;
+    END IF;
+    IF chave IS NULL OR digest(chave, 'sha256') <> guardada THEN
         RAISE EXCEPTION 'ORA-01979: senha ausente ou inválida para a função ''%''', nome USING ERRCODE = '28P01';
     END IF;
     EXECUTE format('GRANT %I TO %I', lower(nome), session_user);
@@ -121,6 +162,22 @@ GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA dorvel_ven, dorvel_
     replaceAll(sql, "%ROLE%", role);
     replaceAll(sql, "%SESSION_TABLES%", catalogue::serverSessionTablesSql());
     return platform::db::postgres::oracleRuntimeSql() + sql;
+}
+
+std::string roleVerifierSql(const std::string& role, std::string_view password, int iterations)
+{
+    namespace pg = platform::db::postgres;
+    const pg::RoleVerifier verifier = pg::makeRoleVerifier(password, iterations);
+    std::string name;
+    for (char c : role) {
+        name += (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+        if (c == '\'') name += '\'';
+    }
+    return "INSERT INTO dorvel.funcao_banco (funcao, senha_salt, chave_guardada, iteracoes) VALUES ('" + name +
+           "', decode('" + pg::toHex(verifier.salt) + "', 'hex'), decode('" + pg::toHex(verifier.storedKey) +
+           "', 'hex'), " + std::to_string(verifier.iterations) +
+           ") ON CONFLICT (funcao) DO UPDATE SET senha_salt = EXCLUDED.senha_salt, chave_guardada = "
+           "EXCLUDED.chave_guardada, iteracoes = EXCLUDED.iteracoes, alterado_em = LOCALTIMESTAMP(0)";
 }
 
 }  // namespace dorvel::server

@@ -331,3 +331,17 @@ TEST(DialectTranslate, LongStatementsAreTranslatedOrRefusedWithinBounds)
     EXPECT_EQ(deepest.find("ora_add(ora_add("), std::string("select ").size()) << deepest.substr(0, 80);
     EXPECT_THROW(embedded.translate(sum(1001)), DialectError);
 }
+
+// On the server SET ROLE keeps its password out of every statement: the
+// session proves it apart (postgres/role_challenge.h).
+TEST(DialectTranslate, ServerSetRoleCarriesNoPasswordInItsStatements)
+{
+    const platform::db::dialect::OracleToPostgres server({{"dorvel.dorvel_session"}});
+    const auto t = server.translate("SET ROLE DORVEL_USER IDENTIFIED BY Segredo0Do0Papel");
+    ASSERT_TRUE(t.roleRequest.has_value());
+    EXPECT_EQ(t.roleRequest->role, "DORVEL_USER");
+    EXPECT_EQ(t.roleRequest->password, "Segredo0Do0Papel");
+    ASSERT_EQ(t.statements.size(), 1u);
+    EXPECT_EQ(t.statements[0].sql, "SET ROLE \"dorvel_user\"");
+    EXPECT_FALSE(server.translate("select 1 from dual").roleRequest.has_value());
+}

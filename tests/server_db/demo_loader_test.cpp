@@ -7,6 +7,7 @@
 #include "temp_dir.h"
 
 #include "db/demo/server_loader.h"
+#include "platform/db/postgres/role_challenge.h"
 
 #include <libpq-fe.h>
 
@@ -36,6 +37,20 @@ bool canLogIn(const PgServer& server, const std::string& database, const std::st
     const std::string uri = "postgresql://" + user + ":" + password + "@" + address.substr(std::string("postgresql://").size());
     std::unique_ptr<PGconn, decltype(&PQfinish)> conn(PQconnectdb(uri.c_str()), PQfinish);
     return PQstatus(conn.get()) == CONNECTION_OK;
+}
+
+// Whether the role's stored key is the one password makes (role_challenge.h).
+bool rolePasswordIs(const PgDatabase& db, const std::string& password) {
+    std::unique_ptr<PGconn, decltype(&PQfinish)> conn(PQconnectdb(db.adminUri().c_str()), PQfinish);
+    std::unique_ptr<PGresult, decltype(&PQclear)> row(
+        PQexec(conn.get(), "SELECT encode(senha_salt, 'hex'), iteracoes, encode(chave_guardada, 'hex') "
+                           "FROM dorvel.funcao_banco WHERE funcao = 'DORVEL_USER'"),
+        PQclear);
+    if (PQntuples(row.get()) != 1) return false;
+    namespace pg = platform::db::postgres;
+    const pg::Bytes key = pg::roleStoredKey(password, pg::fromHex(PQgetvalue(row.get(), 0, 0)),
+                                            std::stoi(PQgetvalue(row.get(), 0, 1)));
+    return pg::toHex(key) == PQgetvalue(row.get(), 0, 2);
 }
 
 class ServerDemoLoad : public ::testing::Test {
@@ -85,8 +100,7 @@ TEST_F(ServerDemoLoad, ARefusedLoadKeepsTheRolePasswordFileOfTheLoadBefore) {
     const std::string written = fileText(secret);
     ASSERT_FALSE(written.empty());
     const std::string rolePassword = written.substr(0, written.find('\n'));
-    EXPECT_TRUE(holds(db, "SELECT 1 FROM dorvel.funcao_banco WHERE senha_hash = crypt('" + rolePassword +
-                              "', senha_hash)"))
+    EXPECT_TRUE(rolePasswordIs(db, rolePassword))
         << "the file holds the password the database was loaded with";
 
     // Loaded already (no --replace), and a wrong password of the server's superuser.
@@ -118,8 +132,7 @@ CREATE EVENT TRIGGER falha_no_meio ON ddl_command_end EXECUTE FUNCTION public.fa
     EXPECT_NE(refusal.find("simulated failure"), std::string::npos) << refusal;
     EXPECT_TRUE(holds(db, "SELECT 1 FROM dorvel_fis.empresa WHERE razao_social = 'Antes da troca'"))
         << "the old schemas and their rows are gone";
-    EXPECT_TRUE(holds(db, "SELECT 1 FROM dorvel.funcao_banco WHERE senha_hash = crypt('" + options_.rolePassword +
-                              "', senha_hash)"));
+    EXPECT_TRUE(rolePasswordIs(db, options_.rolePassword));
     EXPECT_EQ(replacementRefusal(db), "") << "with nothing in the way the replacement goes through";
 }
 
@@ -153,8 +166,7 @@ TEST_F(ServerDemoLoad, ObjectsOfOthersInTheWayAreNamedAndKept) {
         EXPECT_NE(refusal.find(other.name), std::string::npos) << other.name << " is not named in: " << refusal;
         EXPECT_NE(refusal.find("nothing was changed"), std::string::npos) << refusal;
         EXPECT_TRUE(holds(db, other.check)) << other.name << " is gone";
-        EXPECT_TRUE(holds(db, "SELECT 1 FROM dorvel.funcao_banco WHERE senha_hash = crypt('" + options_.rolePassword +
-                                  "', senha_hash)"))
+        EXPECT_TRUE(rolePasswordIs(db, options_.rolePassword))
             << "the ERP's schemas changed";
         db.exec(other.drop);
     }

@@ -11,6 +11,9 @@
 #include <gtest/gtest.h>
 #include <libpq-fe.h>
 
+#include <fstream>
+#include <iterator>
+
 using namespace platform::db;
 using testsupport::DemoOnBothEngines;
 using testsupport::PgServer;
@@ -91,6 +94,48 @@ TEST_F(ServerContract, TheRolePasswordIsCheckedByTheServerAndOnlyTheRoleReadsThe
     EXPECT_STREQ(PQresultErrorField(result, PG_DIAG_SQLSTATE), "42501");
     PQclear(result);
     PQfinish(raw);
+}
+
+// The role's secret never travels to the server: not as statement text,
+// not in a bound value, not in an error. Read in the server's log with every
+// statement logged, with its duration and its parameters, for a right, a
+// wrong and an unknown role's secret.
+TEST_F(ServerContract, TheRoleSecretReachesNeitherTheServersLogNorItsErrors) {
+    const PgServer& cluster = *PgServer::find();
+    const std::string database = demo_->server().name();
+    cluster.exec("postgres", "ALTER DATABASE " + database + " SET log_statement = 'all'; ALTER DATABASE " + database +
+                                 " SET log_min_duration_statement = 0");
+    const std::string secret = demo_->rolePassword();
+    const std::string wrongSecret = "W" + secret.substr(1);
+    std::vector<std::string> errors;
+    {
+        Connection logged("PG_LOGGED");
+        logged.setParams(demo_->serverLogin());
+        logged.openOwn();
+        errors.push_back(errorOf("PG_LOGGED", "SET ROLE DORVEL_USER IDENTIFIED BY " + wrongSecret));
+        errors.push_back(errorOf("PG_LOGGED", "SET ROLE OUTRO_PAPEL IDENTIFIED BY " + secret));
+        EXPECT_EQ(errorOf("PG_LOGGED", "SET ROLE DORVEL_USER IDENTIFIED BY " + secret), "");
+        EXPECT_FALSE(rowsOf("PG_LOGGED", "select count(*) n from dorvel_ven.pedido").empty());
+        // A proof that reached the log is no good a second time.
+        EXPECT_NE(errorOf("PG_LOGGED", "select dorvel.habilita_papel('DORVEL_USER', '" +
+                                           std::string(64, '0') + "')"),
+                  "");
+    }
+    cluster.exec("postgres", "ALTER DATABASE " + database + " RESET log_statement; ALTER DATABASE " + database +
+                                 " RESET log_min_duration_statement");
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(errors[0].find("ORA-01979"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[1].find("ORA-01919"), std::string::npos) << errors[1];
+    for (const std::string& error : errors) {
+        EXPECT_EQ(error.find(secret.substr(1)), std::string::npos) << error;
+    }
+
+    std::ifstream in(cluster.logFile());
+    ASSERT_TRUE(in) << cluster.logFile();
+    const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(log.find("habilita_papel"), std::string::npos) << "the session's statements are in the log";
+    EXPECT_NE(log.find("duration:"), std::string::npos);
+    EXPECT_EQ(log.find(secret.substr(1)), std::string::npos) << "the role's secret is in the server's log";
 }
 
 TEST_F(ServerContract, ServerRoutinesAnswerAsOnTheEmbeddedEngine) {

@@ -22,6 +22,8 @@ public:
     // login roles belong to the whole cluster, so tests that load the demo
     // in parallel give its users this one.
     std::string runPassword() const { return "p" + password_.substr(0, 20); }
+    // The cluster's server log (scripts/test-postgres.sh writes it there).
+    std::string logFile() const { return socketDir_ + "/server.log"; }
     // Runs SQL as the superuser; throws with the server's message.
     void exec(const std::string& database, const std::string& sql) const;
     // The number of rows a query as the superuser returns.

@@ -75,9 +75,8 @@ const std::string& serverTemplate(const PgServer& server) {
         const std::string schemas = "dorvel_ven, dorvel_pcp, dorvel_fis, dorvel_mat";
         server.exec(building, "BEGIN;" + dorvel::server::contractTablesSql() + dorvel::server::contractIndexesSql() +
                                   dorvel::server::contractRoutinesSql("dorvel_user") +
-                                  "INSERT INTO dorvel.funcao_banco (funcao, senha_hash) VALUES "
-                                  "('DORVEL_USER', crypt('" + std::string(TestDatabase::kRolePassword) +
-                                  "', gen_salt('bf', 4)));"
+                                  dorvel::server::roleVerifierSql("DORVEL_USER", TestDatabase::kRolePassword, 1000) +
+                                  ";"
                                   "INSERT INTO dorvel_fis.empresa (codigo_empresa, razao_social) VALUES "
                                   "(1, 'Frigorífico Alfa Ltda'), (2, 'Laticínios União S.A.'), "
                                   "(3, 'Carnes Sigilosas ME');"

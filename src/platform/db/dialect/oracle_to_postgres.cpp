@@ -340,18 +340,10 @@ OracleToPostgres::Translation OracleToPostgres::translate(std::string_view sql) 
     Translation out;
     out.quotedNames = quotedNames(tokens);
     switch (formOf(tokens)) {
-    case StatementForm::SetRole: {
-        const RoleRequest request = parseSetRole(tokens);
-        const RoleRoutines& routines = config_.roleRoutines;
-        if (routines.enable.empty() || routines.release.empty())
-            throw DialectError("SET ROLE ... IDENTIFIED BY needs the database's role routines, and none are configured");
-        out.statements.push_back({"SELECT " + routines.enable + "(" + sqlLiteral(request.role) + ", "
-                                      + sqlLiteral(request.password) + ")",
-                                  {}});
-        out.statements.push_back({"SET ROLE " + roleIdentifier(request.role), {}});
-        out.statements.push_back({"SELECT " + routines.release + "(" + sqlLiteral(request.role) + ")", {}});
+    case StatementForm::SetRole:
+        out.roleRequest = parseSetRole(tokens);
+        out.statements.push_back({"SET ROLE " + roleIdentifier(out.roleRequest->role), {}});
         break;
-    }
     case StatementForm::Block:
         for (const BlockStatement& statement : splitBlock(tokens)) {
             if (statement.routine.empty()) {

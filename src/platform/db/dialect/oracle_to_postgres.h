@@ -1,5 +1,8 @@
 #pragma once
 #include "platform/db/dialect/dialect_error.h"
+#include "platform/db/dialect/statement_forms.h"
+
+#include <optional>
 
 #include <set>
 #include <string>
@@ -20,11 +23,11 @@ namespace platform::db::dialect {
 //   calls it without parentheses; a 2-part routine is already a function;
 // - "BEGIN stmt; ... END;" becomes one statement per part, a procedure call
 //   as "SELECT function(args)";
-// - "SET ROLE name IDENTIFIED BY password" becomes the server's check of the
-//   role password, "SELECT <RoleRoutines::enable>('name', 'password')",
-//   then "SET ROLE" of that role and "SELECT <RoleRoutines::release>('name')",
-//   which takes back the leave to take it on (the session runs the three as
-//   one transaction);
+// - "SET ROLE name IDENTIFIED BY password" becomes "SET ROLE" of the role
+//   as the server names it, and the role and its password go apart
+//   (Translation::roleRequest): the session proves the password to the
+//   server without sending it (postgres/role_challenge.h) before it runs
+//   the statement;
 // - session-private tables (Config::sessionTables) move to pg_temp;
 // - the empty literal '' is NULL, as on the server;
 // - SYSDATE -> LOCALTIMESTAMP(0); the bare USER -> the login user's name as
@@ -40,14 +43,8 @@ namespace platform::db::dialect {
 // Nulls already sort last ascending and first descending, as on the server.
 class OracleToPostgres {
 public:
-    // The database's functions behind SET ROLE ... IDENTIFIED BY.
-    struct RoleRoutines {
-        std::string enable;   // (role, password): checks the password, lets the session take on the role
-        std::string release;  // (role): takes that leave back
-    };
     struct Config {
         std::set<std::string> sessionTables;  // lower-case schema.table: "app.session_rows"
-        RoleRoutines roleRoutines;
     };
     struct Statement {
         std::string sql;
@@ -59,6 +56,9 @@ public:
     struct Translation {
         std::vector<Statement> statements;  // run one after the other
         std::set<std::string> quotedNames;  // names written in double quotes, without them
+        // SET ROLE ... IDENTIFIED BY: the role and its password, which no
+        // statement holds.
+        std::optional<RoleRequest> roleRequest;
     };
 
     explicit OracleToPostgres(Config config);

@@ -7,7 +7,7 @@
 namespace platform::db::postgres {
 
 PgDriver::PgDriver(Config config)
-    : config_(std::move(config)), translator_(dialect::OracleToPostgres::Config{config_.sessionTables, config_.roleRoutines}) {}
+    : config_(std::move(config)), translator_(dialect::OracleToPostgres::Config{config_.sessionTables}) {}
 
 bool PgDriver::isServerAddress(std::string_view s) {
     std::size_t i = 0;
@@ -26,7 +26,8 @@ bool PgDriver::accepts(std::string_view serverName) const { return isServerAddre
 
 std::shared_ptr<Session> PgDriver::open(const ParameterList& params) const {
     return PgSession::open(params.value("SERVER NAME").value_or(""), params.value("USER NAME").value_or(""),
-                           params.value("PASSWORD").value_or(""), config_.sessionStart, translator_);
+                           params.value("PASSWORD").value_or(""), config_.sessionStart, config_.roleRoutines,
+                           translator_);
 }
 
 }  // namespace platform::db::postgres

@@ -1,6 +1,7 @@
 #pragma once
 #include "platform/db/dialect/oracle_to_postgres.h"
 #include "platform/db/driver.h"
+#include "platform/db/postgres/role_challenge.h"
 
 #include <set>
 #include <string>
@@ -15,7 +16,7 @@ public:
     struct Config {
         std::set<std::string> sessionTables;  // moved to the session's own temporary schema
         std::string sessionStart;             // run on every new session, after logging in
-        dialect::OracleToPostgres::RoleRoutines roleRoutines;
+        RoleRoutines roleRoutines;
     };
 
     explicit PgDriver(Config config);

@@ -65,6 +65,7 @@ private:
 
 std::shared_ptr<PgSession> PgSession::open(const std::string& server, const std::string& user,
                                            const std::string& password, const std::string& sessionStart,
+                                           const RoleRoutines& roleRoutines,
                                            const dialect::OracleToPostgres& translator) {
     // User names match without regard to letter case, as unquoted names on
     // the server do: the login roles are kept in lower case.
@@ -86,7 +87,7 @@ std::shared_ptr<PgSession> PgSession::open(const std::string& server, const std:
     // arithmetic, one-argument TO_CHAR) come before the built-in ones.
     connection->run("SET search_path = \"$user\", public, pg_catalog");
     if (!sessionStart.empty()) connection->run(sessionStart);
-    return std::shared_ptr<PgSession>(new PgSession(std::move(connection), translator));
+    return std::shared_ptr<PgSession>(new PgSession(std::move(connection), roleRoutines, translator));
 }
 
 std::unique_ptr<Cursor> PgSession::open(const std::string& sql, const std::vector<Value>& values) {
@@ -164,14 +165,20 @@ void PgSession::run(const Statement& statement, const std::vector<Value>& values
 }
 
 void PgSession::runGuarded(const std::vector<Statement>& statements, const std::vector<Value>& values) {
+    runAsOne(statements.size() > 1, [&] {
+        for (const Statement& statement : statements) run(statement, values);
+    });
+}
+
+void PgSession::runAsOne(bool severalStatements, const std::function<void()>& steps) {
     const bool inside = connection_->inTransaction();
-    if (!inside && statements.size() == 1) {
-        run(statements.front(), values);
+    if (!inside && !severalStatements) {
+        steps();
         return;
     }
     connection_->run(inside ? "SAVEPOINT relatorios_statement" : "BEGIN");
     try {
-        for (const Statement& statement : statements) run(statement, values);
+        steps();
     } catch (...) {
         PQclear(PQexec(connection_->handle(),
                        inside ? "ROLLBACK TO SAVEPOINT relatorios_statement; RELEASE SAVEPOINT relatorios_statement"
@@ -181,9 +188,42 @@ void PgSession::runGuarded(const std::vector<Statement>& statements, const std::
     connection_->run(inside ? "RELEASE SAVEPOINT relatorios_statement" : "COMMIT");
 }
 
+void PgSession::takeRole(const dialect::RoleRequest& request, const Statement& setRole) {
+    if (roleRoutines_.challenge.empty() || roleRoutines_.enable.empty() || roleRoutines_.release.empty())
+        throw DatabaseError("SET ROLE ... IDENTIFIED BY needs the database's role routines, and none are configured");
+    const BoundParameters role = bindValues({Value(request.role)});
+    const Result challenge = connection_->run("SELECT " + roleRoutines_.challenge + "($1)", &role);
+    // salt:iterations:nonce
+    const std::string text = PQntuples(challenge.get()) == 1 ? PQgetvalue(challenge.get(), 0, 0) : "";
+    const std::size_t first = text.find(':'), second = text.find(':', first + 1);
+    Bytes salt, nonce;
+    int iterations = 0;
+    try {
+        if (second == std::string::npos) throw std::invalid_argument("no challenge");
+        salt = fromHex(std::string_view(text).substr(0, first));
+        iterations = std::stoi(text.substr(first + 1, second - first - 1));
+        nonce = fromHex(std::string_view(text).substr(second + 1));
+    } catch (const std::exception&) {
+        throw DatabaseError("The server's challenge for the role " + request.role + " cannot be read");
+    }
+    // The role as the server names an unquoted one: upper case.
+    std::string named = request.role;
+    for (char& c : named)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    const BoundParameters answer =
+        bindValues({Value(request.role), Value(toHex(roleProof(request.password, salt, iterations, nonce, named)))});
+    connection_->run("SELECT " + roleRoutines_.enable + "($1, $2)", &answer);
+    connection_->run(setRole.sql);
+    connection_->run("SELECT " + roleRoutines_.release + "($1)", &role);
+}
+
 void PgSession::execute(const std::string& sql, const std::vector<Value>& values) {
     const auto& translation = translate(sql);
     if (translation.statements.empty()) throw DatabaseError("The query has no SQL statement");
+    if (translation.roleRequest) {
+        runAsOne(true, [&] { takeRole(*translation.roleRequest, translation.statements.front()); });
+        return;
+    }
     runGuarded(translation.statements, values);
 }
 

@@ -2,8 +2,10 @@
 #include "platform/db/dialect/oracle_to_postgres.h"
 #include "platform/db/last_translation.h"
 #include "platform/db/postgres/pg_connection.h"
+#include "platform/db/postgres/role_challenge.h"
 #include "platform/db/session.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -20,9 +22,11 @@ namespace platform::db::postgres {
 class PgSession : public Session, public std::enable_shared_from_this<PgSession> {
 public:
     // Connects and runs sessionStart (the server's set-up of a session).
+    // roleRoutines answer SET ROLE ... IDENTIFIED BY (role_challenge.h).
     // translator must outlive the session.
     static std::shared_ptr<PgSession> open(const std::string& server, const std::string& user,
                                            const std::string& password, const std::string& sessionStart,
+                                           const RoleRoutines& roleRoutines,
                                            const dialect::OracleToPostgres& translator);
 
     std::unique_ptr<Cursor> open(const std::string& sql, const std::vector<Value>& values) override;
@@ -35,17 +39,23 @@ public:
     void closeCursor(const std::string& cursor);
 
 private:
-    PgSession(std::unique_ptr<PgConnection> connection, const dialect::OracleToPostgres& translator)
-        : connection_(std::move(connection)), translations_(translator) {}
+    PgSession(std::unique_ptr<PgConnection> connection, RoleRoutines roleRoutines,
+              const dialect::OracleToPostgres& translator)
+        : connection_(std::move(connection)), roleRoutines_(std::move(roleRoutines)), translations_(translator) {}
     using Statement = dialect::OracleToPostgres::Statement;
     const dialect::OracleToPostgres::Translation& translate(const std::string& sql) { return translations_.of(sql); }
     void run(const Statement& statement, const std::vector<Value>& values);
     // Runs statements as one: in a savepoint inside a transaction, else in
     // a transaction of their own when there are several.
     void runGuarded(const std::vector<Statement>& statements, const std::vector<Value>& values);
+    // Runs steps as one statement, as runGuarded does.
+    void runAsOne(bool severalStatements, const std::function<void()>& steps);
+    // Proves the role's password to the server, then runs setRole.
+    void takeRole(const dialect::RoleRequest& request, const Statement& setRole);
     void endTransactionIfIdle();
 
     std::unique_ptr<PgConnection> connection_;
+    RoleRoutines roleRoutines_;
     LastTranslation<dialect::OracleToPostgres> translations_;
     int openCursors_ = 0;
     bool cursorTransaction_ = false;  // the session began the transaction its cursors live in
