@@ -10,7 +10,9 @@ failed=0
 fail() { echo "FAIL: $*"; failed=1; }
 
 needs() { readelf -d "$1" | grep -q "NEEDED.*\[$2\]"; }
-erp_symbols() { nm -C --defined-only "$1" | grep -c ' dorvel::'; }
+# Functions only: a sanitizer build also emits the header's inline constants
+# (a file name) in every binary that uses them, which is no copy of code.
+erp_symbols() { nm -C --defined-only "$1" | awk '$2 ~ /^[TtWwi]$/' | grep -c ' dorvel::'; }
 
 if grep -aqi dorvel "$platform_db"; then
   fail "$(basename "$platform_db") names the ERP: $(grep -aoi '[a-z_.]*dorvel[a-z_.]*' "$platform_db" | sort -u | head -5 | tr '\n' ' ')"
