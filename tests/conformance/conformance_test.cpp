@@ -351,6 +351,13 @@ TEST_F(Conformance, ArithmeticNullsAndDecode) {
         {"a date compares with a date plus days", romaneio("case when data + 1 > data then 1 else 0 end", 1001),
          one(N("1"))},
         {"whole days between dates", romaneio("trunc(data) - trunc(data_saida)", 1001), one(N("284"))},
+        {"date arithmetic in a CASE on the right of an operator",
+         romaneio("trunc(data) - case when 1 = 1 then trunc(data) - 1 end", 1001), one(N("1"))},
+        {"date arithmetic in a CASE divided", romaneio("case when 1 = 1 then trunc(data) - trunc(data_saida) end / 4", 1001),
+         one(N("71"))},
+        {"date arithmetic in a CASE divisor",
+         romaneio("568 / case when 1 = 1 then trunc(data) - trunc(data_saida) end", 1001), one(N("2"))},
+        {"a division in a CASE divisor", dual("7 / case when 1 = 1 then 2 / 4 end"), one(N("14"))},
         {"the empty text is NULL", dual("case when '' is null then 1 else 0 end"), one(N("1"))},
         {"NVL of the empty text", dual("nvl('', 'x')"), one(T("x"))},
         {"the empty text concatenates as nothing", dual("'' || 'a'"), one(T("a"))},
@@ -360,6 +367,10 @@ TEST_F(Conformance, ArithmeticNullsAndDecode) {
         {"DECODE matches NULL with NULL", dual("decode(null, null, 1, 2)"), one(N("1"))},
         {"DECODE with a default", romaneio("decode(situacao, 'F', 'fechado', 'aberto')", 1001), one(T("aberto"))},
         {"DECODE of a number", produto("decode(codigo_produto, 10, 'dez', 1001, 'mil e um')", 2), one(T("mil e um"))},
+        {"a DECODE among a DECODE's results",
+         produto("decode(codigo_produto, 1001, decode(descricao, 'Picanha', 'p', 'q'), 'r')", 2), one(T("p"))},
+        {"a DECODE in a call among a DECODE's arguments",
+         dual("decode(nvl(decode(null, null, 1), 0), 1, 'um', 'outro')"), one(T("um"))},
     });
 }
 

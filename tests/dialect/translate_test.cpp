@@ -139,6 +139,14 @@ TEST(DialectTranslate, ArithmeticBecomesCallsInTheServersOrder)
         {"inside calls and parentheses", "select nvl(sum(l.peso - nvl(i.peso, 0)), 0), (a + 1) / 2 from t",
          "select coalesce(sum(ora_sub(l.peso, coalesce(i.peso, 0))), 0), ora_div((ora_add(a, 1)), 2) from t"},
         {"CASE operand", "select case when a = 1 then 2 end + 1 from t", "select ora_add(case when a = 1 then 2 end, 1) from t"},
+        {"inside a CASE on the right", "select 1 + case when a = 1 then d + 1 else d - 1 end from t",
+         "select ora_add(1, case when a = 1 then ora_add(d, 1) else ora_sub(d, 1) end) from t"},
+        {"inside a CASE divisor", "select x / case when a = 1 then d - e end from t",
+         "select ora_div(x, case when a = 1 then ora_sub(d, e) end) from t"},
+        {"inside a divided CASE", "select case when a = 1 then d - e / 2 end / 2 from t",
+         "select ora_div(case when a = 1 then ora_sub(d, ora_div(e, 2)) end, 2) from t"},
+        {"inside nested CASEs on the right", "select 1 - case when a = 1 then 2 - case when b = 1 then d + 1 end end from t",
+         "select ora_sub(1, case when a = 1 then ora_sub(2, case when b = 1 then ora_add(d, 1) end) end) from t"},
         {"the empty text is NULL", "select nvl('', 'x'), 'it''s' from t where a = ''",
          "select coalesce(NULL, 'x'), 'it''s' from t where a = NULL"},
     });
@@ -321,6 +329,27 @@ TEST(DialectTranslate, LongStatementsAreTranslatedOrRefusedWithinBounds)
             ADD_FAILURE() << shape.what << " on the server: " << e.what();
         }
     }
+
+    // CASE ... END operands nested on the right of operators, each with
+    // operators of its own: refused beyond 32 levels, within bounds.
+    const auto nestedCases = [](const std::string& op) {
+        std::string sql = "select 1";
+        std::size_t levels = 0;
+        for (; sql.size() < 64 * 1024; ++levels) sql += " " + op + " case when a = 1 then 2";
+        for (std::size_t i = 0; i < levels; ++i) sql += " end";
+        return sql + " from t";
+    };
+    for (const std::string op : {"+", "/"}) {
+        try {
+            embedded.translate(nestedCases(op));
+            ADD_FAILURE() << "CASE operands of " << op << " nested 2,000 deep were translated";
+        } catch (const DialectError& e) {
+            EXPECT_NE(std::string(e.what()).find("CASE ... END operands of operators more than 32 deep"), std::string::npos)
+                << e.what();
+        }
+    }
+    EXPECT_NO_THROW(server.translate(nestedCases("+")));
+    EXPECT_THROW(server.translate(nestedCases("/")), DialectError) << "each divisor's divisions are cast in turn";
 
     const auto sum = [](int operators) {
         std::string sql = "select 1";

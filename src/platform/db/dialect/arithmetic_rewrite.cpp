@@ -55,8 +55,13 @@ struct Operation {
     std::size_t leftStart, leftEnd, at, rightFirst, rightEnd;
 };
 
-// Appends "function(left, right)" to out in place of the operation.
-void appendCall(Nodes& out, Nodes& nodes, const Operation& op, std::string_view function)
+void rewriteLevel(Nodes& nodes, std::size_t depth);
+
+// Appends "function(left, right)" to out in place of the operation. An
+// operand moved in whole may be a CASE ... END whose operators the sweep
+// passed over (CASE is no group): they are rewritten inside the call, one
+// level deeper.
+void appendCall(Nodes& out, Nodes& nodes, const Operation& op, std::string_view function, std::size_t depth)
 {
     CallBuilder call(function);
     call.operand(out, op.leftStart, op.leftEnd);
@@ -64,10 +69,15 @@ void appendCall(Nodes& out, Nodes& nodes, const Operation& op, std::string_view 
     call.commentsAmong(nodes, op.at + 1, op.rightFirst);
     call.operand(nodes, op.rightFirst, op.rightEnd);
     out.resize(op.leftStart);
-    requireDepth(call.appendTo(out));
+    Node& made = call.appendTo(out);
+    if (hasCase(made.children)) {
+        rewriteLevel(made.children, depth + 1);
+        made.measure();
+    }
+    requireDepth(made);
 }
 
-void rewriteDivisions(Nodes& nodes)
+void rewriteDivisions(Nodes& nodes, std::size_t depth)
 {
     if (!hasOperator(nodes, {"/"})) return;
     Nodes out;
@@ -83,13 +93,13 @@ void rewriteDivisions(Nodes& nodes)
         // Divisions to the left are calls by now, so the run holds only *.
         const std::size_t leftStart = termStart(out, leftEnd, "/");
         const std::size_t rightEnd = operandEnd(nodes, rightFirst, "/");
-        appendCall(out, nodes, {leftStart, leftEnd, i, rightFirst, rightEnd}, "ora_div");
+        appendCall(out, nodes, {leftStart, leftEnd, i, rightFirst, rightEnd}, "ora_div", depth);
         i = rightEnd;
     }
     nodes = std::move(out);
 }
 
-void rewriteSums(Nodes& nodes)
+void rewriteSums(Nodes& nodes, std::size_t depth)
 {
     if (!hasOperator(nodes, {"+", "-"})) return;
     Nodes out;
@@ -106,10 +116,19 @@ void rewriteSums(Nodes& nodes)
         if (rightFirst == npos) throw missing(nodes[i].text);
         const std::size_t leftStart = termStart(out, leftEnd, nodes[i].text);
         const std::size_t rightEnd = termEnd(nodes, rightFirst, nodes[i].text);
-        appendCall(out, nodes, {leftStart, leftEnd, i, rightFirst, rightEnd}, plus ? "ora_add" : "ora_sub");
+        appendCall(out, nodes, {leftStart, leftEnd, i, rightFirst, rightEnd}, plus ? "ora_add" : "ora_sub", depth);
         i = rightEnd;
     }
     nodes = std::move(out);
+}
+
+// The operators of one level, its groups done; depth counts the CASE ... END
+// operands this level lies in.
+void rewriteLevel(Nodes& nodes, std::size_t depth)
+{
+    requireCaseOperandNesting(depth);
+    rewriteDivisions(nodes, depth);
+    rewriteSums(nodes, depth);
 }
 
 }  // namespace
@@ -121,8 +140,7 @@ void rewriteArithmetic(Nodes& nodes)
             rewriteArithmetic(n.children);
             n.measure();  // its content may nest deeper now
         }
-    rewriteDivisions(nodes);
-    rewriteSums(nodes);
+    rewriteLevel(nodes, 0);
 }
 
 }  // namespace platform::db::dialect

@@ -13,8 +13,9 @@ namespace platform::db::dialect {
 // The left operand of / is the whole run of * and / before it, and the
 // right operand of + and - the whole run of * and / after it, so precedence
 // and left-to-right order are the server's. Operands are those of
-// operands.h; a || chain, rewritten before, is one operand. Throws
-// DialectError when an operand is missing.
+// operands.h; a || chain, rewritten before, is one operand. The operators
+// inside a CASE ... END operand are rewritten too (see
+// kMaxCaseOperandNesting). Throws DialectError when an operand is missing.
 void rewriteArithmetic(Nodes& nodes);
 
 }  // namespace platform::db::dialect

@@ -135,6 +135,20 @@ std::size_t operandEnd(const Nodes& nodes, std::size_t j, std::string_view op)
     return last;
 }
 
+void requireCaseOperandNesting(std::size_t depth)
+{
+    if (depth > kMaxCaseOperandNesting)
+        throw DialectError("The SQL text nests CASE ... END operands of operators more than " +
+                           std::to_string(kMaxCaseOperandNesting) + " deep; simplify the statement");
+}
+
+bool hasCase(const Nodes& nodes)
+{
+    for (const Node& n : nodes)
+        if (n.isWord("case")) return true;
+    return false;
+}
+
 void CallBuilder::operand(Nodes& from, std::size_t first, std::size_t last)
 {
     if (hasOperand_) {
@@ -142,6 +156,7 @@ void CallBuilder::operand(Nodes& from, std::size_t first, std::size_t last)
         arguments_.push_back(Node::leaf(TokenKind::Whitespace, " "));
     }
     hasOperand_ = true;
+    arguments_.reserve(arguments_.size() + (last - first + 1));
     for (std::size_t n = first; n <= last; ++n) arguments_.push_back(std::move(from[n]));
 }
 

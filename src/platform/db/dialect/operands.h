@@ -23,6 +23,14 @@ std::size_t operandStart(const Nodes& nodes, std::size_t k, std::string_view op)
 // The last node of the operand whose first significant node is j.
 std::size_t operandEnd(const Nodes& nodes, std::size_t j, std::string_view op);
 
+// A CASE ... END operand holds operators of its own that a sweep over its
+// level passes by; a rewrite takes them one level deeper, moving the nodes
+// of the operand once per level. Refused beyond kMaxCaseOperandNesting
+// levels (no real statement comes near) with DialectError.
+inline constexpr std::size_t kMaxCaseOperandNesting = 32;
+void requireCaseOperandNesting(std::size_t depth);
+bool hasCase(const Nodes& nodes);
+
 // "function(a, b, ...)" as a rewrite builds it from operands it moves out of
 // a level, one after another, in one sweep: the operands on the left from
 // the new level being built, those on the right from the old one.

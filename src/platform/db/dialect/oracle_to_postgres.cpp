@@ -207,13 +207,15 @@ void foldQuotedUpperCaseNames(Nodes& nodes, TextArena& arena)
 // a / b -> a / CAST(b AS numeric): the server divides as real numbers (7/2
 // is 3.5), PostgreSQL truncates a division of integers. A numeric divisor
 // makes the division numeric (or double precision for a floating-point
-// dividend); a zero divisor fails on both servers.
-void useRealDivision(Nodes& nodes)
+// dividend); a zero divisor fails on both servers. depth counts the CASE
+// ... END divisors this level lies in.
+void useRealDivision(Nodes& nodes, std::size_t depth = 0)
 {
+    requireCaseOperandNesting(depth);
     Nodes out;  // the level rebuilt in one sweep
     out.reserve(nodes.size());
     for (std::size_t i = 0; i < nodes.size(); ++i) {
-        if (nodes[i].isGroup()) useRealDivision(nodes[i].children);
+        if (nodes[i].isGroup()) useRealDivision(nodes[i].children, depth);
         if (!isOperator(nodes[i], "/")) {
             out.push_back(std::move(nodes[i]));
             continue;
@@ -222,13 +224,14 @@ void useRealDivision(Nodes& nodes)
         if (previousSignificant(out, out.size()) == npos || first == npos)
             throw DialectError("An operand of / is missing.");
         const std::size_t last = operandEnd(nodes, first, "/");
-        // The divisor's own divisions first: "a / (b / c)".
-        for (std::size_t k = first; k <= last; ++k)
-            if (nodes[k].isGroup()) useRealDivision(nodes[k].children);
         for (std::size_t k = i; k < first; ++k) out.push_back(std::move(nodes[k]));
         CallBuilder cast("CAST");
         cast.operand(nodes, first, last);
-        cast.appendTo(out).children.push_back(Node::leaf(TokenKind::Identifier, " AS numeric"));
+        // The divisor's own divisions, in its groups ("a / (b / c)") or in a
+        // CASE ... END ("a / CASE WHEN x THEN b / c END").
+        Node& divisor = cast.appendTo(out);
+        useRealDivision(divisor.children, hasCase(divisor.children) ? depth + 1 : depth);
+        divisor.children.push_back(Node::leaf(TokenKind::Identifier, " AS numeric"));
         i = last;
     }
     nodes = std::move(out);
@@ -271,6 +274,7 @@ void rewriteDecode(Nodes& nodes, TextArena& arena)
         if (!nodes[i].isWord("decode") || (i > 0 && nodes[i - 1].kind == TokenKind::Dot)) continue;
         const std::size_t open = nextSignificant(nodes, i + 1);
         if (open == npos || !nodes[open].isGroup()) continue;
+        rewriteDecode(nodes[open].children, arena);  // a DECODE among its arguments
         std::vector<std::string> arguments(1);
         for (const Node& child : nodes[open].children) {
             if (child.kind == TokenKind::Comma) {
