@@ -170,8 +170,8 @@ platform::db::ParameterList TestDatabase::loginParameters() const {
     return params;
 }
 
-HostConnection::HostConnection(const TestDatabase& db, const std::string& alias)
-    : alias_(alias), connection_(std::make_unique<platform::db::Connection>(alias)) {
+HostConnection::HostConnection(const TestDatabase& db, const std::string& alias, platform::db::AliasScope scope)
+    : alias_(alias), connection_(std::make_unique<platform::db::Connection>(alias, "Default", scope)) {
     connection_->setParams(db.loginParameters());
     connection_->openOwn();
 }

@@ -64,7 +64,10 @@ void runOnFiles(const std::filesystem::path& folder, const std::string& statemen
 // registered as a host's would be.
 class HostConnection {
 public:
-    explicit HostConnection(const TestDatabase& db, const std::string& alias = "HOST_TEST");
+    // Registered on the caller's side: a test that plays the host names its
+    // connections apart from the module's.
+    explicit HostConnection(const TestDatabase& db, const std::string& alias = "HOST_TEST",
+                            platform::db::AliasScope scope = platform::db::callerScope());
     platform::db::Connection& connection() { return *connection_; }
     std::uintptr_t handle() const { return connection_->handle(); }
     const std::string& alias() const { return alias_; }

@@ -7,22 +7,24 @@ namespace platform::db {
 
 class Connection;
 
-// Which program or library a connection name belongs to. A module loaded
+// Which side of the process a connection name belongs to. A module loaded
 // into a host keeps its own names: the host may have a connection called
-// "Data_Base" of its own while the module's "Data_Base" is another one.
+// "Data_Base" of its own while the module's "Data_Base" is another one. The
+// module is several shared libraries, so the side is not a binary but is
+// fixed when the code is compiled: the host's code is built with
+// RELATORIOS_ALIAS_SCOPE="host"; the module's libraries, the programs that
+// run reports on their own and the tests keep the default.
 struct AliasScope {
-    const void* tag = nullptr;
-    bool operator<(const AliasScope& other) const { return tag < other.tag; }
+    std::string_view side;
 };
 
-namespace detail {
-// One of these per program or library: a hidden symbol is never shared
-// between a program and the libraries it loads.
-__attribute__((visibility("hidden"))) inline const char aliasScopeTag = 0;
-}  // namespace detail
+#ifndef RELATORIOS_ALIAS_SCOPE
+#define RELATORIOS_ALIAS_SCOPE "module"
+#endif
 
-// The scope of the program or library whose code calls this.
-__attribute__((visibility("hidden"))) inline AliasScope thisBinary() { return {&detail::aliasScopeTag}; }
+// The scope of the code that calls this (hidden: each library keeps the side
+// it was compiled for, never one a program or another library defines).
+__attribute__((visibility("hidden"))) inline AliasScope callerScope() { return {RELATORIOS_ALIAS_SCOPE}; }
 
 // Aliases by which queries find their connection; letter case is not
 // significant. One connection per alias and scope at a time.

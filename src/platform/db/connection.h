@@ -24,17 +24,17 @@ class Connection {
 public:
     enum class State { Closed, Attached, Own };
 
-    // The name is registered in the scope of the program or library that
+    // The name is registered in the scope of the side (host or module) whose code
     // creates the connection.
     explicit Connection(std::string databaseName, std::string platformSession = "Default",
-                        AliasScope scope = thisBinary());
+                        AliasScope scope = callerScope());
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
     // The connection registered under alias in the caller's scope, or an
     // error naming the alias.
-    static Connection& byAlias(std::string_view alias, AliasScope scope = thisBinary());
+    static Connection& byAlias(std::string_view alias, AliasScope scope = callerScope());
 
     const std::string& databaseName() const { return databaseName_; }
     AliasScope scope() const { return scope_; }

@@ -25,7 +25,7 @@ class Query {
 public:
     // The alias is looked up in the scope of the program or library that
     // creates the query.
-    explicit Query(std::string databaseName = "Data_Base", AliasScope scope = thisBinary());
+    explicit Query(std::string databaseName = "Data_Base", AliasScope scope = callerScope());
     ~Query();
     Query(const Query&) = delete;
     Query& operator=(const Query&) = delete;
