@@ -2,7 +2,6 @@
 
 #include "platform/i18n/toolkit_translations.h"
 
-#include <QWidget>
 #include <algorithm>
 
 namespace platform::i18n {
@@ -34,14 +33,14 @@ void LanguageDispatcher::setActiveLanguage(int language) {
     emit languageChanged(active_);
 }
 
-void LanguageDispatcher::link(QWidget* window, const TranslationTable* table, const QString& windowKey) {
+void LanguageDispatcher::link(QObject* window, const TranslationTable* table, const QString& windowKey) {
     if (!window || !table) return;
     unlink(window);
     links_.push_back({window, table, windowKey});
     table->applyTo(window, windowKey, active_);
 }
 
-void LanguageDispatcher::unlink(QWidget* window) {
+void LanguageDispatcher::unlink(QObject* window) {
     links_.erase(std::remove_if(links_.begin(), links_.end(),
                                 [&](const Link& l) { return l.window.isNull() || l.window == window; }),
                  links_.end());

@@ -7,8 +7,6 @@
 #include <QString>
 #include <vector>
 
-class QWidget;
-
 namespace platform::i18n {
 
 // Selects the user-interface language of the module's translatable windows:
@@ -31,8 +29,8 @@ public:
     static QString languageName(int language);  // "Portuguese", "Spanish", "English"; empty otherwise
 
     // `table` must outlive the window's link (a window keeps its own table).
-    void link(QWidget* window, const TranslationTable* table, const QString& windowKey);
-    void unlink(QWidget* window);
+    void link(QObject* window, const TranslationTable* table, const QString& windowKey);
+    void unlink(QObject* window);
     int linkedWindowCount() const;
 
     StandardDialogTexts dialogTexts() const { return standardDialogTexts(active_); }
@@ -42,7 +40,7 @@ signals:
 
 private:
     struct Link {
-        QPointer<QWidget> window;
+        QPointer<QObject> window;
         const TranslationTable* table;
         QString windowKey;
     };

@@ -1,10 +1,7 @@
 #include "platform/i18n/translation_table.h"
 
-#include <QAbstractButton>
-#include <QAction>
-#include <QGroupBox>
-#include <QLabel>
-#include <QWidget>
+#include <QObject>
+#include <QVariant>
 
 namespace platform::i18n {
 
@@ -12,35 +9,35 @@ namespace {
 
 bool validLanguage(int language) { return language >= 1 && language <= kLanguageCount; }
 
+// Windows are widgets, reached here as objects through Qt's meta-object
+// system and its property names: the table applies to them without linking
+// the widget library.
+
 // Components are widgets or actions (menu items); the window is keyed apart.
-QObject* findComponent(QWidget* window, const QString& name) {
-    if (auto* widget = window->findChild<QWidget*>(name)) return widget;
-    return window->findChild<QAction*>(name);
+QObject* findComponent(QObject* window, const QString& name) {
+    const auto named = window->findChildren<QObject*>(name);
+    for (QObject* child : named)
+        if (child->isWidgetType()) return child;
+    for (QObject* child : named)
+        if (child->inherits("QAction")) return child;
+    return nullptr;
 }
 
 void setCaption(QObject* target, const QString& text, bool isWindow) {
-    if (isWindow) {
-        static_cast<QWidget*>(target)->setWindowTitle(text);
-    } else if (auto* button = qobject_cast<QAbstractButton*>(target)) {
-        button->setText(text);
-    } else if (auto* label = qobject_cast<QLabel*>(target)) {
-        label->setText(text);
-    } else if (auto* action = qobject_cast<QAction*>(target)) {
-        action->setText(text);
-    } else if (auto* box = qobject_cast<QGroupBox*>(target)) {
-        box->setTitle(text);
-    } else if (auto* widget = qobject_cast<QWidget*>(target); widget && widget->isWindow()) {
-        widget->setWindowTitle(text);
-    } else {
+    if (isWindow)
+        target->setProperty("windowTitle", text);
+    else if (target->inherits("QAbstractButton") || target->inherits("QLabel") || target->inherits("QAction"))
         target->setProperty("text", text);
-    }
+    else if (target->inherits("QGroupBox"))
+        target->setProperty("title", text);
+    else if (target->isWidgetType() && target->metaObject()->indexOfProperty("text") < 0)
+        target->setProperty("windowTitle", text);  // a window of its own inside the window
+    else
+        target->setProperty("text", text);
 }
 
 void setHint(QObject* target, const QString& text) {
-    if (auto* action = qobject_cast<QAction*>(target))
-        action->setToolTip(text);
-    else if (auto* widget = qobject_cast<QWidget*>(target))
-        widget->setToolTip(text);
+    if (target->isWidgetType() || target->inherits("QAction")) target->setProperty("toolTip", text);
 }
 
 }  // namespace
@@ -52,7 +49,7 @@ QString TranslationTable::text(const QString& key, TranslatedProperty property, 
     return {};
 }
 
-int TranslationTable::applyTo(QWidget* window, const QString& windowKey, int language) const {
+int TranslationTable::applyTo(QObject* window, const QString& windowKey, int language) const {
     if (!window || !validLanguage(language)) return 0;
     int written = 0;
     for (const auto& entry : entries_) {

@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-class QWidget;
+class QObject;
 
 namespace platform::i18n {
 
@@ -43,7 +43,7 @@ public:
     // `windowKey` is the key under which the window's own title is listed.
     // Components the window does not have and languages outside 1..3 are
     // left as they are. Returns how many texts were written.
-    int applyTo(QWidget* window, const QString& windowKey, int language) const;
+    int applyTo(QObject* window, const QString& windowKey, int language) const;
 
 private:
     std::vector<TranslationEntry> entries_;
