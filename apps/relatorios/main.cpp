@@ -17,6 +17,7 @@ const char* kUsage =
     "                       (--from dd/mm/yyyy --to dd/mm/yyyy | --manifest N)\n"
     "                       (--pdf FILE | --png DIR) [--language 1|2|3]\n"
     "       relatorios ws [INTERFACE [OPERATION]]\n"
+    "       relatorios --version\n"
     "       A password is read from FILE, from standard input (-), from RELATORIOS_PASSWORD,\n"
     "       or (readable by every local user) from --password.\n";
 }
@@ -28,6 +29,10 @@ int main(int argc, char** argv) {
     if (args.empty() || args[0] == "--help" || args[0] == "-h") {
         std::cout << kUsage;
         return args.empty() ? 2 : 0;
+    }
+    if (args[0] == "--version") {
+        std::cout << "relatorios " RELATORIOS_VERSION "\n";
+        return 0;
     }
     const std::vector<std::string> rest(args.begin() + 1, args.end());
     dorvel::registerDatabaseEngines();

@@ -15,10 +15,10 @@
 #include "platform/report/streamed_pdf.h"
 #include "platform/report/timed_pipeline.h"
 #include "reports/r203/r203_query.h"
-#include "reports/r203/r203_report.h"
+#include "reports/r203/r203_data.h"
 #include "reports/r203/r203_run.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
@@ -108,7 +108,7 @@ int runR203Command(int argc, char** argv, const std::vector<std::string>& args) 
         QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         qputenv("XDG_RUNTIME_DIR", runtime.toLocal8Bit());
     }
-    QApplication app(argc, argv);
+    QGuiApplication app(argc, argv);
     const std::string server = platform::db::serverNameOf(o.database);
     if (!platform::db::driverFor(server))
         return refuse(QString("'%1' is neither a database folder nor a PostgreSQL server address")
@@ -144,7 +144,7 @@ int runR203Command(int argc, char** argv, const std::vector<std::string>& args) 
     }
 
     TerminalProgress progress;
-    R203Relatorio r203;
+    R203Dados r203;
     R203Filtros filtros;
     progress.step(QStringLiteral("Consultando o banco de dados..."));
     try {

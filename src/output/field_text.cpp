@@ -1,7 +1,7 @@
 #include "output/field_text.h"
 
-#include "forms/data/query_model.h"
 #include "platform/core/day_count.h"
+#include "platform/i18n/format_settings.h"
 
 #include <cmath>
 
@@ -13,7 +13,26 @@ namespace {
 bool isWholeDay(double days) { return days == std::floor(days); }
 }  // namespace
 
-QString fieldText(const platform::db::Value& value) { return forms::QueryModel::displayText(value); }
+QString fieldText(const platform::db::Value& v) {
+    switch (v.kind()) {
+        case ValueKind::Null: return {};
+        case ValueKind::Integer: return QString::number(v.toInt());
+        case ValueKind::Float: {
+            QString text = QString::fromStdString(platform::db::numberText(v.toDouble()));
+            return text.replace(QLatin1Char('.'), platform::i18n::formatSettings().decimalSeparator);
+        }
+        case ValueKind::Text: return QString::fromStdString(v.toString());
+        case ValueKind::DateTime: {
+            const double days = v.toDateTime().days;
+            const QDateTime moment = platform::dateTimeFromDayCount(days);
+            QString text = platform::i18n::formatDate(moment.date());
+            if (!isWholeDay(days)) text += moment.time().toString(QStringLiteral(" hh:mm:ss"));
+            return text;
+        }
+        case ValueKind::Blob: return QStringLiteral("(BLOB)");
+    }
+    return {};
+}
 
 QVariant toVariant(const platform::db::Value& value) {
     switch (value.kind()) {

@@ -2,6 +2,7 @@
 
 #include "platform/report/data_pipeline.h"
 #include "platform/report/output.h"
+#include "platform/report/printer_output.h"
 #include "platform/report/report.h"
 #include "platform/report/streamed_pdf.h"
 #include "platform/core/abort.h"

@@ -7,6 +7,7 @@
 #include "loading_report_fixture.h"
 #include "platform/report/generator.h"
 #include "platform/report/output.h"
+#include "platform/report/printer_output.h"
 #include "qt_printers.h"
 #include "report_test_support.h"
 

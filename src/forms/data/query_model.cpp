@@ -1,12 +1,10 @@
 #include "forms/data/query_model.h"
 
-#include "platform/core/day_count.h"
+#include "output/field_text.h"
 #include "platform/db/query.h"
-#include "platform/i18n/format_settings.h"
 #include "platform/ui/guard.h"
 
 #include <QFont>
-#include <cmath>
 #include <stdexcept>
 
 namespace forms {
@@ -97,26 +95,7 @@ void QueryModel::setValue(int row, int column, Value v) {
     emit dataChanged(changed, changed);
 }
 
-QString QueryModel::displayText(const Value& v) {
-    switch (v.kind()) {
-        case ValueKind::Null: return {};
-        case ValueKind::Integer: return QString::number(v.toInt());
-        case ValueKind::Float: {
-            QString text = QString::fromStdString(platform::db::numberText(v.toDouble()));
-            return text.replace(QLatin1Char('.'), platform::i18n::formatSettings().decimalSeparator);
-        }
-        case ValueKind::Text: return QString::fromStdString(v.toString());
-        case ValueKind::DateTime: {
-            const double days = v.toDateTime().days;
-            const QDateTime moment = platform::dateTimeFromDayCount(days);
-            QString text = platform::i18n::formatDate(moment.date());
-            if (days != std::floor(days)) text += moment.time().toString(QStringLiteral(" hh:mm:ss"));
-            return text;
-        }
-        case ValueKind::Blob: return QStringLiteral("(BLOB)");
-    }
-    return {};
-}
+QString QueryModel::displayText(const Value& v) { return output::fieldText(v); }
 
 QVariant QueryModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= int(rows_.size()) || index.column() >= int(names_.size())) return {};

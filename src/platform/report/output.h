@@ -6,14 +6,16 @@
 
 #include "platform/report/document.h"
 
-class QPrinter;
-
 namespace platform::report {
 
 // Asked after each page printed or written, with the pages done and the
 // pages to do; true stops the output with GenerationCancelled (a file is then
 // not written, a printer's job is aborted).
 using OutputProgress = std::function<bool(int pagesDone, int pagesToDo)>;
+
+// Throws std::runtime_error when the document is still being laid out: the
+// outputs below need every page.
+void requireComplete(const Document& document);
 
 // Writes the pages (from 0; every page when empty) to a PDF file with the
 // fonts embedded (subsets). The document must be complete. The file replaces
@@ -27,15 +29,5 @@ void writePdf(const Document& document, const QString& path, const std::vector<i
 QImage renderPage(const Document& document, int pageIndex, double dpi);
 // The same, written as a PNG file; throws std::runtime_error on failure.
 void writePng(const Document& document, int pageIndex, const QString& path, double dpi = 150);
-
-// Prints on a printer already chosen (the print dialog belongs to the window
-// layer): the printer's page ranges when it has some, or the current page
-// (pageIndex from 0) when the printer asks for it, otherwise every page; the
-// copies the printer cannot make itself are printed here. The document must be
-// complete. Throws std::runtime_error when printing cannot start.
-void print(const Document& document, QPrinter& printer, int currentPageIndex = 0,
-           const OutputProgress& progress = {});
-// The pages (from 0) a printer set up by its dialog asks for, as print() prints them.
-std::vector<int> pagesToPrint(const QPrinter& printer, int pageCount, int currentPageIndex);
 
 }  // namespace platform::report

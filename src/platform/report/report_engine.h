@@ -5,7 +5,8 @@
 //   generate(), Generator                     generator.h   (pages laid out once, into display lists)
 //   LiveGeneration                            live_generation.h (the same, driven by the event loop)
 //   Document::pageCount(), paintPage()        document.h
-//   writePdf(), writePng(), print()           output.h
+//   writePdf(), writePng()                    output.h
+//   print() on a printer                      printer_output.h (library platform_report_printer)
 #include "platform/report/data_pipeline.h"
 #include "platform/report/document.h"
 #include "platform/report/elements.h"
