@@ -2,16 +2,21 @@
 BUILD ?= build
 JOBS ?= $(shell nproc)
 
+# What the main job runs: the module, the ERP host and the command-line program.
+MAIN_TARGETS := relatorios_module erp-host relatorios
+
 .PHONY: deps build run test bench asan fuzz clean
 
 deps:
 	@bash scripts/install-deps.sh
 
 build: deps
-	@cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-	@cmake --build $(BUILD) -j $(JOBS)
+	@bash scripts/build.sh $(BUILD) $(JOBS)
 
-run: build
+# Only what the main job runs; `make test` builds the rest.
+run:
+	@bash scripts/install-deps.sh run
+	@bash scripts/build.sh $(BUILD) $(JOBS) $(MAIN_TARGETS)
 	@bash scripts/run-main.sh $(BUILD)
 
 test: build

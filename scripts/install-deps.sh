@@ -1,8 +1,12 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the programs and the tests need.
+# Installs the Debian packages the build, the programs and the tests need:
+#   install-deps.sh        everything (tests, sanitizer and fuzz builds)
+#   install-deps.sh run    only what building and running the main job needs
 # Idempotent: asks apt only for what is missing.
 set -euo pipefail
 
+# Building the module and the programs (CMake also configures the tests, so
+# GoogleTest is here), and running the main job (fonts, pdftoppm).
 packages=(
   build-essential cmake pkg-config
   qt6-base-dev
@@ -10,13 +14,20 @@ packages=(
   libxlsxwriter-dev
   libgtest-dev libgmock-dev
   fonts-liberation2 fonts-dejavu-core
-  poppler-utils python3-openpyxl libxml2-utils
-  libssl-dev zlib1g-dev libharfbuzz-dev qpdf
-  libpq-dev postgresql-15
-  clang libclang-rt-14-dev
+  poppler-utils
+  libssl-dev zlib1g-dev libharfbuzz-dev
+  libpq-dev
   qt6-translations-l10n
   ccache
 )
+# The tests' readers and server, the fuzz build's compiler.
+if [[ ${1:-all} != run ]]; then
+  packages+=(
+    python3-openpyxl libxml2-utils qpdf
+    postgresql-15
+    clang libclang-rt-14-dev
+  )
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -26,9 +37,16 @@ for p in "${packages[@]}"; do
 done
 
 if ((${#missing[@]})); then
-  echo "Installing: ${missing[*]}"
+  echo "Installing packages: ${missing[*]} ..."
   sudo_cmd=()
   [[ $(id -u) -eq 0 ]] || sudo_cmd=(sudo)
-  "${sudo_cmd[@]}" apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}"
+  # apt's and dpkg's progress go to a log, shown only when something fails.
+  log=$(mktemp "${TMPDIR:-/tmp}/relatorios-packages.XXXXXX.log")
+  if ! { "${sudo_cmd[@]}" apt-get update -qq &&
+         DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq "${missing[@]}"; } >"$log" 2>&1; then
+    echo "Installing the packages failed; the last lines of $log:" >&2
+    tail -n 25 "$log" >&2
+    exit 1
+  fi
+  rm -f "$log"
 fi

@@ -8,6 +8,15 @@ build=${1:-build}
 bin="$build/bin"
 db="$build/demo-db"
 out="$build/r203-demo"
+# What the steps print goes to a log, shown when a step fails.
+log="$build/run-main.log"
+: >"$log"
+step() {
+  "$@" >>"$log" 2>&1 && return
+  echo "Failed: $*; the last lines of $log:" >&2
+  tail -n 20 "$log" >&2
+  exit 1
+}
 
 # Qt wants a private runtime folder; a batch session may have none.
 if [[ -z ${XDG_RUNTIME_DIR:-} ]]; then
@@ -17,7 +26,7 @@ fi
 
 if [[ ! -f "$db/dorvel.db" ]]; then
   echo "Building the demo database in $db ..."
-  "$bin/relatorios" demo-db "$db"
+  step "$bin/relatorios" demo-db "$db"
 fi
 
 # The demo password travels in the environment, never on a command line
@@ -30,11 +39,11 @@ if [[ -n ${DISPLAY:-} || -n ${WAYLAND_DISPLAY:-} ]]; then
 fi
 
 echo "No display: loading the module through the ERP host without windows ..."
-"$bin/erp-host" --db "$db" --user demo --check
+step "$bin/erp-host" --db "$db" --user demo --check
 mkdir -p "$out"
-echo "Writing R203 for company 1, 01/03/2026 to 31/03/2026 ..."
-"$bin/relatorios" r203 --db "$db" --user demo --company 1 \
+echo "Writing the report R203 for company 1, 01/03/2026 to 31/03/2026 ..."
+step "$bin/relatorios" r203 --db "$db" --user demo --company 1 \
   --from 01/03/2026 --to 31/03/2026 --pdf "$out/r203.pdf"
-pdftoppm -r 110 -f 1 -l 1 -png "$out/r203.pdf" "$out/r203-page"
+step pdftoppm -r 110 -f 1 -l 1 -png "$out/r203.pdf" "$out/r203-page"
 echo "PDF:  $out/r203.pdf"
 echo "PNG:  $(ls "$out"/r203-page*.png | head -n 1)"
