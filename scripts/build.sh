@@ -26,5 +26,6 @@ else
   echo "Building every target (programs, tests, benchmarks), $jobs jobs ..."
   targets=()
 fi
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >>"$log" 2>&1 || failed "Configuring the build"
+# The project's libraries and programs compile in batches (see CMakeLists.txt).
+cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRELATORIOS_UNITY_BUILD=ON >>"$log" 2>&1 || failed "Configuring the build"
 cmake --build "$build" -j "$jobs" "${targets[@]}" >>"$log" 2>&1 || failed "The build"
