@@ -106,7 +106,8 @@ TEST_F(ServerContract, TheRoleSecretReachesNeitherTheServersLogNorItsErrors) {
     cluster.exec("postgres", "ALTER DATABASE " + database + " SET log_statement = 'all'; ALTER DATABASE " + database +
                                  " SET log_min_duration_statement = 0");
     const std::string secret = demo_->rolePassword();
-    const std::string wrongSecret = "W" + secret.substr(1);
+    // Differs from the secret in its first character whatever that character is.
+    const std::string wrongSecret = (secret.front() == 'W' ? "X" : "W") + secret.substr(1);
     std::vector<std::string> errors;
     {
         Connection logged("PG_LOGGED");
