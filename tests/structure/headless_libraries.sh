@@ -21,12 +21,13 @@ loads=$(grep -oE 'file=[^ ]+ \[0\];  (needed by|dynamically loaded by) [^ ]+' "$
 failed=0
 window=$(grep -E 'libQt6Widgets|libQt6PrintSupport|libcups' <<<"$loads")
 [[ -z $window ]] || { echo "FAIL: a headless run loads window or printing libraries:"; echo "$window"; failed=1; }
-# Graphics and message-bus libraries only as Qt Gui's own dependencies.
+# Graphics and message-bus libraries only as far as Qt Gui itself needs them.
+# Who asks for them does not matter: a sanitizer build also names GLX and
+# OpenGL in the program itself, as Qt's CMake package lists them beside Qt Gui.
+gui=$(ldd "$relatorios" | awk '$1 ~ /^libQt6Gui\.so/ {print $3}')
+gui_needs=$([[ -n $gui ]] && ldd "$gui" | awk '{print $1}')
 while read -r file by; do
-  case $(basename "$by") in
-    libQt6Gui.so.*|libEGL.so.*|libGLX.so.*|libOpenGL.so.*|libQt6DBus.so.*|libdbus-1.so.*|libxkbcommon.so.*) ;;
-    *) echo "FAIL: $file is loaded by $by"; failed=1 ;;
-  esac
+  grep -qxF "$file" <<<"$gui_needs" || { echo "FAIL: $file (loaded by $by) is not a library Qt Gui needs"; failed=1; }
 done < <(grep -E '^(libEGL|libGLX|libGL\.|libOpenGL|libGLdispatch|libQt6DBus|libdbus-1|libxkbcommon)' <<<"$loads")
 [[ $failed -eq 0 ]] && echo "headless R203: $(wc -l <<<"$loads") libraries loaded, none of the windows or printing"
 exit $failed
