@@ -47,10 +47,16 @@ QString systemReason(int errorNumber) {
 void requireWritableFile(const QString& path) {
     namespace fs = std::filesystem;
     const QString shown = shownPath(path);
-    const fs::path file = fs::absolute(fs::path(QFile::encodeName(path).toStdString()));
     std::error_code error;
-    if (fs::is_directory(file, error))
+    // A link is checked where it leads: the file written is its target.
+    const fs::path given = fs::absolute(fs::path(QFile::encodeName(path).toStdString()));
+    fs::path file = fs::weakly_canonical(given, error);
+    if (error) file = given;
+    const fs::file_status target = fs::status(file, error);
+    if (fs::is_directory(target))
         throw ExportError(text(QStringLiteral("O caminho \"%1\" é uma pasta. Informe o nome do arquivo a gravar.").arg(shown)));
+    // A pipe or a device is written in place: its folder is not written to.
+    if (fs::exists(target) && !fs::is_regular_file(target)) return;
     const fs::path folder = file.parent_path();
     const QString folderShown = QDir::toNativeSeparators(QFile::decodeName(folder.string().c_str()));
     const fs::file_status status = fs::status(folder, error);

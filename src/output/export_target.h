@@ -16,7 +16,8 @@ QString shownPath(const QString& path);
 
 // Checks, before anything is written or asked, that a file can be written at
 // the path: it does not name a folder, its folder exists, and the folder
-// takes new files. Throws ExportError naming the cause and the path.
+// takes new files. A link is checked at its target; a pipe or a device,
+// written in place, needs no folder. Throws ExportError naming the cause and the path.
 void requireWritableFile(const QString& path);
 
 // The system's reason for an error number, in Portuguese for the usual ones

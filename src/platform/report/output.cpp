@@ -1,14 +1,12 @@
 #include "platform/report/output.h"
 
+#include "platform/core/output_file.h"
 #include "platform/report/generator.h"
 #include "platform/report/pdf_writer.h"
 
 #include <QBuffer>
 #include <QPainter>
-#include <QSaveFile>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
 #include <stdexcept>
 
 namespace platform::report {
@@ -17,20 +15,6 @@ void requireComplete(const Document& document) {
     if (!document.isComplete())
         throw std::runtime_error("O relatório ainda não terminou de ser gerado.");
 }
-
-namespace {
-
-// "Não foi possível gravar a imagem "x.png": No space left on device."
-std::runtime_error unwritable(const char* what, const QString& path, const QString& reason) {
-    return std::runtime_error("Não foi possível gravar " + std::string(what) + " \"" + path.toStdString() + "\"" +
-                              (reason.isEmpty() ? std::string() : ": " + reason.toStdString()) + ".");
-}
-
-std::runtime_error unwritable(const char* what, const QString& path, const QSaveFile& file) {
-    return unwritable(what, path, file.errorString());
-}
-
-}  // namespace
 
 void writePdf(const Document& document, const QString& path, const std::vector<int>& pages,
               const OutputProgress& progress) {
@@ -65,14 +49,9 @@ void writePng(const Document& document, int pageIndex, const QString& path, doub
     QBuffer buffer(&png);
     if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG"))
         throw std::runtime_error("Não foi possível gerar a imagem \"" + path.toStdString() + "\".");
-    QSaveFile file(path);  // no partial image is ever left behind
-    if (!file.open(QIODevice::WriteOnly)) throw unwritable("a imagem", path, file);
-    if (file.write(png) != png.size()) {
-        const QString reason = QString::fromLocal8Bit(std::strerror(errno));  // a short write leaves no error text
-        file.cancelWriting();
-        throw unwritable("a imagem", path, reason);
-    }
-    if (!file.commit()) throw unwritable("a imagem", path, file);
+    OutputFile file(path);  // no partial image is ever left in a plain file
+    file.write(std::string_view(png.constData(), std::size_t(png.size())));
+    file.commit();
 }
 
 }  // namespace platform::report

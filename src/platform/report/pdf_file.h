@@ -5,7 +5,7 @@
 #include <vector>
 #include <zlib.h>
 
-#include "platform/report/side_file.h"
+#include "platform/core/output_file.h"
 
 namespace platform::report::pdf {
 
@@ -55,7 +55,7 @@ public:
     void finish(int catalog, int info);
 
 private:
-    SideFile m_file;
+    OutputFile m_file;
     Deflater m_deflater;
     std::vector<std::size_t> m_offsets;  // by object number - 1; 0 until written
     std::string m_scratch;

@@ -1,10 +1,15 @@
 #include "platform/xlsx/workbook.h"
 
+#include "platform/core/output_file.h"
+
 #include <xlsxwriter.h>
 
+#include <QString>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <deque>
-#include <system_error>
+#include <fstream>
 #include <unistd.h>
 
 namespace platform::xlsx {
@@ -31,18 +36,33 @@ void checkCell(lxw_error error, std::uint32_t row, std::uint16_t column) {
     if (error != LXW_NO_ERROR) check(error, "Célula " + cellName(row, column));
 }
 
-// The file the writer fills before it is moved over the target.
-std::filesystem::path sidePath(const std::filesystem::path& target) {
-    std::filesystem::path side = target;
-    side.replace_filename("." + target.filename().string() + "." + std::to_string(::getpid()) + ".part");
-    return side;
-}
+// The private file the writer fills before save() copies it to the target:
+// the writer needs a plain file, the target may be a pipe or a device.
+// Created owner-only in the temporary folder and removed with the workbook.
+class ScratchFile {
+public:
+    ScratchFile() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "relatorios-planilha-XXXXXX").string();
+        const int fd = ::mkstemp(pattern.data());
+        if (fd < 0) throw XlsxError(std::string("Não foi possível criar o arquivo temporário da planilha: ") +
+                                    std::strerror(errno));
+        ::close(fd);
+        path_ = pattern;
+    }
+    ~ScratchFile() { ::unlink(path_.c_str()); }
+    ScratchFile(const ScratchFile&) = delete;
+    ScratchFile& operator=(const ScratchFile&) = delete;
+    const std::string& path() const { return path_; }
+
+private:
+    std::string path_;
+};
 
 }  // namespace
 
 struct Workbook::State {
     std::filesystem::path path;
-    std::filesystem::path writing;
+    ScratchFile writing;
     lxw_workbook* book = nullptr;
     std::deque<Worksheet> sheets;
     lxw_format* date = nullptr;
@@ -52,8 +72,7 @@ struct Workbook::State {
 Workbook::Workbook(std::filesystem::path path) : state_(std::make_unique<State>()) {
     if (path.empty()) throw XlsxError("O caminho da planilha está vazio.");
     state_->path = std::move(path);
-    state_->writing = sidePath(state_->path);
-    state_->book = workbook_new(state_->writing.string().c_str());
+    state_->book = workbook_new(state_->writing.path().c_str());
     if (!state_->book) throw XlsxError("Não foi possível criar a planilha \"" + state_->path.string() + "\".");
 }
 
@@ -100,16 +119,18 @@ void Workbook::save() {
     lxw_workbook* book = state_->book;
     state_->book = nullptr;  // workbook_close frees it whatever happens
     const lxw_error error = workbook_close(book);
-    std::error_code ignored;
-    if (error != LXW_NO_ERROR) {
-        std::filesystem::remove(state_->writing, ignored);
+    if (error != LXW_NO_ERROR)
         throw XlsxError("Não foi possível gravar a planilha \"" + state_->path.string() + "\": " + lxw_strerror(error));
-    }
-    std::error_code moved;
-    std::filesystem::rename(state_->writing, state_->path, moved);
-    if (moved) {
-        std::filesystem::remove(state_->writing, ignored);
-        throw XlsxError("Não foi possível gravar a planilha \"" + state_->path.string() + "\": " + moved.message());
+    std::ifstream written(state_->writing.path(), std::ios::binary);
+    try {
+        platform::OutputFile file(QString::fromStdString(state_->path.string()));
+        char chunk[1 << 16];
+        while (written.read(chunk, sizeof chunk) || written.gcount() > 0)
+            file.write(std::string_view(chunk, std::size_t(written.gcount())));
+        if (written.bad()) throw std::runtime_error("Não foi possível ler o arquivo temporário da planilha.");
+        file.commit();
+    } catch (const std::runtime_error& error) {
+        throw XlsxError(error.what());
     }
 }
 

@@ -41,8 +41,9 @@ private:
 };
 
 // A new workbook for one file. Nothing reaches the file until save(): it is
-// written beside the target and then moved over it, so a failure leaves any
-// earlier file at that path as it was. A workbook dropped without save()
+// written to a private temporary file, then put in place as platform::OutputFile
+// puts a file (beside a plain target and moved over it, so a failure leaves any
+// earlier file at that path as it was; into a pipe or a device in place). A workbook dropped without save()
 // writes nothing.
 class Workbook {
 public:
