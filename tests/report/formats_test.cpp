@@ -56,6 +56,33 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{"0.00E-00", 0.00012345, "1,23E-04"},
                       NumberCase{"\"kg\" 0.0", 2.25, "kg 2,3"}));
 
+// A weight half-way between two shown values rounds away from zero on the
+// decimal it stands for, whatever its binary value: 8.0125 is stored just
+// below the half, 1.0015 too, 2.0025 just above. The report's patterns and
+// the fixed and grouped texts of the windows give the same digits.
+TEST(NumberPatterns, HalfWayDecimalsRoundAwayFromZeroInReportsAndWindowsAlike) {
+    struct Case {
+        double value;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {0.0005, "0,001"},   {1.0015, "1,002"},       {2.0025, "2,003"},       {8.0125, "8,013"},
+        {-8.0125, "-8,013"}, {1.0025, "1,003"},       {0.1 + 0.2, "0,300"},    {1.00149, "1,001"},
+        {0.00049, "0,000"},  {4.35 * 100, "435,000"}, {999.9995, "1.000,000"}, {1234.5675, "1.234,568"},
+    };
+    const NumberFormat weight(QStringLiteral("#,##0.000"));
+    for (const Case& c : cases) {
+        EXPECT_EQ(weight.format(c.value, FormatSymbols::brazilian()), QString::fromUtf8(c.expected)) << c.value;
+        EXPECT_EQ(platform::i18n::formatGrouped(c.value, 3), QString::fromUtf8(c.expected)) << c.value;
+    }
+    EXPECT_EQ(NumberFormat(QStringLiteral("0.00")).format(2.675, FormatSymbols::brazilian()), "2,68");
+    EXPECT_EQ(platform::i18n::formatFixed(2.675, 2), "2,68");
+    EXPECT_EQ(platform::i18n::formatFixed(1.005, 2), "1,01");
+    // An extended value typed into an edit keeps its own digits.
+    EXPECT_EQ(platform::i18n::formatFixed(1.0015L, 3), "1,002");
+    EXPECT_EQ(platform::i18n::formatFixed(123456789012345678.9L, 2), "123456789012345678,90");
+}
+
 TEST(NumberPatterns, IntegersKeepEveryDigit) {
     const NumberFormat grouped(QStringLiteral("#,##0"));
     EXPECT_EQ(grouped.format(qint64(9007199254740993), FormatSymbols::brazilian()), "9.007.199.254.740.993");

@@ -1,6 +1,7 @@
 #include "platform/i18n/format_settings.h"
 
-#include <charconv>
+#include "platform/core/decimal_rounding.h"
+
 #include <cmath>
 #include <map>
 #include <string>
@@ -19,39 +20,19 @@ std::map<const void*, FormatSettings>& privateSettings() {
 }
 
 // Significant digits a formatted number keeps; the digits past them read as
-// zeros. The module's numbers are extended-precision values written this way.
-constexpr int kSignificantDigits = 20;
+// zeros. The module's numbers are extended-precision values written this way;
+// one that a double holds exactly came from the database or a computation in
+// double and is read as the decimal a double stands for.
+constexpr int kExtendedDigits = 20;
 
-std::string chars(long double value, std::chars_format format, int precision) {
-    char buffer[64];  // enough: fixed notation is asked for at most 20 digits
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, format, precision);
-    return std::string(buffer, result.ptr);
+int significantDigits(long double value) {
+    const auto narrow = static_cast<double>(value);
+    return std::isfinite(narrow) && static_cast<long double>(narrow) == value ? platform::kDoubleDigits : kExtendedDigits;
 }
 
-// Digits of |value| with `decimals` decimals, '.' as separator, no sign, at
-// most kSignificantDigits of them significant.
+// Digits of |value| with `decimals` decimals, '.' as separator, no sign.
 std::string plainDigits(long double value, int decimals) {
-    if (decimals < 0) decimals = 0;
-    value = std::fabs(value);
-    // std::to_chars is independent of the C locale a host may have set.
-    const std::string scientific = chars(value, std::chars_format::scientific, kSignificantDigits - 1);
-    const int wholeDigits = std::stoi(scientific.substr(scientific.find('e') + 1)) + 1;
-    if (value == 0 || wholeDigits + decimals <= kSignificantDigits)
-        return chars(value, std::chars_format::fixed, decimals);
-    std::string significant = scientific.substr(0, scientific.find('e'));
-    significant.erase(1, 1);  // the point after the first digit
-    std::string whole, fraction;
-    if (wholeDigits >= kSignificantDigits) {
-        whole = significant + std::string(std::size_t(wholeDigits - kSignificantDigits), '0');
-    } else if (wholeDigits > 0) {
-        whole = significant.substr(0, std::size_t(wholeDigits));
-        fraction = significant.substr(std::size_t(wholeDigits));
-    } else {
-        whole = "0";
-        fraction = std::string(std::size_t(-wholeDigits), '0') + significant;
-    }
-    fraction.resize(std::size_t(decimals), '0');
-    return decimals > 0 ? whole + '.' + fraction : whole;
+    return platform::roundedDecimalDigits(value, decimals, significantDigits(value));
 }
 
 bool roundsToZero(const std::string& digits) {

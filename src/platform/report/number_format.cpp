@@ -1,7 +1,8 @@
 #include "platform/report/number_format.h"
 
+#include "platform/core/decimal_rounding.h"
+
 #include <cmath>
-#include <cstdio>
 
 namespace platform::report {
 
@@ -24,16 +25,10 @@ std::vector<QString> splitSections(const QString& pattern) {
     return sections;
 }
 
-// |value| in fixed notation with `decimals` decimals: "1234.500". A value
-// exactly half-way rounds away from zero (2.25 -> "2.3"), not to even.
+// |value| in fixed notation with `decimals` decimals: "1234.500", rounded
+// half away from zero on the decimal the value stands for (1.0015 -> "1.002").
 QString fixedDigits(double value, int decimals) {
-    double magnitude = std::fabs(value);
-    const double scaled = magnitude * std::pow(10.0, decimals);
-    if (std::isfinite(scaled) && scaled < 1e15 && scaled - std::floor(scaled) == 0.5)
-        magnitude = std::nextafter(magnitude, HUGE_VAL);
-    char buffer[400];
-    std::snprintf(buffer, sizeof buffer, "%.*f", decimals, magnitude);
-    return QString::fromLatin1(buffer);
+    return QString::fromStdString(platform::roundedDecimalDigits(value, decimals));
 }
 
 bool allZeros(const QString& digits) {
