@@ -19,8 +19,17 @@ std::filesystem::path schemaFile(const std::filesystem::path& dir, const std::st
 
 // Creates the folder and its five files with every table and index, and seeds
 // the error-message table. Safe to run on an existing database: what exists is
-// kept, missing objects are added and the seeded messages refreshed.
+// kept, missing objects are added, the date triggers and the seeded messages
+// refreshed and the files switched to write-ahead logging.
 void createSchema(const std::filesystem::path& dir);
+
+// Switches every schema file to write-ahead logging, a lasting property of
+// the file: readers then read beside a writer instead of waiting for it (a
+// report never fails with "database is locked" while the ERP writes). A
+// transaction that writes several schema files stays atomic in each file;
+// a reader may see it reach one file before another. Needs no transaction
+// open on the connection.
+void useWriteAheadLog(sqlite3* db);
 
 // The steps of createSchema on a connection that has the five schemas
 // attached; the demo generator creates the indexes after loading the data.

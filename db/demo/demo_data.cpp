@@ -51,10 +51,20 @@ bool holdsDatabase(const std::filesystem::path& dir)
     return false;
 }
 
+// The write-ahead log and its index beside a schema file.
+void removeLogs(const std::filesystem::path& file)
+{
+    std::error_code ignored;
+    for (const char* suffix : {"-wal", "-shm"}) std::filesystem::remove(file.string() + suffix, ignored);
+}
+
 void removeDatabaseFiles(const std::filesystem::path& dir)
 {
     std::error_code ignored;
-    for (const auto& schema : schemaNames()) std::filesystem::remove(schemaFile(dir, schema), ignored);
+    for (const auto& schema : schemaNames()) {
+        std::filesystem::remove(schemaFile(dir, schema), ignored);
+        removeLogs(schemaFile(dir, schema));
+    }
     std::filesystem::remove(dir / kRoleSecretFile, ignored);
 }
 
@@ -70,8 +80,11 @@ std::filesystem::path stagingFolder(const std::filesystem::path& dir)
 // each move replaces its old file in one step.
 void moveDatabaseOver(const std::filesystem::path& staging, const std::filesystem::path& dir)
 {
-    for (const auto& schema : schemaNames())
+    for (const auto& schema : schemaNames()) {
+        // A log an earlier file left (a crashed writer) must not be played over the new one.
+        removeLogs(schemaFile(dir, schema));
         std::filesystem::rename(schemaFile(staging, schema), schemaFile(dir, schema));
+    }
     if (std::filesystem::exists(staging / kRoleSecretFile))
         std::filesystem::rename(staging / kRoleSecretFile, dir / kRoleSecretFile);
     else
@@ -120,6 +133,7 @@ void build(const std::filesystem::path& dir, const DemoOptions& options, const s
     say("Calculando estatísticas", 0.95);
     for (const auto& schema : schemaNames()) execute(db, "ANALYZE " + schema);
     execute(db, "COMMIT");
+    useWriteAheadLog(db);
     say("Banco de demonstração pronto", 1.0);
 }
 

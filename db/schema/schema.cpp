@@ -33,6 +33,11 @@ void createIndexes(sqlite3* db)
     normaliseDates(db);
 }
 
+void useWriteAheadLog(sqlite3* db)
+{
+    for (const std::string& schema : schemaNames()) execute(db, "PRAGMA " + schema + ".journal_mode = WAL");
+}
+
 void createSchema(const std::filesystem::path& dir)
 {
     AttachedDatabase database(dir, AttachedDatabase::Mode::Create);
@@ -46,6 +51,7 @@ void createSchema(const std::filesystem::path& dir)
         execute(database.handle(), "ROLLBACK");
         throw;
     }
+    useWriteAheadLog(database.handle());
 }
 
 }  // namespace dorvel::embedded

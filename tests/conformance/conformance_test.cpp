@@ -325,6 +325,58 @@ TEST_F(Conformance, AnUpdatedDateComparesByValue) {
     db_->sql("UPDATE dorvel_ven.pedido SET data_faturamento = NULL WHERE sequencial_pedido = 5;");
 }
 
+// A date written in any ISO-8601 form a client may use is stored as the
+// server compares it (a zone suffix is dropped, as the server drops it for a
+// timestamp without zone); a text the server would not take as a date is
+// refused by both.
+TEST_F(Conformance, DatesWrittenInAnyIsoFormCompareByValue) {
+    db_->sql("INSERT INTO dorvel_ven.pedido (sequencial_pedido, codigo_empresa, numero_pedido, cliente, data_pedido, "
+             "data_faturamento) VALUES "
+             "(11, 1, 11, 'F', '2026-04-27', '2026-04-27T00:00:00.000'), "
+             "(12, 1, 12, 'F', '2026-04-27', '2026-04-27 00:00'), "
+             "(13, 1, 13, 'F', '2026-04-27', '2026-04-27T00:00'), "
+             "(14, 1, 14, 'F', '2026-04-27', '2026-04-01T00:00:00Z'), "
+             "(15, 1, 15, 'F', '2026-04-27', '2026-04-27T14:30'), "
+             "(16, 1, 16, 'F', '2026-04-27', '2026-04-27T14:30:15-03:00');");
+    const std::vector<std::pair<std::string, Value>> april = {{"data_inicial", day(2026, 4, 1)},
+                                                              {"data_final", day(2026, 4, 27)}};
+    expectAll({
+        {"each form reads as its value",
+         "select sequencial_pedido, data_faturamento from dorvel_ven.pedido where sequencial_pedido > 10 order by 1",
+         {{N("11"), D("2026-04-27")},
+          {N("12"), D("2026-04-27")},
+          {N("13"), D("2026-04-27")},
+          {N("14"), D("2026-04-01")},
+          {N("15"), D("2026-04-27 14:30:00")},
+          {N("16"), D("2026-04-27 14:30:15")}}},
+        {"a period ending that day holds every midnight of it",
+         "select count(*) n from dorvel_ven.pedido where data_faturamento between :data_inicial and :data_final "
+         "and sequencial_pedido > 10",
+         one(N("4")), april},
+        {"= the day", "select count(*) n from dorvel_ven.pedido where data_faturamento = '27/04/2026'", one(N("3"))},
+        {"one value however it was written",
+         "select count(distinct data_faturamento) n from dorvel_ven.pedido where sequencial_pedido in (11, 12, 13)",
+         one(N("1"))},
+    });
+    db_->sql("UPDATE dorvel_ven.pedido SET data_faturamento = '2026-04-27T00:00' WHERE sequencial_pedido = 15;");
+    expectAll({{"an update in another form too",
+                "select count(*) n from dorvel_ven.pedido where data_faturamento = '27/04/2026'", one(N("4"))}});
+    for (const char* text : {"amanhã", "2026-02-30", "27/04/2026", "2026-13-01 10:00:00"}) {
+        EXPECT_ANY_THROW(db_->sql(std::string("INSERT INTO dorvel_ven.pedido (sequencial_pedido, codigo_empresa, "
+                                              "numero_pedido, cliente, data_pedido, data_faturamento) VALUES "
+                                              "(17, 1, 17, 'G', '2026-04-27', '") + text + "');"))
+            << text << " was stored as a date";
+        EXPECT_ANY_THROW(db_->sql(std::string("UPDATE dorvel_ven.pedido SET data_faturamento = '") + text +
+                                  "' WHERE sequencial_pedido = 11;"))
+            << text << " was stored as a date";
+    }
+    expectAll({{"nothing refused was kept",
+                "select count(*) n from dorvel_ven.pedido where sequencial_pedido = 17 or (sequencial_pedido = 11 "
+                "and data_faturamento = '27/04/2026')",
+                one(N("1"))}});
+    db_->sql("DELETE FROM dorvel_ven.pedido WHERE sequencial_pedido > 10;");
+}
+
 TEST_F(Conformance, ArithmeticNullsAndDecode) {
     expectAll({
         {"division is real division", dual("7/2"), one(N("3.5"))},

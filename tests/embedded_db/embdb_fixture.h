@@ -76,17 +76,22 @@ inline void exec(sqlite3* db, const std::string& sql)
     }
 }
 
-// All bytes of the folder's schema files, to see what reached the disk.
+// All bytes of the folder's schema files and of their write-ahead logs
+// (where committed rows wait while a connection is open), to see what
+// reached the disk.
 inline std::string folderBytes(const std::filesystem::path& dir)
 {
     std::string bytes;
     for (const auto& schema : dorvel::embedded::schemaNames()) {
         const auto file = dorvel::embedded::schemaFile(dir, schema);
-        std::FILE* f = std::fopen(file.c_str(), "rb");
-        if (!f) throw std::runtime_error("cannot read " + file.string());
-        char buffer[65536];
-        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) bytes.append(buffer, n);
-        std::fclose(f);
+        for (const std::filesystem::path& part : {file, std::filesystem::path(file.string() + "-wal")}) {
+            std::FILE* f = std::fopen(part.c_str(), "rb");
+            if (!f && part != file) continue;  // no log: every row is in the file
+            if (!f) throw std::runtime_error("cannot read " + part.string());
+            char buffer[65536];
+            for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) bytes.append(buffer, n);
+            std::fclose(f);
+        }
     }
     return bytes;
 }

@@ -198,11 +198,25 @@ const FaultCase kFaults[] = {
          return result;
      },
      {1, "not a database"}},
-    {"database locked by another program",
+    {"a report beside another program's write",
      [](Workspace& w) {
          sqlite3* other = nullptr;
          sqlite3_open((w.db / "dorvel_pcp.db").c_str(), &other);
          EXPECT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+         const auto result = run(w.r203({"--pdf", w.pdf()}));
+         sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+         sqlite3_close(other);
+         EXPECT_TRUE(fs::exists(w.out / "r203.pdf")) << "a reader waited for a writer";
+         return result;
+     },
+     {0, nullptr}},
+    {"database locked by another program",
+     [](Workspace& w) {
+         // A program that takes the file for itself alone shuts readers out.
+         sqlite3* other = nullptr;
+         sqlite3_open((w.db / "dorvel_pcp.db").c_str(), &other);
+         EXPECT_EQ(sqlite3_exec(other, "PRAGMA locking_mode = EXCLUSIVE; BEGIN EXCLUSIVE", nullptr, nullptr, nullptr),
+                   SQLITE_OK);
          const auto result = run(w.r203({"--pdf", w.pdf()}));
          sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
          sqlite3_close(other);

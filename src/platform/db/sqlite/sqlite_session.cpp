@@ -8,9 +8,12 @@
 #include "platform/db/errors.h"
 #include "platform/db/sqlite/sqlite_statement.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <sqlite3.h>
+#include <unistd.h>
 
 namespace platform::db::sqlite {
 namespace {
@@ -64,6 +67,26 @@ private:
 // fraction of a millisecond of work.
 constexpr int kStepsBetweenChecks = 10000;
 
+// How a schema file is attached. In a folder this process may not write,
+// with no write-ahead log beside the file, nothing writes the file now and
+// the engine could not make the log's index beside it: the file is read as
+// it stands (read-only, immutable). Elsewhere, by its path.
+std::string attachedName(const std::filesystem::path& file) {
+    const std::filesystem::path folder = file.has_parent_path() ? file.parent_path() : std::filesystem::path(".");
+    if (::access(folder.c_str(), W_OK) == 0 || std::filesystem::exists(file.string() + "-wal")) return file.string();
+    std::string uri = "file:";
+    for (const char c : file.string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", unsigned(static_cast<unsigned char>(c)));
+            uri += escaped;
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?mode=ro&immutable=1";
+}
+
 bool onlyBlanks(std::string_view s) { return s.find_first_not_of(" \t\r\n;") == std::string_view::npos; }
 
 }  // namespace
@@ -77,7 +100,7 @@ std::shared_ptr<SqliteSession> SqliteSession::open(const std::filesystem::path& 
     const auto files = server->schemaFiles(folder);
     std::shared_ptr<SqliteSession> session(new SqliteSession(std::move(server), translator));
     sqlite3*& db = session->db_;
-    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI,
                         nullptr) != SQLITE_OK) {
         const std::string message = db ? sqlite3_errmsg(db) : "out of memory";
         throw DatabaseError("Cannot open the embedded database: " + message);
@@ -94,7 +117,7 @@ std::shared_ptr<SqliteSession> SqliteSession::open(const std::filesystem::path& 
     exec(db, "PRAGMA temp_store = MEMORY");
     for (const auto& [schema, file] : files) {
         Statement attach(db, "ATTACH DATABASE ?1 AS " + schema);
-        attach.bind({Value(file.string())});
+        attach.bind({Value(attachedName(file))});
         attach.step();
     }
     session->user_ = session->folderServer_->logIn(db, user, password);
