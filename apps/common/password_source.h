@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/core/secret_file.h"
+
 #include <sys/prctl.h>
 #include <sys/resource.h>
 
@@ -29,6 +31,12 @@ inline std::string fromFile(const std::string& file) {
     if (file == "-") {
         if (!std::cin) throw std::invalid_argument("--password-file -: standard input cannot be read");
         return firstLine(std::cin);
+    }
+    // Held to the rights of the role password file: a password others may read is no longer one.
+    try {
+        platform::requireOwnerOnly(file, "password file");
+    } catch (const std::runtime_error& e) {
+        throw std::invalid_argument(std::string("--password-file: ") + e.what());
     }
     std::ifstream in(file);
     if (!in) throw std::invalid_argument("--password-file: cannot read '" + file + "'");

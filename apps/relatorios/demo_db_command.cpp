@@ -35,9 +35,11 @@ public:
     void place() {
         std::error_code error;
         std::filesystem::rename(staged_, target_, error);
-        if (error)
+        if (error) {
+            placed_ = true;  // kept where the message says it is
             throw std::runtime_error("the demo was loaded, but its role password could not be put in " +
                                      target_.string() + " (" + error.message() + "); it is in " + staged_.string());
+        }
         placed_ = true;
     }
 
@@ -102,12 +104,13 @@ int runDemoDbCommand(const std::vector<std::string>& args) {
         dorvel::server::ServerLoad load;
         try {
             StagedSecretFile secret(roleSecret, options.rolePassword);
-            load = dorvel::server::loadDemoServer(dir, options, progress);
-            secret.place();
+            load = dorvel::server::loadDemoServer(dir, options, progress, [&] { secret.place(); });
         } catch (const std::exception& e) {
             std::cerr << "relatorios demo-db: " << platform::db::withoutAddressSecrets(e.what(), dir) << "\n";
             return 1;
         }
+        for (const std::string& warning : load.warnings)
+            std::cerr << "relatorios demo-db: warning: " << platform::db::withoutAddressSecrets(warning, dir) << "\n";
         std::printf("demo database loaded into the server: %lld lots, %.1f s\n",
                     static_cast<long long>(options.lots), elapsed());
         std::string kept;

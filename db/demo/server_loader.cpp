@@ -8,6 +8,11 @@
 
 #include <libpq-fe.h>
 
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -228,17 +233,45 @@ WHERE p.namespace IS NULL OR p.namespace NOT IN (SELECT oid FROM erp)
 ORDER BY 1)");
 }
 
-// The tables, views, sequences, indexes and functions in the ERP's schemas.
+// What stands in or on the ERP's schemas: tables, views, sequences, indexes
+// and functions, the triggers, constraints and row policies of their tables,
+// and the rights their owner gave other roles on them. Compared before and
+// after a replacement, what is missing afterwards was somebody else's.
 std::vector<std::string> objectsInside(Server& server) {
+    const std::string erp = "n.nspname IN (" + kErpSchemas + ")";
+    const std::string grantee = "CASE WHEN a.grantee = 0 THEN 'PUBLIC' ELSE pg_get_userbyid(a.grantee) END";
     return server.column(R"(
 SELECT CASE c.relkind WHEN 'v' THEN 'view ' WHEN 'm' THEN 'materialized view ' WHEN 'S' THEN 'sequence '
                       WHEN 'f' THEN 'foreign table ' WHEN 'i' THEN 'index ' ELSE 'table ' END
        || n.nspname || '.' || c.relname
 FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
-WHERE n.nspname IN ()" + kErpSchemas + R"() AND c.relkind IN ('r', 'p', 'v', 'm', 'S', 'f', 'i')
+WHERE )" + erp + R"( AND c.relkind IN ('r', 'p', 'v', 'm', 'S', 'f', 'i')
 UNION
 SELECT 'function ' || n.nspname || '.' || p.proname || '(' || pg_get_function_identity_arguments(p.oid) || ')'
-FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace WHERE n.nspname IN ()" + kErpSchemas + R"())");
+FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace WHERE )" + erp + R"(
+UNION
+SELECT 'trigger ' || t.tgname || ' on ' || n.nspname || '.' || c.relname
+FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid JOIN pg_namespace n ON n.oid = c.relnamespace
+WHERE NOT t.tgisinternal AND )" + erp + R"(
+UNION
+SELECT 'constraint ' || k.conname || ' on ' || n.nspname || '.' || c.relname || ' ' || pg_get_constraintdef(k.oid)
+FROM pg_constraint k JOIN pg_class c ON c.oid = k.conrelid JOIN pg_namespace n ON n.oid = c.relnamespace
+WHERE )" + erp + R"(
+UNION
+SELECT 'policy ' || p.polname || ' on ' || n.nspname || '.' || c.relname
+FROM pg_policy p JOIN pg_class c ON c.oid = p.polrelid JOIN pg_namespace n ON n.oid = c.relnamespace
+WHERE )" + erp + R"(
+UNION
+SELECT 'grant ' || a.privilege_type || ' on ' || n.nspname || '.' || c.relname || ' to ' || )" + grantee + R"(
+FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace, aclexplode(c.relacl) a
+WHERE )" + erp + R"( AND a.grantee <> c.relowner
+UNION
+SELECT 'grant ' || a.privilege_type || ' on function ' || n.nspname || '.' || p.proname || ' to ' || )" + grantee + R"(
+FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace, aclexplode(p.proacl) a
+WHERE )" + erp + R"( AND a.grantee <> p.proowner
+UNION
+SELECT 'grant ' || a.privilege_type || ' on schema ' || n.nspname || ' to ' || )" + grantee + R"(
+FROM pg_namespace n, aclexplode(n.nspacl) a WHERE )" + erp + R"( AND a.grantee <> n.nspowner)");
 }
 
 std::string joined(const std::vector<std::string>& names) {
@@ -247,27 +280,72 @@ std::string joined(const std::vector<std::string>& names) {
     return out;
 }
 
+// The embedded build the load copies from: a private folder (owner-only, as
+// mkdtemp makes it) in the temporary folder, removed when the load ends
+// however it ends. Removal on a kill is left to a small watcher started with
+// it, in a process group of its own (a Ctrl+C to the load does not reach
+// it): it waits on a pipe whose only writer is this process, and when the
+// process is gone, however it died, it removes the folder.
 class TemporaryFolder {
 public:
     TemporaryFolder() {
         std::string pattern = (std::filesystem::temp_directory_path() / "relatorios-demo.XXXXXX").string();
         if (!mkdtemp(pattern.data())) throw std::runtime_error("cannot make a temporary folder");
         path_ = pattern;
+        try {
+            startWatcher();
+        } catch (...) {
+            remove();
+            throw;
+        }
     }
     ~TemporaryFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
+        remove();
+        if (watcherInput_ >= 0) ::close(watcherInput_);  // the watcher reads the end and finds nothing left
+        if (watcher_ > 0) ::waitpid(watcher_, nullptr, 0);
     }
+    TemporaryFolder(const TemporaryFolder&) = delete;
+    TemporaryFolder& operator=(const TemporaryFolder&) = delete;
     const std::filesystem::path& path() const { return path_; }
 
 private:
+    void remove() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    void startWatcher() {
+        int ends[2];
+        if (::pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error("cannot watch the temporary folder");
+        posix_spawn_file_actions_t actions;
+        posix_spawnattr_t attributes;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, ends[0], 0);
+        posix_spawnattr_init(&attributes);
+        posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+        posix_spawnattr_setpgroup(&attributes, 0);
+        const std::string folder = path_.string();
+        const char* argv[] = {"sh", "-c", "read -r _; rm -rf -- \"$1\"", "sh", folder.c_str(), nullptr};
+        const int failed = ::posix_spawn(&watcher_, "/bin/sh", &actions, &attributes, const_cast<char**>(argv),
+                                         environ);
+        posix_spawn_file_actions_destroy(&actions);
+        posix_spawnattr_destroy(&attributes);
+        ::close(ends[0]);
+        watcherInput_ = ends[1];
+        if (failed != 0) {
+            watcher_ = 0;
+            throw std::runtime_error("cannot watch the temporary folder");
+        }
+    }
+
     std::filesystem::path path_;
+    pid_t watcher_ = 0;
+    int watcherInput_ = -1;
 };
 
 }  // namespace
 
 ServerLoad loadDemoServer(const std::string& uri, const embedded::DemoOptions& options,
-                          embedded::DemoProgress progress) {
+                          embedded::DemoProgress progress, const std::function<void()>& committed) {
     if (options.rolePassword.empty()) throw std::invalid_argument("the application role needs a password");
     const auto report = [&](const std::string& status, double fraction) {
         if (progress) progress(status, fraction);
@@ -290,6 +368,7 @@ ServerLoad loadDemoServer(const std::string& uri, const embedded::DemoOptions& o
     // One transaction (the server's DDL is transactional, roles included):
     // a load that fails or is refused leaves the database and the cluster
     // as they were.
+    ServerLoad committedLoad;
     server.run("BEGIN");
     try {
         std::vector<std::string> before;
@@ -329,10 +408,7 @@ ServerLoad loadDemoServer(const std::string& uri, const embedded::DemoOptions& o
             throw std::runtime_error("the ERP's schemas hold objects the demo does not make, which a replacement would "
                                      "lose: " + joined(lost) + ". Move or drop them first; nothing was changed");
         server.run("COMMIT");
-        report("analysing", 0.95);
-        server.run("ANALYZE");
-        report("done", 1.0);
-        return load;
+        committedLoad = std::move(load);
     } catch (...) {
         try {
             server.run("ROLLBACK");
@@ -341,6 +417,18 @@ ServerLoad loadDemoServer(const std::string& uri, const embedded::DemoOptions& o
         }
         throw;
     }
+    // Committed: the load is done. What follows only helps the planner; its
+    // failure is a warning.
+    if (committed) committed();
+    report("analysing", 0.95);
+    try {
+        server.run("ANALYZE");
+    } catch (const std::exception& e) {
+        committedLoad.warnings.push_back(std::string("the statistics were not gathered (run ANALYZE later): ") +
+                                         e.what());
+    }
+    report("done", 1.0);
+    return committedLoad;
 }
 
 void copyEmbeddedTables(const std::string& uri, const std::filesystem::path& folder,

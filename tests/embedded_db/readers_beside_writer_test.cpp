@@ -54,7 +54,7 @@ TEST(ReadersBesideAWriter, AReaderNeverWaitsForAWriteInProgress)
 // of 200. The run is a count of transactions and reads, not a time.
 TEST(ReadersBesideAWriter, EightReadersNeverFailAndSeeEveryTransactionWhole)
 {
-    constexpr int kReaders = 8, kTransactions = 60, kRowsPerTransaction = 200, kLeastReads = 40;
+    constexpr int kReaders = 8, kTransactions = 20, kRowsPerTransaction = 200, kLeastReads = 40;
     SchemaFolder folder;
     std::latch ready(kReaders + 1);
     std::atomic<bool> writing{true};

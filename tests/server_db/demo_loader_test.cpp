@@ -89,6 +89,7 @@ TEST_F(ServerDemoLoad, ARefusedLoadKeepsTheRolePasswordFileOfTheLoadBefore) {
     TempDir folder;
     const fs::path secret = folder.path() / "role.secret", password = folder.path() / "password";
     std::ofstream(password) << server_->runPassword() << "\n";
+    fs::permissions(password, fs::perms::owner_read | fs::perms::owner_write);
     const auto demoDb = [&](const std::string& uri) {
         return testsupport::runProgram(RELATORIOS_PROGRAM,
                                        {"demo-db", QString::fromStdString(uri), "--lots", "40", "--password-file",
@@ -159,6 +160,25 @@ TEST_F(ServerDemoLoad, ObjectsOfOthersInTheWayAreNamedAndKept) {
         {"CREATE INDEX meu_indice ON dorvel_ven.pedido (data_faturamento, codigo_empresa)",
          "index dorvel_ven.meu_indice", "SELECT 1 FROM pg_indexes WHERE indexname = 'meu_indice'",
          "DROP INDEX dorvel_ven.meu_indice"},
+        {"CREATE FUNCTION public.registra() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN RETURN NEW; END$$; "
+         "CREATE TRIGGER registra_pedido BEFORE INSERT ON dorvel_ven.pedido FOR EACH ROW EXECUTE FUNCTION public.registra()",
+         "trigger registra_pedido on dorvel_ven.pedido", "SELECT 1 FROM pg_trigger WHERE tgname = 'registra_pedido'",
+         "DROP TRIGGER registra_pedido ON dorvel_ven.pedido; DROP FUNCTION public.registra()"},
+        {"ALTER TABLE dorvel_ven.pedido ADD CONSTRAINT numero_positivo CHECK (numero_pedido > 0)",
+         "constraint numero_positivo on dorvel_ven.pedido",
+         "SELECT 1 FROM pg_constraint WHERE conname = 'numero_positivo'",
+         "ALTER TABLE dorvel_ven.pedido DROP CONSTRAINT numero_positivo"},
+        {"CREATE POLICY so_empresa_1 ON dorvel_ven.pedido USING (codigo_empresa = 1)",
+         "policy so_empresa_1 on dorvel_ven.pedido", "SELECT 1 FROM pg_policy WHERE polname = 'so_empresa_1'",
+         "DROP POLICY so_empresa_1 ON dorvel_ven.pedido"},
+        {"CREATE ROLE auditor_carga NOLOGIN; GRANT SELECT ON dorvel_ven.pedido TO auditor_carga",
+         "grant SELECT on dorvel_ven.pedido to auditor_carga",
+         "SELECT 1 FROM information_schema.role_table_grants WHERE grantee = 'auditor_carga'",
+         "REVOKE SELECT ON dorvel_ven.pedido FROM auditor_carga; DROP ROLE auditor_carga"},
+        {"CREATE ROLE leitor_carga NOLOGIN; GRANT USAGE ON SCHEMA dorvel_ven TO leitor_carga",
+         "grant USAGE on schema dorvel_ven to leitor_carga",
+         "SELECT 1 FROM pg_namespace WHERE nspname = 'dorvel_ven' AND nspacl::text LIKE '%leitor_carga%'",
+         "REVOKE USAGE ON SCHEMA dorvel_ven FROM leitor_carga; DROP ROLE leitor_carga"},
     };
     for (const Other& other : others) {
         db.exec(other.make);
@@ -206,4 +226,51 @@ TEST_F(ServerDemoLoad, ClusterRolesAreNeverAltered) {
     EXPECT_NE(refusal.find("role gerente that relatorios demo-db did not make"), std::string::npos) << refusal;
     EXPECT_FALSE(holds(third, "SELECT 1 FROM pg_namespace WHERE nspname = 'dorvel'"));
     EXPECT_TRUE(canLogIn(*server_, first.name(), "gerente", server_->runPassword()));
+}
+
+// Once the load has committed it is done: a later ANALYZE that fails is a
+// warning, the new role password is in its file and the program succeeds.
+TEST_F(ServerDemoLoad, AFailureAfterTheCommitLeavesTheLoadAndItsSecretInPlace) {
+    PgDatabase db(*server_);
+    // Somebody's table whose index calls a function that fails only under ANALYZE.
+    db.exec(R"(CREATE FUNCTION public.falha_na_analise(integer) RETURNS integer IMMUTABLE LANGUAGE plpgsql AS $$
+BEGIN
+    IF current_query() ILIKE 'ANALYZE%' THEN RAISE EXCEPTION 'simulated failure of ANALYZE'; END IF;
+    RETURN $1;
+END $$;
+CREATE TABLE public.de_outro (x integer);
+INSERT INTO public.de_outro VALUES (1), (2);
+CREATE INDEX de_outro_x ON public.de_outro (public.falha_na_analise(x));)");
+    TempDir folder;
+    const fs::path secret = folder.path() / "role.secret", password = folder.path() / "password";
+    std::ofstream(password) << server_->runPassword() << "\n";
+    fs::permissions(password, fs::perms::owner_read | fs::perms::owner_write);
+    const auto run = testsupport::runProgram(RELATORIOS_PROGRAM,
+                                             {"demo-db", QString::fromStdString(db.adminUri()), "--lots", "40",
+                                              "--password-file", QString::fromStdString(password.string()),
+                                              "--role-secret", QString::fromStdString(secret.string())});
+    EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.err.contains("warning") && run.err.contains("ANALYZE")) << run.err.toStdString();
+    const std::string written = fileText(secret);
+    ASSERT_FALSE(written.empty()) << "the committed load's role password was lost";
+    EXPECT_TRUE(rolePasswordIs(db, written.substr(0, written.find('\n'))));
+    EXPECT_FALSE(fs::exists(folder.path() / "role.secret.new"));
+}
+
+// A password file others may read is refused before anything is done, as
+// the role password file is.
+TEST_F(ServerDemoLoad, APasswordFileOthersMayReadIsRefused) {
+    PgDatabase db(*server_);
+    TempDir folder;
+    const fs::path password = folder.path() / "password";
+    std::ofstream(password) << server_->runPassword() << "\n";
+    fs::permissions(password, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                                  fs::perms::others_read);
+    const auto run = testsupport::runProgram(
+        RELATORIOS_PROGRAM, {"demo-db", QString::fromStdString(db.adminUri()), "--lots", "40", "--password-file",
+                             QString::fromStdString(password.string()), "--role-secret",
+                             QString::fromStdString((folder.path() / "role.secret").string())});
+    EXPECT_NE(run.exitCode, 0);
+    EXPECT_TRUE(run.err.contains("chmod 600")) << run.err.toStdString();
+    EXPECT_FALSE(holds(db, "SELECT 1 FROM pg_namespace WHERE nspname = 'dorvel'")) << "the load went on";
 }

@@ -5,7 +5,7 @@
 
 namespace platform {
 
-std::string readSecretFile(const std::filesystem::path& file, const std::string& what) {
+void requireOwnerOnly(const std::filesystem::path& file, const std::string& what) {
     using std::filesystem::perms;
     std::error_code error;
     const auto status = std::filesystem::status(file, error);
@@ -13,6 +13,10 @@ std::string readSecretFile(const std::filesystem::path& file, const std::string&
         (status.permissions() & (perms::group_all | perms::others_all)) != perms::none)
         throw std::runtime_error("The " + what + " '" + file.string() +
                                  "' may be read by other users; make it readable by its owner only (chmod 600)");
+}
+
+std::string readSecretFile(const std::filesystem::path& file, const std::string& what) {
+    requireOwnerOnly(file, what);
     std::ifstream in(file);
     std::string line;
     if (!in) throw std::runtime_error("Cannot read the " + what + " '" + file.string() + "'");

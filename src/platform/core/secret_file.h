@@ -11,4 +11,8 @@ namespace platform {
 // longer one.
 std::string readSecretFile(const std::filesystem::path& file, const std::string& what);
 
+// Throws the same std::runtime_error as readSecretFile when the group or
+// other users have any right on `file`.
+void requireOwnerOnly(const std::filesystem::path& file, const std::string& what);
+
 }  // namespace platform
