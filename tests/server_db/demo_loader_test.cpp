@@ -11,7 +11,13 @@
 
 #include <libpq-fe.h>
 
+#include <QProcess>
 #include <QString>
+
+#include <cerrno>
+#include <csignal>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 
 #include <filesystem>
 #include <fstream>
@@ -273,4 +279,36 @@ TEST_F(ServerDemoLoad, APasswordFileOthersMayReadIsRefused) {
     EXPECT_NE(run.exitCode, 0);
     EXPECT_TRUE(run.err.contains("chmod 600")) << run.err.toStdString();
     EXPECT_FALSE(holds(db, "SELECT 1 FROM pg_namespace WHERE nspname = 'dorvel'")) << "the load went on";
+}
+
+// A load killed while it builds the data it copies leaves nothing in the
+// temporary folder: the watcher it started removes its folder once it is gone.
+TEST_F(ServerDemoLoad, AKilledLoadLeavesNothingInTheTemporaryFolder) {
+    PgDatabase db(*server_);
+    TempDir temporary, folder;
+    const fs::path password = folder.path() / "password";
+    std::ofstream(password) << server_->runPassword() << "\n";
+    fs::permissions(password, fs::perms::owner_read | fs::perms::owner_write);
+    // The watcher, orphaned by the kill, becomes this process's child, so
+    // the test can wait for it to end instead of waiting for a time.
+    ASSERT_EQ(::prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    QProcess load;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("TMPDIR"), QString::fromStdString(temporary.path().string()));
+    load.setProcessEnvironment(environment);
+    load.start(QStringLiteral(RELATORIOS_PROGRAM),
+               {"demo-db", QString::fromStdString(db.adminUri()), "--lots", "2000", "--password-file",
+                QString::fromStdString(password.string()), "--role-secret",
+                QString::fromStdString((folder.path() / "role.secret").string())});
+    ASSERT_TRUE(load.waitForStarted(-1));
+    // The first progress line comes once the build has begun in its folder.
+    load.setReadChannel(QProcess::StandardError);
+    ASSERT_TRUE(load.waitForReadyRead(-1)) << load.readAllStandardOutput().toStdString();
+    EXPECT_FALSE(fs::is_empty(temporary.path())) << "the build is not in the temporary folder";
+    ::kill(pid_t(load.processId()), SIGKILL);
+    ASSERT_TRUE(load.waitForFinished(-1));
+    while (::waitpid(-1, nullptr, 0) > 0 || errno == EINTR) {
+    }
+    EXPECT_TRUE(fs::is_empty(temporary.path())) << "the killed load left " << fs::directory_iterator(temporary.path())->path();
+    ::prctl(PR_SET_CHILD_SUBREAPER, 0);
 }
