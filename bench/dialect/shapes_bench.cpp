@@ -4,7 +4,10 @@
 // rewritten constructs side by side. Each shape is built at 8, 16, 32 and
 // 64 KB and translated for both engines; "x2" is the time of a size over
 // the time of half that size (2.0 is linear). A statement refused with the
-// dialect's error counts with the time the refusal took.
+// dialect's error counts with the time the refusal took. Then the outer-join
+// rewrite by its number of marked conditions, 1,000 to 16,000: conditions
+// that join one table ("a.cN = b.cN(+)"), and one joined table per
+// condition ("a.x = bN.x(+)").
 #include "platform/db/dialect/dialect_error.h"
 #include "platform/db/dialect/oracle_to_postgres.h"
 #include "platform/db/dialect/oracle_to_sqlite.h"
@@ -61,6 +64,42 @@ double timeOf(const std::function<void()>& translate, bool& refused)
     return best;
 }
 
+// One line per engine: the times of statement(0) ... statement(sizes - 1),
+// each twice the size of the one before, and the last over the one before it.
+void printGrowth(const char* name, const std::function<std::string(int)>& statement, int sizes,
+                 const OracleToSqlite& embedded, const OracleToPostgres& server)
+{
+    for (int engine = 0; engine < 2; ++engine) {
+        std::vector<double> times;
+        std::printf("%-26s %-9s", name, engine == 0 ? "embedded" : "server");
+        for (int k = 0; k < sizes; ++k) {
+            const std::string sql = statement(k);
+            bool refused = false;
+            times.push_back(engine == 0 ? timeOf([&] { embedded.translate(sql); }, refused)
+                                        : timeOf([&] { server.translate(sql); }, refused));
+            std::printf(" %9.2f%s", times.back(), refused ? "r" : " ");
+        }
+        std::printf("   %.1f\n", times[std::size_t(sizes - 1)] / std::max(times[std::size_t(sizes - 2)], 1e-3));
+    }
+}
+
+std::string conditionsOnOneTable(int conditions)
+{
+    std::string sql = "select 1 from a, b where ";
+    for (int i = 0; i < conditions; ++i)
+        sql += (i ? " and a.c" : "a.c") + std::to_string(i) + " = b.c" + std::to_string(i) + "(+)";
+    return sql;
+}
+
+std::string oneTablePerCondition(int conditions)
+{
+    std::string sql = "select 1 from a";
+    for (int i = 0; i < conditions; ++i) sql += ", b" + std::to_string(i);
+    sql += " where ";
+    for (int i = 0; i < conditions; ++i) sql += (i ? " and a.x = b" : "a.x = b") + std::to_string(i) + ".x(+)";
+    return sql;
+}
+
 }  // namespace
 
 // An argument picks the shapes whose name contains it.
@@ -94,21 +133,19 @@ int main(int argc, char** argv)
     };
     std::printf("%-26s %-9s %10s %10s %10s %10s   %s\n", "shape", "engine", "8 KB ms", "16 KB ms", "32 KB ms",
                 "64 KB ms", "x2 (64/32)");
-    for (const Shape& shape : shapes) {
-        if (std::string(shape.name).find(only) == std::string::npos) continue;
-        for (int engine = 0; engine < 2; ++engine) {
-            double times[4];
-            bool refused[4];
-            for (int k = 0; k < 4; ++k) {
-                const std::string sql = build(shape, std::size_t(8192) << k);
-                times[k] = engine == 0 ? timeOf([&] { embedded.translate(sql); }, refused[k])
-                                       : timeOf([&] { server.translate(sql); }, refused[k]);
-            }
-            std::printf("%-26s %-9s", shape.name, engine == 0 ? "embedded" : "server");
-            for (int k = 0; k < 4; ++k) std::printf(" %9.2f%s", times[k], refused[k] ? "r" : " ");
-            std::printf("   %.1f\n", times[3] / std::max(times[2], 1e-3));
-        }
-    }
+    for (const Shape& shape : shapes)
+        if (std::string(shape.name).find(only) != std::string::npos)
+            printGrowth(shape.name, [&](int k) { return build(shape, std::size_t(8192) << k); }, 4, embedded, server);
+    const struct {
+        const char* name;
+        std::string (*build)(int);
+    } outerJoins[] = {{"(+) conditions, one table", conditionsOnOneTable},
+                      {"(+) one table each", oneTablePerCondition}};
+    std::printf("\n%-26s %-9s %10s %10s %10s %10s %10s   %s\n", "shape", "engine", "1000 ms", "2000 ms", "4000 ms",
+                "8000 ms", "16000 ms", "x2 (16000/8000)");
+    for (const auto& shape : outerJoins)
+        if (std::string(shape.name).find(only) != std::string::npos)
+            printGrowth(shape.name, [&](int k) { return shape.build(1000 << k); }, 5, embedded, server);
     std::printf("r: refused with the dialect's error\n");
     return 0;
 }

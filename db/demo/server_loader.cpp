@@ -330,11 +330,12 @@ private:
         posix_spawn_file_actions_destroy(&actions);
         posix_spawnattr_destroy(&attributes);
         ::close(ends[0]);
-        watcherInput_ = ends[1];
         if (failed != 0) {
+            ::close(ends[1]);
             watcher_ = 0;
             throw std::runtime_error("cannot watch the temporary folder");
         }
+        watcherInput_ = ends[1];
     }
 
     std::filesystem::path path_;

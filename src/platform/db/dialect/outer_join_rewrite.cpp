@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace platform::db::dialect {
@@ -135,13 +136,25 @@ FromItem describeItem(const Nodes& nodes, Span s)
     return item;
 }
 
-bool itemIsNamed(const FromItem& item, const std::string& qualifier)
+// The FROM entry each qualifier names: its alias, or without one its table
+// with or without the schema; the first entry a name fits wins. Built once,
+// so that finding the entry of each marked condition costs the same however
+// long the FROM list is.
+std::unordered_map<std::string, std::size_t> entriesByName(const std::vector<FromItem>& items)
 {
-    if (!item.alias.empty()) return item.alias == qualifier;
-    if (item.table.empty()) return false;
-    if (item.table == qualifier) return true;
-    const std::size_t dot = item.table.rfind('.');
-    return dot != std::string::npos && item.table.compare(dot + 1, std::string::npos, qualifier) == 0;
+    std::unordered_map<std::string, std::size_t> byName;
+    for (std::size_t k = 0; k < items.size(); ++k) {
+        const FromItem& item = items[k];
+        if (!item.alias.empty()) {
+            byName.try_emplace(item.alias, k);
+            continue;
+        }
+        if (item.table.empty()) continue;
+        byName.try_emplace(item.table, k);
+        const std::size_t dot = item.table.rfind('.');
+        if (dot != std::string::npos) byName.try_emplace(item.table.substr(dot + 1), k);
+    }
+    return byName;
 }
 
 // The table qualifier of the column marked at nodes[mark]: "f" for f.id(+).
@@ -238,6 +251,7 @@ void rewriteSelect(Nodes& nodes, std::size_t begin, std::size_t end, std::vector
     const std::vector<Span> entrySpans = significantParts(nodes, entries);
     std::vector<FromItem> items;
     for (const Span& e : entries) items.push_back(describeItem(nodes, e));
+    const auto byName = entriesByName(items);
 
     // Which FROM entry each marked condition joins, in order of appearance.
     std::vector<bool> conditionMoved(conditions.size(), false);
@@ -258,12 +272,8 @@ void rewriteSelect(Nodes& nodes, std::size_t begin, std::size_t end, std::vector
             qualifier = q;
         }
         if (qualifier.empty()) continue;
-        std::size_t item = npos;
-        for (std::size_t k = 0; k < items.size(); ++k)
-            if (itemIsNamed(items[k], qualifier)) {
-                item = k;
-                break;
-            }
+        const auto named = byName.find(qualifier);
+        const std::size_t item = named == byName.end() ? npos : named->second;
         if (item == npos)
             throw DialectError("The outer-join mark (+) refers to " + qualifier +
                                ", which is no table or alias of the comma-separated FROM list of its SELECT.");
