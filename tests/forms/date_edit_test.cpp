@@ -11,6 +11,8 @@
 #include <QLineEdit>
 #include <QTableView>
 #include <QTest>
+#include <QToolButton>
+#include <QToolTip>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -162,4 +164,109 @@ TEST_F(DateEditTest, TheCalendarPicksADateInTheFieldsLanguage) {
     QTest::keyClick(days, Qt::Key_Return);
     EXPECT_TRUE(!edit->calendar() || !edit->calendar()->isVisible()) << "picking closes the calendar";
     EXPECT_EQ(edit->dateText(), "27/03/2026");
+}
+
+namespace {
+
+// Types one key at a time into whatever has the focus, as a keyboard does.
+void typeIntoFocus(const QString& keys) {
+    for (const QChar key : keys) QTest::keyClick(QApplication::focusWidget(), key.toLatin1());
+}
+
+QTableView* calendarDays(DateEdit* edit) {
+    return edit->calendar() ? edit->calendar()->findChild<QTableView*>("qt_calendar_calendarview") : nullptr;
+}
+
+}  // namespace
+
+TEST_F(DateEditTest, ADateTypedIntoTheCalendarIsThatDateHoweverTheCalendarWasOpened) {
+    enum class Opened { F4, AltDown, Button };
+    struct Case {
+        const char* label;
+        Opened opened;
+        const char* typed;
+        const char* date;
+    };
+    const Case cases[] = {
+        {"F4, 15032026", Opened::F4, "15032026", "15/03/2026"},
+        {"Alt+Down, 15/03/2026", Opened::AltDown, "15/03/2026", "15/03/2026"},
+        {"the button, 5/3/2026", Opened::Button, "5/3/2026", "05/03/2026"},
+        {"F4, 29022024", Opened::F4, "29022024", "29/02/2024"},
+    };
+    for (const Case& c : cases) {
+        edit->setDate(platform::toDayCount(QDate(2026, 3, 20)));
+        tabIn();
+        if (c.opened == Opened::F4) QTest::keyClick(edit, Qt::Key_F4);
+        if (c.opened == Opened::AltDown) QTest::keyClick(edit, Qt::Key_Down, Qt::AltModifier);
+        if (c.opened == Opened::Button) {
+            auto* button = edit->findChild<QToolButton*>();
+            ASSERT_TRUE(button) << c.label;
+            QTest::mouseClick(button, Qt::LeftButton);
+        }
+        ASSERT_TRUE(calendarDays(edit)) << c.label;
+        ASSERT_TRUE(edit->calendar()->isVisible()) << c.label;
+        QTest::keyClick(calendarDays(edit), c.typed[0]);
+        EXPECT_TRUE(!edit->calendar() || !edit->calendar()->isVisible()) << c.label << ": typing closes the calendar";
+        EXPECT_EQ(QApplication::focusWidget(), edit) << c.label;
+        typeIntoFocus(QString::fromLatin1(c.typed + 1));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        tabOut();
+        EXPECT_EQ(edit->dateText().toStdString(), c.date) << c.label;
+        EXPECT_EQ(edit->text().toStdString(), c.date) << c.label;
+        EXPECT_FALSE(edit->isIncomplete()) << c.label;
+    }
+    EXPECT_EQ(beeps, 0);
+}
+
+TEST_F(DateEditTest, AnImpossibleDateTypedIntoTheCalendarIsRefusedVisibly) {
+    tabIn();
+    QTest::keyClick(edit, Qt::Key_F4);
+    ASSERT_TRUE(calendarDays(edit));
+    QTest::keyClick(calendarDays(edit), '3');
+    typeIntoFocus("102");
+    EXPECT_EQ(beeps, 1);
+    EXPECT_EQ(edit->text(), "31/0_/____") << "the refused digit changes nothing";
+    EXPECT_EQ(QToolTip::text(), "Recusado: não forma uma data válida (dd/mm/aaaa).") << "the refusal is shown";
+    tabOut();
+    EXPECT_EQ(edit->date(), platform::kNoDate) << "never the calendar's minimum, 01/01/1900";
+    EXPECT_TRUE(edit->isIncomplete());
+    EXPECT_EQ(edit->text(), "31/0_/____");
+    EXPECT_EQ(edit->toolTip(), "Data incompleta");
+    EXPECT_EQ(edit->palette().color(QPalette::Text), QColor(Qt::red));
+    tabIn();
+    QTest::keyClicks(edit, "31032026");
+    tabOut();
+    EXPECT_EQ(edit->dateText(), "31/03/2026");
+    EXPECT_NE(edit->palette().color(QPalette::Text), QColor(Qt::red)) << "a whole date is no longer marked";
+    EXPECT_NE(edit->toolTip(), "Data incompleta");
+}
+
+TEST_F(DateEditTest, TheCalendarTakesAPasteAsTheFieldDoesAndAClickPicksADay) {
+    tabIn();
+    QTest::keyClick(edit, Qt::Key_F4);
+    ASSERT_TRUE(calendarDays(edit));
+    QGuiApplication::clipboard()->setText("2025-11-05");
+    QTest::keyClick(calendarDays(edit), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(edit->text(), "05/11/2025");
+
+    QGuiApplication::clipboard()->setText("31/02/2026");
+    QTest::keyClick(edit, Qt::Key_F4);
+    ASSERT_TRUE(calendarDays(edit));
+    QTest::keyClick(calendarDays(edit), Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(edit->text(), "05/11/2025") << "an impossible date is refused";
+    EXPECT_EQ(beeps, 1);
+
+    QTest::keyClick(edit, Qt::Key_F4);
+    QTableView* days = calendarDays(edit);
+    ASSERT_TRUE(days);
+    // The cell of the 12th: row and column from the view's model.
+    QModelIndex twelfth;
+    for (int row = 0; row < days->model()->rowCount() && !twelfth.isValid(); ++row)
+        for (int column = 0; column < days->model()->columnCount(); ++column) {
+            const QModelIndex index = days->model()->index(row, column);
+            if (index.data().toString() == "12" && row < 4) twelfth = index;
+        }
+    ASSERT_TRUE(twelfth.isValid());
+    QTest::mouseClick(days->viewport(), Qt::LeftButton, Qt::NoModifier, days->visualRect(twelfth).center());
+    EXPECT_EQ(edit->dateText(), "12/11/2025");
 }

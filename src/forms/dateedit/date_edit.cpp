@@ -2,6 +2,7 @@
 
 #include "platform/core/clock.h"
 #include "platform/core/day_count.h"
+#include "platform/i18n/language_dispatcher.h"
 #include "platform/ui/beep.h"
 #include "platform/ui/exit_handler.h"
 #include "platform/ui/tool_icons.h"
@@ -15,9 +16,36 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QScreen>
+#include <QTableView>
+#include <QToolTip>
+#include <array>
 #include <memory>
 
 using forms::dateedit::DateTyping;
+
+namespace {
+
+enum class Said { Refused, Incomplete };
+
+// In Portuguese, Spanish and English, as the module's language chooses.
+QString said(Said what) {
+    static const std::array<std::array<const char*, 3>, 2> texts{{
+        {"Recusado: não forma uma data válida (dd/mm/aaaa).", "Rechazado: no forma una fecha válida (dd/mm/aaaa).",
+         "Refused: that does not make a valid date (dd/mm/yyyy)."},
+        {"Data incompleta", "Fecha incompleta", "Incomplete date"},
+    }};
+    const int language = platform::i18n::LanguageDispatcher::main().activeLanguage();
+    const int index = language >= 1 && language <= 3 ? language - 1 : 0;
+    return QString::fromUtf8(texts[std::size_t(what)][std::size_t(index)]);
+}
+
+bool isDateKey(const QString& text) {
+    if (text.size() != 1) return false;
+    const QChar c = text.at(0);
+    return c.isDigit() || c == QLatin1Char('/') || c == QLatin1Char('.') || c == QLatin1Char('-');
+}
+
+}  // namespace
 
 DateEdit::DateEdit(QWidget* parent) : QLineEdit(parent) {
     setAcceptDrops(false);  // dropped text would skip the typing rules
@@ -49,6 +77,8 @@ void DateEdit::clearDate() { setDate(platform::kNoDate); }
 
 bool DateEdit::isEmpty() const { return typing_.isEmpty(); }
 
+bool DateEdit::isIncomplete() const { return !typing_.isEmpty() && !typing_.date(); }
+
 QDate DateEdit::calendarDate() const { return typing_.date().value_or(QDate()); }
 
 QString DateEdit::dateText() const {
@@ -69,6 +99,7 @@ void DateEdit::push() {
     else if (!typing_.isEmpty())
         shown = typing_.date() ? dateText() : typing_.text();
     if (text() != shown) setText(shown);
+    markIncomplete();
     if (!hasFocus()) return;
     if (typing_.selLength() > 0)
         setSelection(typing_.selStart(), typing_.selLength());
@@ -83,8 +114,30 @@ void DateEdit::edit(Change change) {
     const bool wasEmpty = typing_.isEmpty();
     const bool accepted = change();
     push();
-    if (!accepted) platform::ui::beep();
+    if (!accepted) showRefusal();
     if (calendarDate() != before || typing_.isEmpty() != wasEmpty) emit dateEdited();
+}
+
+void DateEdit::showRefusal() {
+    platform::ui::beep();
+    QToolTip::showText(mapToGlobal(QPoint(0, height())), said(Said::Refused), this);
+}
+
+void DateEdit::markIncomplete() {
+    const bool marked = property("incompleteShown").toBool();
+    const bool incomplete = !hasFocus() && isIncomplete();
+    if (marked == incomplete) return;
+    setProperty("incompleteShown", incomplete);
+    if (incomplete) {
+        toolTipBeforeMark_ = toolTip();
+        QPalette red = palette();
+        red.setColor(QPalette::Text, Qt::red);
+        setPalette(red);
+        setToolTip(said(Said::Incomplete));
+    } else {
+        setPalette(QPalette());
+        setToolTip(toolTipBeforeMark_);
+    }
 }
 
 void DateEdit::keyPressEvent(QKeyEvent* event) {
@@ -229,6 +282,10 @@ void DateEdit::showCalendar() {
     calendar->setGridVisible(true);
     calendar->setVerticalHeaderFormat(QCalendarWidget::NoVerticalHeader);
     calendar->setMinimumDate(QDate(DateTyping::kFirstYear, 1, 1));
+    // Its own editor would turn a date it cannot read into its minimum;
+    // dates typed there go into the field instead (see takeFromCalendar).
+    calendar->setDateEditEnabled(false);
+    if (auto* days = calendar->findChild<QTableView*>()) days->installEventFilter(this);
     const QDate shown = calendarDate().isValid() ? calendarDate() : platform::localNow().date();
     calendar->setSelectedDate(shown);
     const auto pick = [this, calendar](QDate picked) {
@@ -251,4 +308,27 @@ void DateEdit::showCalendar() {
     calendar->move(place);
     calendar->show();
     calendar->setFocus(Qt::PopupFocusReason);
+}
+
+bool DateEdit::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && calendar_ && calendar_->isVisible() && watched != this)
+        return takeFromCalendar(static_cast<QKeyEvent*>(event));
+    return QLineEdit::eventFilter(watched, event);
+}
+
+bool DateEdit::takeFromCalendar(QKeyEvent* event) {
+    const bool paste = event->matches(QKeySequence::Paste);
+    const bool typed = isDateKey(event->text()) &&
+                       !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    if (!paste && !typed) return false;
+    calendar_->close();
+    setFocus(Qt::PopupFocusReason);
+    typing_.enter();
+    typing_.selectAll();
+    push();
+    if (paste)
+        pasteText(QGuiApplication::clipboard()->text());
+    else
+        edit([&] { return typing_.type(event->text().at(0)); });
+    return true;
 }

@@ -3,6 +3,7 @@
 #include "dbhelpers/clausulas.h"
 #include "dbhelpers/query_helpers.h"
 #include "platform/db/query.h"
+#include "platform/i18n/language_dispatcher.h"
 #include "platform/report/report.h"
 
 using platform::db::DateTime;
@@ -31,10 +32,29 @@ std::optional<R203Aviso> ValidaPeriodo(double dataInicial, double dataFinal) {
     return std::nullopt;
 }
 
+std::optional<R203Aviso> ValidaDatasIncompletas(const R203Escolha& escolha) {
+    using A = R203Aviso;
+    // Portuguese, Spanish, English.
+    static const char* const inicial[] = {"ATENÇÃO: A data inicial está incompleta",
+                                          "ATENCIÓN: La fecha inicial está incompleta",
+                                          "WARNING: The start date is incomplete"};
+    static const char* const final_[] = {"ATENÇÃO: A data final está incompleta",
+                                         "ATENCIÓN: La fecha final está incompleta",
+                                         "WARNING: The end date is incomplete"};
+    const int language = platform::i18n::LanguageDispatcher::main().activeLanguage();
+    const int index = language >= 1 && language <= 3 ? language - 1 : 0;
+    if (escolha.dataInicialIncompleta)
+        return A(A::Tipo::Advertencia, QString::fromUtf8(inicial[index]), A::Foco::DataInicial);
+    if (escolha.dataFinalIncompleta)
+        return A(A::Tipo::Advertencia, QString::fromUtf8(final_[index]), A::Foco::DataFinal);
+    return std::nullopt;
+}
+
 void PreparaRelatorioR203(Query& query, const R203Escolha& escolha, R203Filtros& filtros,
                           const std::function<bool(long rowsRead)>& progress) {
     using A = R203Aviso;
     filtros = {};
+    if (auto aviso = ValidaDatasIncompletas(escolha)) throw *aviso;
     if (escolha.dataFinal < escolha.dataInicial)
         throw A(A::Tipo::Advertencia, QStringLiteral("Atenção! A Data Inicial não pode ser maior que a Data Final"));
 

@@ -21,6 +21,8 @@ struct R203Escolha {
     double romaneio = 0;          // its numeric value
     double dataInicial = -1;      // day counts; not above zero when empty
     double dataFinal = -1;
+    bool dataInicialIncompleta = false;  // a date begun in the field but not finished
+    bool dataFinalIncompleta = false;
 };
 
 // A refusal of the run: the message to show and the field to focus.
@@ -43,6 +45,10 @@ std::string DescricaoRomaneioR203(std::int64_t romaneio);
 // focus.
 std::optional<R203Aviso> ValidaPeriodo(double dataInicial, double dataFinal);
 
+// A date field left half typed, named in the module's language: it holds no
+// date, yet "informe a data" would tell the person to do what they did.
+std::optional<R203Aviso> ValidaDatasIncompletas(const R203Escolha& escolha);
+
 // Which filter the last run used: exactly one of them is 1 after a run that
 // got past the date comparison.
 struct R203Filtros {
@@ -52,7 +58,7 @@ struct R203Filtros {
 
 // Steps of the run from the date comparison to the opened query: switches the
 // query's optional clauses so that exactly one filter is active, binds the
-// parameters and opens it. Throws R203Aviso for the comparison, the period
+// parameters and opens it. Throws R203Aviso for a date half typed, the comparison, the period
 // check and an empty result (the query then stays open and empty); database
 // errors pass through. `progress` is asked while the query runs (see
 // Query::setProgress): when it says true the query stops and

@@ -201,6 +201,8 @@ void TF_RRelatorioCarregamentoRastreabilidade::B_ImprimeClick(QObject* Sender) {
     escolha.romaneio = edtRomaneio->Value();
     escolha.dataInicial = edtDataInicial->date();
     escolha.dataFinal = edtDataFinal->date();
+    escolha.dataInicialIncompleta = edtDataInicial->isIncomplete();
+    escolha.dataFinalIncompleta = edtDataFinal->isIncomplete();
     R203Filtros filtros;
     try {
         // After half a second the query shows a progress window whose
