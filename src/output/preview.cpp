@@ -265,14 +265,18 @@ void TF_Preview::buildPopupMenu() {
                                    QKeySequence(Qt::CTRL | Qt::Key_G));
     Zoom1 = ui::addMenuItem(PopupMenu1, QStringLiteral("Zoom1"), QStringLiteral("Zoom"),
                             QKeySequence(Qt::CTRL | Qt::Key_Z));
-    // Zoom steps, as Ctrl+wheel (Ctrl+= too, for keyboards whose plus needs Shift).
+    // Zoom steps, as Ctrl+wheel, with every usual key for "+" and "-": Ctrl+=
+    // and Ctrl+Shift+= where the plus needs Shift (US and ABNT keyboards),
+    // and the keypad's, with or without Ctrl.
     Aproximar1 = ui::addMenuItem(PopupMenu1, QStringLiteral("Aproximar1"), QStringLiteral("Aproximar"),
                                  QKeySequence(Qt::CTRL | Qt::Key_Plus));
     Afastar1 = ui::addMenuItem(PopupMenu1, QStringLiteral("Afastar1"), QStringLiteral("Afastar"),
                                QKeySequence(Qt::CTRL | Qt::Key_Minus));
-    QAction* closerToo = ui::addMenuItem(PopupMenu1, QStringLiteral("Aproximar2"), QStringLiteral("Aproximar"),
-                                         QKeySequence(Qt::CTRL | Qt::Key_Equal));
-    closerToo->setVisible(false);
+    ui::addMenuItemAliases(Aproximar1, {QKeySequence(Qt::CTRL | Qt::Key_Equal),
+                                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Equal),
+                                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Plus),
+                                        QKeySequence(Qt::KeypadModifier | Qt::Key_Plus)});
+    ui::addMenuItemAliases(Afastar1, {QKeySequence(Qt::KeypadModifier | Qt::Key_Minus)});
     N3 = ui::addMenuSeparator(PopupMenu1, QStringLiteral("N3"));
     Localizar1 = ui::addMenuItem(PopupMenu1, QStringLiteral("Localizar1"), QStringLiteral("Localizar..."),
                                  QKeySequence(Qt::CTRL | Qt::Key_F));
@@ -289,7 +293,6 @@ void TF_Preview::buildPopupMenu() {
     connectGuarded(Irparapgina1, &QAction::triggered, this, [this](bool) { Irparapgina1Click(Irparapgina1); });
     connectGuarded(Zoom1, &QAction::triggered, this, [this](bool) { Zoom1Click(Zoom1); });
     connectGuarded(Aproximar1, &QAction::triggered, this, [this](bool) { zoomStep(1); });
-    connectGuarded(closerToo, &QAction::triggered, this, [this](bool) { zoomStep(1); });
     connectGuarded(Afastar1, &QAction::triggered, this, [this](bool) { zoomStep(-1); });
     connectGuarded(Sair1, &QAction::triggered, this, [this](bool) { Sair1Click(Sair1); });
     connectGuarded(Localizar1, &QAction::triggered, this, [this](bool) { BarraLocalizar->open(); });

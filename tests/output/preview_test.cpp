@@ -489,6 +489,37 @@ TEST_F(PreviewTest, WithNoPrinterThePreviewPrintsToTheProposedPdfFile) {
     }
 }
 
+TEST_F(PreviewTest, EveryUsualKeyForPlusAndMinusZooms) {
+    struct Case {
+        const char* label;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        int steps;
+    };
+    const Case cases[] = {
+        {"Ctrl++", Qt::Key_Plus, Qt::ControlModifier, 1},
+        {"Ctrl+= (plus without Shift)", Qt::Key_Equal, Qt::ControlModifier, 1},
+        {"Ctrl+Shift+= as the key's own code", Qt::Key_Equal, Qt::ControlModifier | Qt::ShiftModifier, 1},
+        {"Ctrl+Shift+= as the plus it types", Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier, 1},
+        {"keypad +", Qt::Key_Plus, Qt::KeypadModifier, 1},
+        {"Ctrl+keypad +", Qt::Key_Plus, Qt::ControlModifier | Qt::KeypadModifier, 1},
+        {"Ctrl+-", Qt::Key_Minus, Qt::ControlModifier, -1},
+        {"keypad -", Qt::Key_Minus, Qt::KeypadModifier, -1},
+        {"Ctrl+keypad -", Qt::Key_Minus, Qt::ControlModifier | Qt::KeypadModifier, -1},
+    };
+    SampleReport sample(3);
+    showPreview(sample.report, [&](TF_Preview& preview) {
+        for (const Case& c : cases) {
+            preview.AdrockComboBox1->setCurrentText(QStringLiteral("100%"));
+            const double before = preview.ppViewer1->shownPercentage();
+            ASSERT_EQ(focused(), preview.NumEdit1) << c.label;
+            press(c.key, c.modifiers);
+            EXPECT_EQ(preview.AdrockComboBox1->currentText(), output::zoomEntryAfterStep(before, c.steps)) << c.label;
+            EXPECT_EQ(preview.NumEdit1->text(), "1") << c.label << ": the key is not typed into the page box";
+        }
+    });
+}
+
 TEST_F(PreviewTest, CtrlWheelAndCtrlPlusMinusZoomAndTheWheelScrollsOnThroughThePages) {
     SampleReport sample(200);
     showPreview(sample.report, [&](TF_Preview& preview) {

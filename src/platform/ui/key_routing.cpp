@@ -32,9 +32,18 @@ KeyPreviewHolder* previewOf(QWidget* window) {
 QAction* menuItemFor(QMenu* menu, const QKeySequence& key) {
     for (QAction* item : menu->actions()) {
         if (item->isSeparator() || !item->isEnabled()) continue;
-        if (menuItemShortcut(item) == key) return item;
+        if (menuItemAnswers(item, key)) return item;
     }
     return nullptr;
+}
+
+// A key of the keypad as typed there, if it is one: items may answer the
+// keypad's "+" and not the other.
+QKeySequence keypadShortcutOf(const QKeyEvent& event) {
+    if (!(event.modifiers() & Qt::KeypadModifier)) return {};
+    const QKeySequence plain = shortcutOf(event);
+    if (plain.isEmpty()) return {};
+    return QKeySequence(QKeyCombination(plain[0].keyboardModifiers() | Qt::KeypadModifier, plain[0].key()));
 }
 
 // Sends every key press through the pop-up menus and the window's key preview
@@ -56,10 +65,13 @@ private:
     static bool routeToMenus(QWidget* receiver, const QKeyEvent& key) {
         const QKeySequence shortcut = shortcutOf(key);
         if (shortcut.isEmpty()) return false;
+        const QKeySequence keypad = keypadShortcutOf(key);
         for (QWidget* w = receiver; w; w = w->isWindow() ? nullptr : w->parentWidget()) {
             QMenu* menu = attachedPopupMenu(w);
             if (!menu) continue;
-            if (QAction* item = menuItemFor(menu, shortcut)) {
+            QAction* item = keypad.isEmpty() ? nullptr : menuItemFor(menu, keypad);
+            if (!item) item = menuItemFor(menu, shortcut);
+            if (item) {
                 item->trigger();
                 return true;
             }

@@ -13,6 +13,7 @@ namespace platform::ui {
 
 namespace {
 const char* const kShortcutProperty = "platformShortcut";
+const char* const kAliasesProperty = "platformShortcutAliases";
 const char* const kAttachmentName = "platform_popup_menu";
 
 // Remembers, as a child of the owner, which menu belongs to it, and opens
@@ -74,6 +75,18 @@ QAction* addMenuSeparator(QMenu* menu, const QString& objectName) {
 
 QKeySequence menuItemShortcut(const QAction* item) {
     return item ? item->property(kShortcutProperty).value<QKeySequence>() : QKeySequence();
+}
+
+void addMenuItemAliases(QAction* item, const QList<QKeySequence>& aliases) {
+    if (!item) return;
+    auto all = item->property(kAliasesProperty).value<QList<QKeySequence>>();
+    all += aliases;
+    item->setProperty(kAliasesProperty, QVariant::fromValue(all));
+}
+
+bool menuItemAnswers(const QAction* item, const QKeySequence& key) {
+    if (!item || key.isEmpty()) return false;
+    return menuItemShortcut(item) == key || item->property(kAliasesProperty).value<QList<QKeySequence>>().contains(key);
 }
 
 void attachPopupMenu(QWidget* owner, QMenu* menu) {

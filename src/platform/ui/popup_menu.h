@@ -1,5 +1,6 @@
 #pragma once
 #include <QKeySequence>
+#include <QList>
 #include <QString>
 
 class QAction;
@@ -20,6 +21,13 @@ QAction* addMenuItem(QMenu* menu, const QString& objectName, const QString& capt
                      const QKeySequence& shortcut = {});
 QAction* addMenuSeparator(QMenu* menu, const QString& objectName);
 QKeySequence menuItemShortcut(const QAction* item);
+// Further keys that trigger an item, not shown in the menu: the same command
+// typed another way ("+" is Shift+= on many keyboards, the keypad has its
+// own). A key of the keypad is matched as typed there
+// (Qt::KeypadModifier | key) first, then as the same key elsewhere.
+void addMenuItemAliases(QAction* item, const QList<QKeySequence>& aliases);
+// The item's shortcut or one of its aliases is `key`.
+bool menuItemAnswers(const QAction* item, const QKeySequence& key);
 
 void attachPopupMenu(QWidget* owner, QMenu* menu);
 QMenu* attachedPopupMenu(const QWidget* owner);
