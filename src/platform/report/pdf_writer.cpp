@@ -62,14 +62,17 @@ std::string dateString(const QDateTime& when) {
 }
 
 // The document information: title (the document name when the report has
-// none), subject, author, creator and the date the report was generated for.
+// none), subject, author, creator, producer and the date the report was
+// generated for.
 std::string infoDictionary(const Document& document) {
     const DocumentInfo& info = document.info();
     std::string out = "<</Title" + textString(info.title.isEmpty() ? document.documentName() : info.title);
     if (!info.subject.isEmpty()) out += "/Subject" + textString(info.subject);
     if (!info.author.isEmpty()) out += "/Author" + textString(info.author);
-    out += "/Creator" + textString(info.creator.isEmpty() ? QStringLiteral("platform::report") : info.creator);
-    out += "/Producer(platform::report)";
+    // The program that wrote the file: the product, as readers show it.
+    const QString product = QStringLiteral("Relatórios " RELATORIOS_VERSION);
+    out += "/Creator" + textString(info.creator.isEmpty() ? product : info.creator);
+    out += "/Producer" + textString(product);
     if (document.created().isValid()) out += "/CreationDate" + dateString(document.created());
     return out + ">>";
 }
