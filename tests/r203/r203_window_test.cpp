@@ -12,6 +12,7 @@
 #include "platform/db/query.h"
 #include "platform/report/report.h"
 #include "platform/db/errors.h"
+#include "platform/i18n/language_dispatcher.h"
 #include "platform/ui/application.h"
 #include "platform/ui/beep.h"
 #include "platform/ui/testing/scripted_progress.h"
@@ -409,6 +410,40 @@ TEST_F(R203Window, AnErasedStartDateAsksForTheStartDate) {
     EXPECT_EQ(QApplication::focusWidget(), window->edtDataInicial);
 }
 
+TEST_F(R203Window, AHalfTypedDateIsNamedIncompleteInTheModulesLanguage) {
+    struct Case {
+        int language;
+        bool startDate;
+        const char* typed;  // the key refused last leaves the date half typed
+        const char* text;
+    };
+    const Case cases[] = {
+        {1, true, "3102", "ATENÇÃO: A data inicial está incompleta"},
+        {1, false, "29022025", "ATENÇÃO: A data final está incompleta"},
+        {2, true, "3102", "ATENCIÓN: La fecha inicial está incompleta"},
+        {3, false, "29022025", "WARNING: The end date is incomplete"},
+    };
+    auto& dispatcher = platform::i18n::LanguageDispatcher::main();
+    const int languageBefore = dispatcher.activeLanguage();
+    const auto restore = qScopeGuard([&] { dispatcher.setActiveLanguage(languageBefore); });
+    for (const Case& c : cases) {
+        ScriptedMessages messages;
+        ScriptedModal modal;
+        dispatcher.setActiveLanguage(c.language);
+        window->edtDataInicial->setDate(platform::toDayCount(QDate(2026, 3, 1)));
+        window->edtDataFinal->setDate(platform::toDayCount(QDate(2026, 3, 31)));
+        DateEdit* field = c.startDate ? window->edtDataInicial : window->edtDataFinal;
+        QTest::mouseClick(field, Qt::LeftButton, Qt::NoModifier, QPoint(10, field->height() / 2));
+        QTest::keyClicks(field, QString::fromLatin1(c.typed));
+        click(window->B_Visualiza);
+        EXPECT_EQ(modal.count(), 0) << c.text;
+        ASSERT_EQ(messages.count(), 1) << c.text;
+        EXPECT_EQ(messages.last().kind, MessageKind::Warning);
+        EXPECT_EQ(messages.last().text.toStdString(), c.text);
+        EXPECT_EQ(QApplication::focusWidget(), field) << c.text;
+    }
+}
+
 TEST_F(R203Window, EnterWalksTheFieldsOnePressEach) {
     window->DBLookupComboBox1->setFocus();
     QTest::keyClick(window->DBLookupComboBox1, Qt::Key_Return);
@@ -528,6 +563,7 @@ TEST_F(R203Window, PrintingToAFileProposesTheTitleInAnExistingFolderAndDescribes
     EXPECT_TRUE(info.out.contains(QRegularExpression("Author:\\s+DEMO\n"))) << info.out.toStdString();
     EXPECT_TRUE(info.out.contains(QRegularExpression("Subject:\\s+Rastreabilidade - Carregamento de Produtos\n")));
     EXPECT_TRUE(info.out.contains(QRegularExpression("Creator:\\s+Relatórios \\d+\\.\\d+"))) << info.out.toStdString();
+    EXPECT_TRUE(info.out.contains(QRegularExpression("Producer:\\s+Relatórios \\d+\\.\\d+\n"))) << info.out.toStdString();
     QFile file(pdf);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().contains("/CreationDate(D:20260320090000")) << "the module's clock, as Emissão";
