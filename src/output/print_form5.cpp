@@ -9,6 +9,7 @@
 #include "output/spreadsheet_opener.h"
 #include "platform/core/abort.h"
 #include "platform/i18n/language_dispatcher.h"
+#include "platform/ui/file_dialog_locale.h"
 #include "platform/ui/application.h"
 #include "platform/ui/enter_as_tab.h"
 #include "platform/ui/exit_handler.h"
@@ -109,6 +110,8 @@ TF_Print_Form5::TF_Print_Form5(QWidget* parent)
     platform::ui::connectGuarded(B_Imprime, &QToolButton::clicked, this,
                                  [this](bool) { ExecutaImprimeFilho(B_Imprime); });
     platform::ui::setKeyPreview(this, [this](QChar& key) { FormKeyPress(this, key); });
+    // Its print dialog's file chooser, and the export window's, speak the module's language.
+    platform::ui::localizeFileDialogs();
 
     auto& dispatcher = platform::i18n::LanguageDispatcher::main();
     // The components follow the dispatcher; the caption is the base's own

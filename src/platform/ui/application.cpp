@@ -1,5 +1,6 @@
 #include "platform/ui/application.h"
 
+#include "platform/ui/file_dialog_locale.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/key_routing.h"
 
@@ -35,6 +36,7 @@ QApplication& Application::ensureQApplication() {
                 "need a QApplication.");
         installFontSubstitutions();
         detail::ensureKeyRouter();
+        localizeFileDialogs();
         return *widgets;
     }
     const QString platform = chooseQpaPlatform();
@@ -45,6 +47,7 @@ QApplication& Application::ensureQApplication() {
     owned_ = std::make_unique<QApplication>(argc, argv);
     installFontSubstitutions();
     detail::ensureKeyRouter();
+    localizeFileDialogs();
     return *owned_;
 }
 
