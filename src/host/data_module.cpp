@@ -88,6 +88,13 @@ platform::db::ParameterList TDataModule_Library::designTimeParameters(const Modu
     return list;
 }
 
+void TDataModule_Library::checkToolkitTranslationFile() {
+    const auto file = executableFolder() / "traducaodevexpress.ini";
+    if (!std::filesystem::exists(file)) return;
+    ToolkitLocalizer probe;
+    probe.loadFile(file);
+}
+
 void TDataModule_Library::DataModuleCreate() {
     const auto file = executableFolder() / "traducaodevexpress.ini";
     if (!std::filesystem::exists(file)) return;  // the toolkit keeps its own strings

@@ -28,6 +28,10 @@ public:
     // file is looked for. Tests point it elsewhere.
     static void setExecutableFolderForTesting(std::string folder);
 
+    // Reads the toolkit translation file, if there is one, as the data
+    // module will: throws what its creation would throw about the file.
+    static void checkToolkitTranslationFile();
+
 private:
     void DataModuleCreate();
     void Database1AfterConnect(platform::db::Connection& sender);

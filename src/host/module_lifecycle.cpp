@@ -81,6 +81,31 @@ void requireApplicationThread(const char* call) {
                                     "module from the thread that runs the host's QApplication");
 }
 
+// The windows and the data module, on the host's application object or, when
+// the host has none, on one of the module's own: made by the start block when
+// the host already has its application object, else by the first export that
+// needs them, so a host may create its own after loading the module.
+bool& windowsStarted() {
+    static bool started = false;
+    return started;
+}
+
+void startWindows() {
+    QWidget* owner = platform::ui::Application::instance().ownerWindow();
+    for (auto& instance : sharedInstances()) instance.object = instance.create(owner);
+    windowsStarted() = true;
+}
+
+void requireWindows(const char* call) {
+    if (windowsStarted()) return;
+    try {
+        startWindows();
+    } catch (const std::exception& e) {
+        currentState() = State::StartFailed;
+        throw platform::ModuleError(std::string(call) + ": the report module could not start: " + e.what());
+    }
+}
+
 void requireAlive(const char* call) {
     requireApplicationThread(call);
     switch (currentState()) {
@@ -121,6 +146,7 @@ void releaseEverything() {
         // safely any more; it is abandoned.
         if (object && (applicationAlive || !object->isWidgetType())) delete object;
     }
+    windowsStarted() = false;
     deferred_units::finalize();
     // Last: what the windows' release may still have used goes too.
     platform::application_changes::undoAll();
@@ -134,12 +160,13 @@ State state() { return currentState(); }
 void startBlock() {
     currentState() = State::StartFailed;  // until the last step is done
     auto& app = platform::ui::Application::instance();
-    deferred_units::addInitializer([&app] { app.ensureQApplication(); });
     deferred_units::addFinalizer([&app] { app.shutdown(); });
     deferred_units::initialize();
 
-    QWidget* owner = app.ownerWindow();
-    for (auto& instance : sharedInstances()) instance.object = instance.create(owner);
+    if (QCoreApplication::instance())
+        startWindows();
+    else
+        TDataModule_Library::checkToolkitTranslationFile();  // a broken file is said at load all the same
 
     auto formats = platform::i18n::formatSettings();
     formats.shortDateFormat = QStringLiteral("dd/mm/yyyy");
@@ -149,7 +176,7 @@ void startBlock() {
 
 void dbSync(std::uintptr_t databaseHandle) {
     requireAlive("DBSync");
-    platform::ui::Application::instance().ownerWindow();
+    requireWindows("DBSync");
     platform::ui::setErrorHandler([](QObject* sender, const std::exception& error) {
         if (F_Erro) F_Erro->Translate(sender, error);
     });
@@ -167,6 +194,7 @@ void dbSync(std::uintptr_t databaseHandle) {
 
 void showR203(bool modal) {
     requireAlive("Ex_F_RRelatorioCarregamentoRastreabilidade");
+    requireWindows("Ex_F_RRelatorioCarregamentoRastreabilidade");
     auto* window = new TF_RRelatorioCarregamentoRastreabilidade(platform::ui::Application::instance().ownerWindow());
     F_RRelatorioCarregamentoRastreabilidade = window;
     MostraRelatorio(window, modal);

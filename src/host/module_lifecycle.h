@@ -12,8 +12,11 @@ enum class State { NotLoaded, StartFailed, Loaded, Synchronised, Released };
 State state();
 
 // Start block: the toolkit's deferred start-up, the shared windows (hidden)
-// and the data module, in that order, all owned by the module's application
-// object; the default short date format "dd/mm/yyyy".
+// and the data module, in that order, all owned by the application object;
+// the default short date format "dd/mm/yyyy". With no application object in
+// the process yet, the windows and the data module wait for the first
+// export, which uses the host's application object if it has made one by
+// then and makes the module's own otherwise.
 void startBlock();
 
 // Adopts the host's connection: error dialog as the application-level error

@@ -305,8 +305,10 @@ const std::map<std::string, std::function<void()>> scenarios = {
      [] {
          HostDatabase hostDb;
          Module module;
+         check(!QCoreApplication::instance(), "loading the module made an application object");
          QApplication app(argcForQt, argvForQt);
          hostDb.sync(module);
+         check(QCoreApplication::instance() == &app, "DBSync replaced the host's application object");
          module.ShowR203(0, 0);
          module.LibExit();
          module.unload();
@@ -322,6 +324,32 @@ const std::map<std::string, std::function<void()>> scenarios = {
          visitModule(hostDb);
          check(QCoreApplication::instance() == &app, "the host lost its application object");
          expectHostStateKept(before, "after LibExit");
+         hostWorksOn();
+     }},
+    {"host-settings-changed-while-the-module-is-loaded",
+     [] {
+         HostDatabase hostDb;
+         QApplication app(argcForQt, argvForQt);
+         HostWithItsOwnSettings settings;
+         Module module;
+         hostDb.sync(module);
+         // The host changes its own settings while the module is there.
+         QLocale::setDefault(QLocale(QLocale::French, QLocale::France));
+         QFont::insertSubstitution("Arial", "Host Arial");
+         QFont::insertSubstitution("Courier New", "Host Mono");
+         module.ShowR203(0, 0);
+         module.LibExit();
+         module.unload();
+         const HostToolkitState after = HostToolkitState::now();
+         check(after.locale == "fr_FR", "LibExit undid the host's locale: " + after.text());
+         // Qt keeps substitutes in lower case.
+         check(after.substitutes.at("Arial") == QStringList{"host arial"},
+               "LibExit undid the host's substitution or kept the module's: " + after.text());
+         check(after.substitutes.at("MS Sans Serif") == QStringList{"host sans"},
+               "the host's substitution from before the module: " + after.text());
+         check(QFont::substitutes("Courier New") == QStringList{"host mono"},
+               "the host's substitution for a family the module never touched is gone");
+         check(after.cancelButton == "Cancel", "the module's translations stayed: " + after.text());
          hostWorksOn();
      }},
     {"host-application-load-unload-cycles",

@@ -29,6 +29,7 @@ const CallOrder kCallOrders[] = {
     {"libexit-after-host-application-gone"},
     {"module-loaded-before-host-application"},
     {"host-application-then-documented-order"},
+    {"host-settings-changed-while-the-module-is-loaded"},
     {"host-application-load-unload-cycles"},
     {"no-application-load-unload-cycles"},
     {"host-application-after-the-module-has-gone"},

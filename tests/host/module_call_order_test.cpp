@@ -52,14 +52,18 @@ TEST(ModuleCallOrder, LoadSyncAgainExitAndRefuseLateCalls) {
     ASSERT_NE(module.handle, nullptr) << dlerror();
     ASSERT_TRUE(module.DBSync && module.ShowR203 && module.LibExit);
 
-    // The start block created the data module: its connection is reachable by alias.
-    // The module's names are its own, so the test finds it among all.
-    ASSERT_EQ(platform::db::aliases::findAll("Data_Base").size(), 1u);
-    Connection& database1 = *platform::db::aliases::findAll("Data_Base").front();
-    EXPECT_EQ(database1.state(), Connection::State::Closed);
+    // No application object yet: loading made none, and the data module waits
+    // for the first export, which makes the application object it needs.
+    EXPECT_EQ(QCoreApplication::instance(), nullptr) << "loading the module made an application object";
+    EXPECT_TRUE(platform::db::aliases::findAll("Data_Base").empty());
 
     writeHandoff(host, {{"SERVER NAME", db.serverName()}, {"LANGUAGE", "2"}, {"DEFAULT COMPANY", "2"}});
     module.DBSync(0, host.handle(), 0);
+    EXPECT_NE(qobject_cast<QApplication*>(QCoreApplication::instance()), nullptr);
+    // Its connection is reachable by alias; the module's names are its own,
+    // so the test finds it among all.
+    ASSERT_EQ(platform::db::aliases::findAll("Data_Base").size(), 1u);
+    Connection& database1 = *platform::db::aliases::findAll("Data_Base").front();
     EXPECT_EQ(database1.state(), Connection::State::Attached);
     EXPECT_EQ(handoffRows(host), 0);
     EXPECT_EQ(database1.params().text(),

@@ -44,8 +44,25 @@ void undoAll() {
 }
 
 void setDefaultLocale(const QLocale& locale) {
-    const QLocale hosts;
-    record("the default locale", [hosts] { QLocale::setDefault(hosts); });
+    // The host's locale is the one in force when the module changes it, unless
+    // it is still the module's own; it comes back only while the module's is
+    // in force: a locale the host set since is the host's and stays.
+    struct Locales {
+        QLocale hosts;
+        QLocale modules;
+    };
+    static Locales* locales = nullptr;
+    const QLocale current;
+    if (!locales) {
+        locales = new Locales{current, locale};
+    } else if (current != locales->modules) {
+        locales->hosts = current;
+    }
+    locales->modules = locale;
+    record("the default locale", [] {
+        if (QLocale() == locales->modules) QLocale::setDefault(locales->hosts);
+        delete std::exchange(locales, nullptr);
+    });
     QLocale::setDefault(locale);
 }
 

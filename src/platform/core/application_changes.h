@@ -21,8 +21,8 @@ namespace platform {
 namespace application_changes {
 
 // Records how to undo the change named `key`. A key already recorded keeps
-// its first undo, which restores the state from before the module's first
-// change: record each time a change is made and the host's state is kept.
+// its first undo. An undo takes back only what the module changed: what the
+// host changed since (its own locale, its own font substitutions) stays.
 void record(const std::string& key, std::function<void()> undo);
 bool isRecorded(const std::string& key);
 
@@ -30,8 +30,8 @@ bool isRecorded(const std::string& key);
 // throws is reported on standard error; the others still run.
 void undoAll();
 
-// QLocale::setDefault for the module's windows; the host's default locale
-// comes back with undoAll().
+// QLocale::setDefault for the module's windows; undoAll() gives the host its
+// default locale back, unless the host set another one since.
 void setDefaultLocale(const QLocale& locale);
 
 }  // namespace application_changes

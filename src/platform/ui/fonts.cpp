@@ -13,12 +13,21 @@ void installFontSubstitutions() {
     const QStringList sans{QStringLiteral("Liberation Sans"), QStringLiteral("DejaVu Sans")};
     const QStringList families{QStringLiteral("MS Sans Serif"), QStringLiteral("Tahoma"), QStringLiteral("Arial"),
                                QStringLiteral("Verdana")};
-    QHash<QString, QStringList> hosts;
-    for (const QString& family : families) hosts.insert(family, QFont::substitutes(family));
-    application_changes::record(key, [hosts] {
-        for (auto family = hosts.cbegin(); family != hosts.cend(); ++family) {
+    // What the module adds to each family's list, and nothing else, goes
+    // again: substitutions the host makes meanwhile stay.
+    QHash<QString, QStringList> added;
+    for (const QString& family : families) {
+        const QStringList hosts = QFont::substitutes(family);
+        for (const QString& substitute : sans)
+            if (!hosts.contains(substitute, Qt::CaseInsensitive)) added[family] << substitute;
+    }
+    application_changes::record(key, [added] {
+        for (auto family = added.cbegin(); family != added.cend(); ++family) {
+            QStringList kept = QFont::substitutes(family.key());
+            for (const QString& substitute : family.value())
+                kept.removeIf([&](const QString& s) { return s.compare(substitute, Qt::CaseInsensitive) == 0; });
             QFont::removeSubstitutions(family.key());
-            if (!family.value().isEmpty()) QFont::insertSubstitutions(family.key(), family.value());
+            if (!kept.isEmpty()) QFont::insertSubstitutions(family.key(), kept);
         }
     });
     for (const QString& family : families) QFont::insertSubstitutions(family, sans);
