@@ -5,6 +5,10 @@
 #include "platform/db/session.h"
 #include "platform/db/sql_parameters.h"
 
+#include <atomic>
+#include <chrono>
+#include <future>
+
 namespace platform::db {
 namespace {
 std::vector<std::string> splitLines(std::string_view text) {
@@ -122,16 +126,54 @@ void Query::open() {
     auto values = orderedValues();
     Session& session = conn.session();
     ++openCount_;
-    {
-        CancelScope asking(*this, session);
+    if (progress_) {
+        openAsking(session, values);
+    } else {
         cursor_ = session.open(engineText_, values);
+        readFieldNames();
+        fetch();
     }
     connection_ = &conn;
     conn.registerOpenQuery(this);
+}
+
+void Query::readFieldNames() {
     fieldNames_.clear();
     for (int i = 0; i < cursor_->columnCount(); ++i) fieldNames_.push_back(cursor_->columnName(i));
     rowNumber_ = 0;
-    fetchAsking(session);
+}
+
+void Query::openAsking(Session& session, const std::vector<Value>& values) {
+    // The session is used by one thread at a time: the helper runs the
+    // statement while this thread only asks the progress and passes a stop on.
+    constexpr auto kAskEvery = std::chrono::milliseconds(10);
+    if (progress_(rowNumber_)) throw QueryCancelled();  // asked at least once, however quick the statement
+    std::atomic<bool> stop{false};
+    session.setCancelCheck([&stop] { return stop.load(); });
+    struct CheckOff {
+        Session& session;
+        ~CheckOff() { session.setCancelCheck({}); }
+    } checkOff{session};
+    auto firstRow = std::async(std::launch::async, [&] {
+        cursor_ = session.open(engineText_, values);
+        readFieldNames();
+        fetch();
+    });
+    try {
+        while (firstRow.wait_for(kAskEvery) != std::future_status::ready)
+            if (!stop && progress_(rowNumber_)) stop = true;
+        firstRow.get();
+    } catch (...) {
+        // A progress that failed stops the statement too; the helper is
+        // waited for before anything it uses goes.
+        stop = true;
+        if (firstRow.valid()) firstRow.wait();
+        cursor_.reset();
+        row_.clear();
+        eof_ = true;
+        rowNumber_ = 0;
+        throw;
+    }
 }
 
 void Query::execute() {

@@ -49,6 +49,10 @@ public:
     // Asked now and then while the engine computes the rows (with the rows
     // read so far); true stops the statement: open() or next() then throw
     // QueryCancelled and the query is closed. Empty: nothing is asked.
+    // With a progress, open() runs the statement up to its first row on a
+    // helper thread while the progress is asked on the calling thread every
+    // few milliseconds, also while the engine sorts or groups (which asks
+    // nothing): a window's event loop kept running by it never stalls.
     using Progress = std::function<bool(long rowsRead)>;
     void setProgress(Progress progress) { progress_ = std::move(progress); }
     void open();     // a statement that returns rows; stands on the first one
@@ -80,6 +84,8 @@ private:
     void reparse();
     void fetch();
     void fetchAsking(Session& session);
+    void openAsking(Session& session, const std::vector<Value>& values);
+    void readFieldNames();
     std::vector<Value> orderedValues() const;
 
     std::string databaseName_;
