@@ -9,7 +9,7 @@
 //
 // The demo database of N lots is built in DIR (default
 // /tmp/relatorios-bench/lots-N) by `relatorios demo-db` when it is not there.
-#include "db/erp_database.h"
+#include "demo_window.h"
 #include "forms/dateedit/date_edit.h"
 #include "output/preview.h"
 #include "output/report_viewer.h"
@@ -112,25 +112,9 @@ int main(int argc, char** argv) {
         }
     }
 
-    dorvel::registerDatabaseEngines();
-    platform::db::Connection connection("Data_Base");
-    platform::db::ParameterList params;
-    params.set("SERVER NAME", dir);
-    params.set("USER NAME", "demo");
-    params.set("PASSWORD", "demo");
-    connection.setParams(params);
-    connection.openOwn();
-    {
-        platform::db::Query company;
-        company.setText("BEGIN DORVEL.PKG_DORVEL.SET_EMPRESA(1); END;");
-        company.execute();
-    }
-
-    TF_RRelatorioCarregamentoRastreabilidade window;
-    window.resize(490, 214);
-    platform::ui::showActive(window);
-    window.edtDataInicial->setDate(platform::toDayCount(QDate(2026, 1, 1)));
-    window.edtDataFinal->setDate(platform::toDayCount(QDate(2026, 12, 31)));
+    const auto connection = bench::openDemoConnection(dir);
+    const auto shownWindow = bench::openYearWindow();
+    TF_RRelatorioCarregamentoRastreabilidade& window = *shownWindow;
     platform::ui::Progress::setShowDelay(0);
 
     LoopWatch watch;

@@ -4,7 +4,7 @@
 // statement. Offscreen; prints figures, never fails a build.
 //
 //   bench_r203_window DBDIR     (a database built by `relatorios demo-db DBDIR --lots N`)
-#include "db/erp_database.h"
+#include "demo_window.h"
 #include "output/preview.h"
 #include "output/report_viewer.h"
 #include "platform/core/day_count.h"
@@ -48,25 +48,9 @@ int main(int argc, char** argv) {
         return 2;
     }
     platform::ui::Application::instance().ensureQApplication();
-    dorvel::registerDatabaseEngines();
-    platform::db::Connection connection("Data_Base");
-    platform::db::ParameterList params;
-    params.set("SERVER NAME", argv[1]);
-    params.set("USER NAME", "demo");
-    params.set("PASSWORD", "demo");
-    connection.setParams(params);
-    connection.openOwn();
-    {
-        platform::db::Query company;
-        company.setText("BEGIN DORVEL.PKG_DORVEL.SET_EMPRESA(1); END;");
-        company.execute();
-    }
-
-    TF_RRelatorioCarregamentoRastreabilidade window;
-    window.resize(490, 214);
-    platform::ui::showActive(window);
-    window.edtDataInicial->setDate(platform::toDayCount(QDate(2026, 1, 1)));
-    window.edtDataFinal->setDate(platform::toDayCount(QDate(2026, 12, 31)));
+    const auto connection = bench::openDemoConnection(argv[1]);
+    const auto shownWindow = bench::openYearWindow();
+    TF_RRelatorioCarregamentoRastreabilidade& window = *shownWindow;
 
     QElapsedTimer clock;
     double painted = -1;

@@ -26,6 +26,8 @@ std::filesystem::path executableFolder() {
     return error ? std::filesystem::current_path() : exe.parent_path();
 }
 
+std::filesystem::path toolkitTranslationFile() { return executableFolder() / "traducaodevexpress.ini"; }
+
 void requirePlainName(const char* what, const std::string& text) {
     const bool plain = !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) {
         return std::isalnum(c) || c == '_' || c == '$' || c == '#';
@@ -89,14 +91,14 @@ platform::db::ParameterList TDataModule_Library::designTimeParameters(const Modu
 }
 
 void TDataModule_Library::checkToolkitTranslationFile() {
-    const auto file = executableFolder() / "traducaodevexpress.ini";
+    const auto file = toolkitTranslationFile();
     if (!std::filesystem::exists(file)) return;
     ToolkitLocalizer probe;
     probe.loadFile(file);
 }
 
 void TDataModule_Library::DataModuleCreate() {
-    const auto file = executableFolder() / "traducaodevexpress.ini";
+    const auto file = toolkitTranslationFile();
     if (!std::filesystem::exists(file)) return;  // the toolkit keeps its own strings
     cxLocalizer.loadFile(file);
     cxLocalizer.selectLanguage(1);

@@ -6,6 +6,13 @@
 // Ex_F_RRelatorioCarregamentoRastreabilidade as often as needed, LibExit()
 // once, unload.
 //
+// The module's windows live on the host's QApplication. A host may create it
+// before or after loading the module, as long as it does so before the first
+// export that shows or owns a window (DBSync does); with none by then, the
+// module makes its own. LibExit gives back what the module changed in the
+// application (its translations, event filters, default locale, font
+// substitutions) and leaves what the host changed meanwhile.
+//
 // Failures are C++ exceptions derived from std::exception: database failures
 // are platform::db::DatabaseError (platform/db/errors.h), misuse of the
 // module, such as a call after LibExit, is platform::ModuleError
