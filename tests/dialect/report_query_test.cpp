@@ -90,7 +90,7 @@ Cell null() { return {}; }
 TEST_F(ReportQuery, TheQueryTextHasTheExpectedShape)
 {
     const std::string sql = reportQueryText();
-    EXPECT_EQ(std::count(sql.begin(), sql.end(), '\n'), 82);
+    EXPECT_EQ(std::count(sql.begin(), sql.end(), '\n'), 104);
     const EngineText engine = replaceParameters(sql);
     EXPECT_EQ(engine.names, (std::vector<std::string>{"romaneio", "data_inicial", "data_final", "codigo_empresa"}));
 }

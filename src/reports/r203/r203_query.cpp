@@ -14,18 +14,24 @@
 //   lowest one of that reception and its product (so a reception with two
 //   traced items of a product counts each lot once), its production date the
 //   printing date.
-// The lot chain (order, item, lot) is walked once for both kinds; each lot
-// gets its report values in the inner view, and lots with equal values are
-// added up, which gives the rows that adding up each kind apart and then
-// both together gives. The earliest and latest production dates are taken
-// per manifest and product over all its rows, so every production-date
-// footer of a product shows the same range. A manifest's seal and a
-// product's description depend on the manifest and the product alone. The
-// last sort key, the traced item, makes the order total: the grouped
-// columns tell every row apart, so rows that agree on the report's keys come
-// in the same order on every engine. The joins are written in the order
-// that finds the rows (from the orders of the period or the manifest), so
-// a planner that keeps the written order of many joins still plans it well.
+// The lot chain (order, item, lot) is walked once for both kinds and added
+// up first on the lot's own columns that decide its report values (manifest,
+// product, origins, establishment number, printing date): a period's lots
+// fall into a few groups per manifest and product, and only those groups
+// are described (manifest, product, production-table item, traced item,
+// receptions, supplier). Every description joins on those columns alone, so
+// describing the groups gives what describing each lot would, each group
+// standing for its lots. Groups with equal report values are added up again,
+// which gives the rows that adding up each kind apart and then both together
+// gives. The earliest and latest production dates are taken per manifest and
+// product over all its rows, so every production-date footer of a product
+// shows the same range. A manifest's seal and a product's description depend
+// on the manifest and the product alone. The last sort key, the traced item,
+// makes the order total: the grouped columns tell every row apart, so rows
+// that agree on the report's keys come in the same order on every engine.
+// The joins are written in the order that finds the rows (from the orders of
+// the period or the manifest), so a planner that keeps the written order of
+// many joins still plans it well.
 const std::vector<std::string>& R203QueryLines() {
     static const std::vector<std::string> lines = [] {
         std::vector<std::string> out;
@@ -49,7 +55,7 @@ const std::vector<std::string>& R203QueryLines() {
             ,max(lt.lacre_inspecao) lacre_inspecao
             ,lt.codigo_produto
             ,max(lt.descricao) descricao
-            ,COUNT(1) QUANTIDADE_CAIXA
+            ,sum(lt.caixas) QUANTIDADE_CAIXA
             ,to_char(lt.sif) sif
             ,lt.id_recepcao_produto
             ,lt.id_recepcao_item_rastreado
@@ -58,7 +64,7 @@ const std::vector<std::string>& R203QueryLines() {
             ,lt.data_producao
             ,nvl(sum(lt.peso),0) produzido
             ,nvl(sum(lt.peso_expedido),0) expedido
-            ,nvl(sum(lt.peso - nvl(lt.peso_expedido,0)),0) saldo
+            ,nvl(sum(lt.saldo),0) saldo
         from(select ro.sequencial_romaneio
                    ,ro.lacre_inspecao
                    ,pr.codigo_produto
@@ -73,13 +79,38 @@ const std::vector<std::string>& R203QueryLines() {
                    ,coalesce(ri.tipo, r.tipo_certificado, rc.tipo_certificado) tipo_certificado
                    ,coalesce(ri.documento, r.certificado_sanitario, rc.certificado_sanitario) certificado_sanitario
                    ,nvl(ri.data_producao,l.data_impressa) data_producao
+                   ,l.caixas
                    ,l.peso
-                   ,ipl.peso peso_expedido
-               from dorvel_ven.pedido p
-                    inner join dorvel_ven.romaneio ro on (ro.sequencial_romaneio = p.sequencial_romaneio)
-                    inner join dorvel_ven.item_pedido i on (i.sequencial_pedido = p.sequencial_pedido)
-                    inner join dorvel_ven.item_pedido_lote ipl on (ipl.sequencial_item_pedido = i.sequencial_item_pedido)
-                    inner join dorvel_pcp.lote_entrada l on (l.id_item_pedido_lote = ipl.Id_Item_Pedido_Lote)
+                   ,l.peso_expedido
+                   ,l.saldo
+               from(select p.sequencial_romaneio
+                          ,lo.sequencial_produto
+                          ,lo.id_item_tabela_pcp
+                          ,lo.id_rastreio_origem
+                          ,lo.id_recepcao_origem
+                          ,lo.codigo_sif
+                          ,lo.data_impressa
+                          ,count(1) caixas
+                          ,sum(lo.peso) peso
+                          ,sum(ipl.peso) peso_expedido
+                          ,sum(lo.peso - nvl(ipl.peso,0)) saldo
+                      from dorvel_ven.pedido p
+                           inner join dorvel_ven.item_pedido i on (i.sequencial_pedido = p.sequencial_pedido)
+                           inner join dorvel_ven.item_pedido_lote ipl on (ipl.sequencial_item_pedido = i.sequencial_item_pedido)
+                           inner join dorvel_pcp.lote_entrada lo on (lo.id_item_pedido_lote = ipl.Id_Item_Pedido_Lote)
+                     where p.sequencial_romaneio is not null
+                       /*ROMANEIO(I)*/ and p.sequencial_romaneio = :ROMANEIO /*ROMANEIO(F)*/
+                       /*PERIODO(I)*/ and p.data_faturamento between :data_inicial and :data_final /*PERIODO(F)*/
+                       and p.codigo_empresa                = :CODIGO_EMPRESA
+                     group by p.sequencial_romaneio
+                             ,lo.sequencial_produto
+                             ,lo.id_item_tabela_pcp
+                             ,lo.id_rastreio_origem
+                             ,lo.id_recepcao_origem
+                             ,lo.codigo_sif
+                             ,lo.data_impressa
+                   )l
+                    inner join dorvel_ven.romaneio ro on (ro.sequencial_romaneio = l.sequencial_romaneio)
                     inner join dorvel_ven.produto pr on (pr.sequencial_produto = l.sequencial_produto)
                     left outer join dorvel_pcp.item_tabela_pcp it on (it.id_item_tabela_pcp = l.id_item_tabela_pcp)
                     left outer join dorvel_pcp.recepcao_item_rastreado ri on (ri.id_recepcao_item_rastreado = l.id_rastreio_origem)
@@ -87,9 +118,6 @@ const std::vector<std::string>& R203QueryLines() {
                     left outer join dorvel_mat.fornecedor f on (f.id_entidade = r.id_entidade)
                     left outer join dorvel_ven.recepcao_produto rc on (rc.id_recepcao_produto = l.id_recepcao_origem and l.id_rastreio_origem is null)
               where (l.id_rastreio_origem is null or (r.utiliza_rastreabilidade_abate = 1 and it.id_item_tabela_pcp is not null))
-                /*ROMANEIO(I)*/ and ro.sequencial_romaneio = :ROMANEIO /*ROMANEIO(F)*/
-                /*PERIODO(I)*/ and p.data_faturamento between :data_inicial and :data_final /*PERIODO(F)*/
-                and p.codigo_empresa                = :CODIGO_EMPRESA
             )lt
        group by  lt.sequencial_romaneio
                 ,lt.codigo_produto
