@@ -112,9 +112,13 @@ std::shared_ptr<SqliteSession> SqliteSession::open(const std::filesystem::path& 
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     sqlite3_limit(db, SQLITE_LIMIT_ATTACHED, 10);
     exec(db, "PRAGMA case_sensitive_like = ON");  // LIKE compares letters exactly, as the server does
-    // The sorts behind a report's groupings (a year of lots: some 25 MB) stay
-    // in memory instead of going through temporary files.
-    exec(db, "PRAGMA temp_store = MEMORY");
+    // Temporary storage stays SQLite's default: a large sort (a year of
+    // lots) keeps a bounded share in memory and spills the rest to a
+    // temporary file, deleted as it is opened, so a report's memory does not
+    // grow with the lots; in memory it cost more than twice the memory for
+    // no gain in time. The session rows of the database's server logic (the
+    // handoff carries a password) live in an in-memory database of their
+    // own, never in temporary storage.
     for (const auto& [schema, file] : files) {
         Statement attach(db, "ATTACH DATABASE ?1 AS " + schema);
         attach.bind({Value(attachedName(file))});
