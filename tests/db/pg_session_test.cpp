@@ -1,7 +1,7 @@
 // The server engine's session on the tests' PostgreSQL cluster: how
-// SERVER NAME picks the engine, bound values of every kind, rows read
-// through a server-side cursor, statements between its reads, and the
-// server's error codes.
+// SERVER NAME picks the engine, bound values of every kind, rows streamed
+// from a plain statement, statements between their reads, and the server's
+// error codes.
 #include "pg_server.h"
 #include "test_database.h"
 
@@ -43,6 +43,19 @@ std::vector<std::vector<Value>> rowsOf(Session& session, const std::string& sql,
 
 class PgSessionTest : public ::testing::Test {
 protected:
+    static std::int64_t backendOf(Session& session) {
+        return rowsOf(session, "SELECT pg_backend_pid()").at(0).at(0).toInt();
+    }
+    // What the server says the session's backend (by its pid) is doing:
+    // "idle" when no statement runs and no transaction is open.
+    std::string stateOf(std::int64_t pid) const {
+        auto watcher = driver_.open(login(password_));
+        return rowsOf(*watcher, "SELECT state FROM pg_stat_activity WHERE pid = ?1", {Value(pid)})
+            .at(0)
+            .at(0)
+            .toString();
+    }
+
     void SetUp() override {
         server_ = PgServer::find();
         if (!server_) GTEST_SKIP() << "needs the tests' PostgreSQL cluster; ctest starts it";
@@ -122,33 +135,50 @@ TEST_F(PgSessionTest, BoundValuesComeBackWithTheirKinds) {
                                            Value()}));
 }
 
-TEST_F(PgSessionTest, AMillionRowsStreamThroughAServerCursorThatOtherStatementsCanInterleave) {
+TEST_F(PgSessionTest, AMillionRowsStreamFromAPlainStatementThatOtherStatementsCanInterleave) {
     auto session = openSession();
+    const std::int64_t pid = backendOf(*session);
     auto cursor = session->open("SELECT g FROM generate_series(1, 1000000) g", {});
     long long sum = 0, count = 0;
     while (cursor->step()) {
         sum += cursor->value(0).toInt();
         if (++count == 1500) {
-            // Between two batches: the rows are still on the server, and the
-            // session runs other statements, even failing ones.
-            const auto open = rowsOf(*session, "SELECT count(*) FROM pg_cursors");
-            EXPECT_EQ(open.at(0).at(0), Value(std::int64_t(2)));  // this one and the count's own
+            // The session runs other statements in between, even failing ones,
+            // and reading goes on where it was.
             const DatabaseError failed = errorOf([&] { session->execute("SELECT 1/0", {}); });
             EXPECT_EQ(failed.code(), "22012") << failed.what();
             session->execute("INSERT INTO valores (i) VALUES (?1)", {Value(std::int64_t(count))});
+            EXPECT_EQ(cursor->value(0), Value(std::int64_t(1500))) << "the current row stays readable";
         }
     }
     EXPECT_EQ(count, 1000000);
     EXPECT_EQ(sum, 500000500000LL);
     cursor.reset();
-    // The cursor's transaction ended with it and kept the insert.
-    EXPECT_EQ(rowsOf(*session, "SELECT count(*) FROM pg_cursors").at(0).at(0), Value(std::int64_t(1)));
+    // The rows' transaction ended with the cursor and kept the insert.
+    EXPECT_EQ(stateOf(pid), "idle");
     auto other = driver_.open(login(password_));
     EXPECT_EQ(rowsOf(*other, "SELECT i FROM valores").at(0).at(0), Value(std::int64_t(1500)));
 }
 
+TEST_F(PgSessionTest, TheServerRunsTheStatementItselfWhileItsRowsStream) {
+    auto session = openSession();
+    const std::int64_t pid = backendOf(*session);
+    const std::string millionRows = "SELECT g FROM generate_series(1, 1000000) g";
+    auto cursor = session->open(millionRows, {});
+    ASSERT_TRUE(cursor->step());
+    auto watcher = driver_.open(login(password_));
+    const auto seen = rowsOf(*watcher, "SELECT query FROM pg_stat_activity WHERE pid = ?1", {Value(pid)});
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0][0], Value(millionRows)) << "no cursor's FETCH: a plain statement may run in parallel";
+    // Closed early, the statement stops and its transaction ends.
+    cursor.reset();
+    EXPECT_EQ(stateOf(pid), "idle");
+    EXPECT_EQ(rowsOf(*session, "SELECT 7").at(0).at(0), Value(std::int64_t(7)));
+}
+
 TEST_F(PgSessionTest, ACancelCheckStopsTheServerWhileItComputesAndTheSessionGoesOn) {
     auto session = openSession();
+    const std::int64_t pid = backendOf(*session);
     int asked = 0;
     session->setCancelCheck([&] { return ++asked == 3; });
     // Five minutes of work on the server, were it not stopped.
@@ -156,19 +186,31 @@ TEST_F(PgSessionTest, ACancelCheckStopsTheServerWhileItComputesAndTheSessionGoes
                  QueryCancelled);
     EXPECT_EQ(asked, 3) << "the cancel is sent once, at the first true";
 
-    // The cursor's transaction was rolled back; the session reads on, and a
-    // check that says false is asked for every batch without stopping any.
+    // The statement's transaction was rolled back; the session reads on,
+    // and a check that says false is asked every thousand rows without
+    // stopping any.
     int askedWhileReading = 0;
     session->setCancelCheck([&] { return ++askedWhileReading < 0; });
     const auto rows = rowsOf(*session, "SELECT g FROM generate_series(1, 2500) g");
     ASSERT_EQ(rows.size(), 2500u);
     EXPECT_EQ(rows.back().at(0), Value(std::int64_t(2500)));
-    EXPECT_GE(askedWhileReading, 3) << "three batches of rows";
+    EXPECT_GE(askedWhileReading, 2) << "after the first and the second thousand rows";
     // A failure of the server is still the server's, not a cancel.
     const DatabaseError failed = errorOf([&] { rowsOf(*session, "SELECT 1/g FROM generate_series(0, 1) g"); });
     EXPECT_EQ(failed.code(), "22012") << failed.what();
+    // A check that says true while rows are read stops them there.
+    long read = 0;
+    session->setCancelCheck([&] { return read >= 1000; });
+    EXPECT_THROW(
+        {
+            auto cursor = session->open("SELECT g FROM generate_series(1, 1000000) g", {});
+            while (cursor->step()) ++read;
+        },
+        QueryCancelled);
+    EXPECT_EQ(read, 1000);
     session->setCancelCheck({});
-    EXPECT_EQ(rowsOf(*session, "SELECT count(*) FROM pg_cursors").at(0).at(0), Value(std::int64_t(1)));
+    EXPECT_EQ(stateOf(pid), "idle");
+    EXPECT_EQ(rowsOf(*session, "SELECT count(*) FROM generate_series(1, 3)").at(0).at(0), Value(std::int64_t(3)));
 }
 
 TEST_F(PgSessionTest, ServerErrorsCarryTheServersCode) {

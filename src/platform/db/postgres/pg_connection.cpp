@@ -115,9 +115,20 @@ Result PgConnection::run(const std::string& sql, const BoundParameters* p,
     return result;
 }
 
+void PgConnection::send(const std::string& sql, const BoundParameters& p) {
+    if (!PQsendQueryParams(conn_, sql.c_str(), int(p.values.size()), p.types.data(), p.values.data(),
+                           p.lengths.data(), p.formats.data(), 0))
+        fail(conn_, nullptr);
+}
+
+Result PgConnection::nextResult(const std::function<bool()>& cancelRequested, bool& cancelSent) {
+    awaitResult(cancelRequested, cancelSent);
+    return Result(PQgetResult(conn_));
+}
+
 void PgConnection::awaitResult(const std::function<bool()>& cancelRequested, bool& cancelSent) {
     while (PQisBusy(conn_)) {
-        if (!cancelSent && asks(cancelRequested)) {
+        if (!cancelSent && cancelRequested && asks(cancelRequested)) {
             sendCancel();
             cancelSent = true;
         }
@@ -129,8 +140,7 @@ void PgConnection::awaitResult(const std::function<bool()>& cancelRequested, boo
 }
 
 void PgConnection::sendCancel() {
-    // The request travels on a connection of its own; if it cannot be sent
-    // the statement simply runs to its end.
+    // The request travels on a connection of its own.
     std::unique_ptr<PGcancel, void (*)(PGcancel*)> cancel(PQgetCancel(conn_), PQfreeCancel);
     char error[256];
     if (cancel) PQcancel(cancel.get(), error, int(sizeof error));

@@ -46,10 +46,21 @@ public:
                const std::function<bool()>& cancelRequested);
     bool inTransaction() const { return PQtransactionStatus(conn_) != PQTRANS_IDLE; }
 
+    // Sends one statement without waiting for it; its results come through
+    // nextResult. Throws when it cannot be sent.
+    void send(const std::string& sql, const BoundParameters& parameters);
+    // The sent statement's next result once it is in, null after the last.
+    // While the server works cancelRequested is asked (unless it is empty or
+    // cancelSent is already true); once it says true the server is asked to
+    // cancel the statement and cancelSent becomes true.
+    Result nextResult(const std::function<bool()>& cancelRequested, bool& cancelSent);
+    // Asks the server to stop the running statement; if the request cannot
+    // be sent the statement simply runs to its end.
+    void sendCancel();
+
 private:
     // Waits until the server's next result is in, asking cancelRequested.
     void awaitResult(const std::function<bool()>& cancelRequested, bool& cancelSent);
-    void sendCancel();
 
     PGconn* conn_ = nullptr;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/db/column_name.h"
 #include "platform/db/errors.h"
+#include "platform/db/postgres/pg_row_stream.h"
 #include "platform/db/postgres/pg_values.h"
 
 #include <cctype>
@@ -10,54 +11,27 @@
 namespace platform::db::postgres {
 namespace {
 
-// Rows fetched from a cursor at a time.
-constexpr int kBatchRows = 1000;
-
 class PgCursor : public Cursor {
 public:
-    PgCursor(std::shared_ptr<PgSession> session, std::string name, std::set<std::string> quotedNames)
-        : session_(std::move(session)), name_(std::move(name)), quotedNames_(std::move(quotedNames)) {
-        try {
-            batch_ = session_->fetch(name_);
-        } catch (...) {
-            close();
-            throw;
-        }
-        readNames();
+    PgCursor(std::shared_ptr<PgSession> session, std::unique_ptr<RowStream> rows,
+             const std::set<std::string>& quotedNames)
+        : session_(std::move(session)), rows_(std::move(rows)) {
+        for (int c = 0; c < rows_->columnCount(); ++c)
+            names_.push_back(serverColumnName(rows_->columnName(c).c_str(), quotedNames));
     }
-    ~PgCursor() override { close(); }
+    ~PgCursor() override {
+        rows_.reset();
+        session_->cursorClosed();
+    }
 
-    bool step() override {
-        if (++row_ < PQntuples(batch_.get())) return true;
-        if (PQntuples(batch_.get()) < kBatchRows) {
-            row_ = PQntuples(batch_.get());
-            return false;
-        }
-        batch_ = session_->fetch(name_);
-        row_ = 0;
-        return PQntuples(batch_.get()) > 0;
-    }
+    bool step() override { return rows_->next(); }
     int columnCount() const override { return int(names_.size()); }
     std::string columnName(int column) const override { return names_.at(std::size_t(column)); }
-    Value value(int column) const override { return fieldValue(batch_.get(), row_, column); }
+    Value value(int column) const override { return rows_->value(column); }
 
 private:
-    void close() noexcept {
-        try {
-            session_->closeCursor(name_);
-        } catch (...) {
-        }
-    }
-    void readNames() {
-        for (int c = 0; c < PQnfields(batch_.get()); ++c)
-            names_.push_back(serverColumnName(PQfname(batch_.get(), c), quotedNames_));
-    }
-
     std::shared_ptr<PgSession> session_;  // keeps the connection open while rows are read
-    std::string name_;
-    std::set<std::string> quotedNames_;
-    Result batch_;
-    int row_ = -1;
+    std::unique_ptr<RowStream> rows_;
     std::vector<std::string> names_;
 };
 
@@ -94,55 +68,59 @@ std::unique_ptr<Cursor> PgSession::open(const std::string& sql, const std::vecto
     const auto& translation = translate(sql);
     if (translation.statements.size() != 1 || translation.statements.front().sql.empty())
         throw DatabaseError("A query that returns rows must be a single SQL statement");
-    const std::string name = "relatorios_c" + std::to_string(++cursorSerial_);
-    Statement declare = translation.statements.front();
-    declare.sql = "DECLARE " + name + " NO SCROLL CURSOR FOR " + declare.sql;
-    if (openCursors_ == 0 && !connection_->inTransaction()) {
-        // What a statement read to its end needs, for the transaction its
-        // cursor lives in only: room for its sorts and hashes in memory (a
-        // year of R203 sorts some 60 MB across its workers, and spills to
-        // disk at the default 4 MB), and no JIT compilation, which costs a
+    const Statement& statement = translation.statements.front();
+    const BoundParameters parameters = bindValues(valuesOf(statement, values));
+    freeConnection();
+    // Inside a transaction the statement runs in a savepoint, so its failure
+    // leaves the transaction and the rows read before it as they were.
+    const bool inSavepoint = connection_->inTransaction();
+    if (inSavepoint) {
+        connection_->run("SAVEPOINT relatorios_rows");
+    } else {
+        // What a statement read to its end needs, for its own transaction
+        // only: room for its sorts and hashes in memory (they spill to disk
+        // at the default 4 MB), and no JIT compilation, which costs a
         // report's statement more than it saves.
         connection_->run("BEGIN; SET LOCAL work_mem = '64MB'; SET LOCAL jit = off");
         cursorTransaction_ = true;
-        try {
-            run(declare, values);
-        } catch (...) {
-            cursorTransaction_ = false;
-            connection_->run("ROLLBACK");
-            throw;
-        }
-    } else {
-        runGuarded({declare}, values);
     }
-    ++openCursors_;
-    // A failing first fetch closes the cursor again as the half-built
-    // cursor object goes.
-    return std::make_unique<PgCursor>(shared_from_this(), name, translation.quotedNames);
-}
-
-Result PgSession::fetch(const std::string& cursor) {
-    // Asked between batches too: a batch that the server has ready at once
-    // never waits long enough to be asked on the socket.
-    if (cancelCheck_ && cancelCheck_()) throw QueryCancelled();
+    std::unique_ptr<RowStream> rows;
     try {
-        return connection_->run("FETCH FORWARD " + std::to_string(kBatchRows) + " FROM " + cursor, nullptr,
-                                cancelCheck_);
+        rows = std::make_unique<RowStream>(*connection_, statement.sql, parameters, cancelCheck_,
+                                           [this, inSavepoint] { rowsFinished(inSavepoint); });
     } catch (...) {
-        // An error while rows are computed ends the transaction: every
-        // cursor in it is gone.
-        if (PQtransactionStatus(connection_->handle()) == PQTRANS_INERROR) {
-            PQclear(PQexec(connection_->handle(), cursorTransaction_ ? "ROLLBACK" : "SELECT 1"));
-            cursorTransaction_ = false;
-        }
+        endTransactionIfIdle();
         throw;
     }
+    if (rows->pending()) pendingRows_ = rows.get();
+    ++openCursors_;
+    return std::make_unique<PgCursor>(shared_from_this(), std::move(rows), translation.quotedNames);
 }
 
-void PgSession::closeCursor(const std::string& cursor) {
+void PgSession::freeConnection() {
+    if (pendingRows_) pendingRows_->bufferRest();
+}
+
+void PgSession::rowsFinished(bool inSavepoint) {
+    pendingRows_ = nullptr;
+    const bool failed = PQtransactionStatus(connection_->handle()) == PQTRANS_INERROR;
+    if (inSavepoint) {
+        connection_->run(failed ? "ROLLBACK TO SAVEPOINT relatorios_rows; RELEASE SAVEPOINT relatorios_rows"
+                                : "RELEASE SAVEPOINT relatorios_rows");
+    } else if (failed) {
+        // A failing statement ends the transaction it began.
+        cursorTransaction_ = false;
+        connection_->run("ROLLBACK");
+    }
+}
+
+void PgSession::cursorClosed() noexcept {
     if (openCursors_ > 0) --openCursors_;
-    if (PQtransactionStatus(connection_->handle()) == PQTRANS_INTRANS) connection_->run("CLOSE " + cursor);
-    endTransactionIfIdle();
+    try {
+        endTransactionIfIdle();
+    } catch (...) {
+        // The connection is lost: the next statement says so.
+    }
 }
 
 void PgSession::endTransactionIfIdle() {
@@ -151,7 +129,7 @@ void PgSession::endTransactionIfIdle() {
     connection_->run(PQtransactionStatus(connection_->handle()) == PQTRANS_INERROR ? "ROLLBACK" : "COMMIT");
 }
 
-void PgSession::run(const Statement& statement, const std::vector<Value>& values) {
+std::vector<Value> PgSession::valuesOf(const Statement& statement, const std::vector<Value>& values) {
     std::vector<Value> used;
     used.reserve(statement.parameters.size());
     for (int index : statement.parameters) {
@@ -160,7 +138,11 @@ void PgSession::run(const Statement& statement, const std::vector<Value>& values
                                 std::to_string(values.size()) + " were bound");
         used.push_back(values[std::size_t(index)]);
     }
-    const BoundParameters parameters = bindValues(used);
+    return used;
+}
+
+void PgSession::run(const Statement& statement, const std::vector<Value>& values) {
+    const BoundParameters parameters = bindValues(valuesOf(statement, values));
     connection_->run(statement.sql, &parameters);
 }
 
@@ -220,6 +202,7 @@ void PgSession::takeRole(const dialect::RoleRequest& request, const Statement& s
 void PgSession::execute(const std::string& sql, const std::vector<Value>& values) {
     const auto& translation = translate(sql);
     if (translation.statements.empty()) throw DatabaseError("The query has no SQL statement");
+    freeConnection();
     if (translation.roleRequest) {
         runAsOne(true, [&] { takeRole(*translation.roleRequest, translation.statements.front()); });
         return;

@@ -2,6 +2,7 @@
 #include "platform/db/dialect/oracle_to_postgres.h"
 #include "platform/db/last_translation.h"
 #include "platform/db/postgres/pg_connection.h"
+#include "platform/db/postgres/pg_row_stream.h"
 #include "platform/db/postgres/role_challenge.h"
 #include "platform/db/session.h"
 
@@ -14,11 +15,14 @@ namespace platform::db::postgres {
 // A database session on a PostgreSQL server. The module's Oracle-dialect
 // SQL is translated on the way in; parameters are always bound.
 //
-// Rows are read through a server-side cursor a batch at a time, so a result
-// of a million rows never sits whole in memory. A cursor lives in a
-// transaction that the session opens for it and commits when the last open
-// cursor closes; a statement that runs while a cursor is open runs inside a
-// savepoint, so its failure leaves the cursors readable.
+// A statement's rows stream from the server one at a time (RowStream), so a
+// result of a million rows never sits whole in memory and the server may
+// plan the statement in parallel. The rows live in a transaction that the
+// session opens for them and commits when the last open cursor closes; a
+// statement that runs while a cursor is open runs inside a savepoint, so its
+// failure leaves the cursors readable, and first reads the rows of a cursor
+// still on the way into memory (the connection carries one statement at a
+// time).
 class PgSession : public Session, public std::enable_shared_from_this<PgSession> {
 public:
     // Connects and runs sessionStart (the server's set-up of a session).
@@ -31,12 +35,12 @@ public:
 
     std::unique_ptr<Cursor> open(const std::string& sql, const std::vector<Value>& values) override;
     void execute(const std::string& sql, const std::vector<Value>& values) override;
-    // Asked while a cursor's rows are fetched.
+    // Asked while the server computes a statement's rows and every
+    // RowStream::kCheckRows rows read.
     void setCancelCheck(CancelCheck check) override { cancelCheck_ = std::move(check); }
 
     // For the cursors.
-    Result fetch(const std::string& cursor);
-    void closeCursor(const std::string& cursor);
+    void cursorClosed() noexcept;
 
 private:
     PgSession(std::unique_ptr<PgConnection> connection, RoleRoutines roleRoutines,
@@ -44,7 +48,13 @@ private:
         : connection_(std::move(connection)), roleRoutines_(std::move(roleRoutines)), translations_(translator) {}
     using Statement = dialect::OracleToPostgres::Statement;
     const dialect::OracleToPostgres::Translation& translate(const std::string& sql) { return translations_.of(sql); }
+    static std::vector<Value> valuesOf(const Statement& statement, const std::vector<Value>& values);
     void run(const Statement& statement, const std::vector<Value>& values);
+    // Lets the rows still on the way to an open cursor into memory, so the
+    // connection can carry another statement.
+    void freeConnection();
+    // A cursor's statement sent its last row or its error.
+    void rowsFinished(bool inSavepoint);
     // Runs statements as one: in a savepoint inside a transaction, else in
     // a transaction of their own when there are several.
     void runGuarded(const std::vector<Statement>& statements, const std::vector<Value>& values);
@@ -59,7 +69,7 @@ private:
     LastTranslation<dialect::OracleToPostgres> translations_;
     int openCursors_ = 0;
     bool cursorTransaction_ = false;  // the session began the transaction its cursors live in
-    unsigned long cursorSerial_ = 0;
+    RowStream* pendingRows_ = nullptr;  // the cursor's rows still on the way
     CancelCheck cancelCheck_;
 };
 

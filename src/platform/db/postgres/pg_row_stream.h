@@ -1,0 +1,79 @@
+#pragma once
+#include "platform/db/postgres/pg_connection.h"
+#include "platform/db/value.h"
+
+#include <deque>
+#include <exception>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace platform::db::postgres {
+
+// The rows of one plain statement as the server sends them, one at a time
+// (libpq's single-row mode): the client holds one row however many the
+// statement returns, and the server may plan the statement in parallel,
+// which it never does for a cursor's.
+//
+// While rows are on the way the connection can run nothing else:
+// bufferRest() reads them into memory first, so another statement can run
+// between two reads. An error of the statement, found while buffering,
+// comes out of next() after the rows before it.
+//
+// finished is called once, when the server has sent everything it will
+// send for the statement (its last row, its error, or the end of a stop
+// asked for); the connection is free again from then on. Not thread-safe.
+class RowStream {
+public:
+    using Check = std::function<bool()>;
+    // Sends the statement and waits for its first row (or its end).
+    // cancelRequested is read on every wait and every kCheckRows rows: true
+    // stops the statement, which then fails with QueryCancelled.
+    RowStream(PgConnection& connection, const std::string& sql, const BoundParameters& parameters,
+              const Check& cancelRequested, std::function<void()> finished);
+    // Stops a statement whose rows are still on the way and drops them.
+    ~RowStream();
+    RowStream(const RowStream&) = delete;
+    RowStream& operator=(const RowStream&) = delete;
+
+    // Rows between two reads of the cancel check.
+    static constexpr long kCheckRows = 1000;
+
+    // Moves to the next row; false after the last.
+    bool next();
+    // True while the server still sends rows: the connection is busy.
+    bool pending() const { return pending_; }
+    // Reads every row still on the way into memory.
+    void bufferRest();
+
+    int columnCount() const { return int(names_.size()); }
+    const std::string& columnName(int column) const { return names_.at(std::size_t(column)); }
+    Value value(int column) const;
+
+private:
+    using Row = std::vector<Value>;
+    // The next result of the statement: a row, or null at its end. Throws
+    // its error once the server has sent everything.
+    Result receive(const Check& cancelRequested);
+    // Reads what the server still sends for the statement, then finishes.
+    void drain();
+    void finish() noexcept;
+    // Asks the server to stop and reads what it still sends.
+    void stop() noexcept;
+
+    PgConnection& connection_;
+    const Check& cancelRequested_;
+    std::function<void()> finished_;
+    bool pending_ = true;
+    bool cancelSent_ = false;
+    long rowsRead_ = 0;
+    std::vector<std::string> names_;
+    Result ahead_;    // the first row, read before the first next()
+    Result current_;  // the current row as it came, while streaming
+    bool buffering_ = false;
+    std::deque<Row> buffered_;
+    Row currentBuffered_;
+    std::exception_ptr failure_;  // the statement's error found while buffering
+};
+
+}  // namespace platform::db::postgres
