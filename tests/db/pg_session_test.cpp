@@ -138,10 +138,19 @@ TEST_F(PgSessionTest, BoundValuesComeBackWithTheirKinds) {
 TEST_F(PgSessionTest, AMillionRowsStreamFromAPlainStatementThatOtherStatementsCanInterleave) {
     auto session = openSession();
     const std::int64_t pid = backendOf(*session);
-    auto cursor = session->open("SELECT g FROM generate_series(1, 1000000) g", {});
-    long long sum = 0, count = 0;
+    // Rows of every kind: those after the statements in between are kept
+    // (most of them in a temporary file) and must read back as they came.
+    auto cursor = session->open("SELECT g, g::text t, CASE WHEN g % 2 = 0 THEN NULL ELSE g / 4.0::float8 END f, "
+                                "DATE '2026-01-01' + (g % 365) d FROM generate_series(1, 1000000) g",
+                                {});
+    long long sum = 0, count = 0, wrong = 0;
     while (cursor->step()) {
-        sum += cursor->value(0).toInt();
+        const std::int64_t g = cursor->value(0).toInt();
+        sum += g;
+        const std::vector<Value> row{cursor->value(0), cursor->value(1), cursor->value(2), cursor->value(3)};
+        const std::vector<Value> expected{Value(g), Value(std::to_string(g)), g % 2 == 0 ? Value() : Value(g / 4.0),
+                                          Value(DateTime{46023.0 + double(g % 365)})};
+        if (row != expected && ++wrong <= 3) ADD_FAILURE() << "row " << count + 1 << " reads back otherwise";
         if (++count == 1500) {
             // The session runs other statements in between, even failing ones,
             // and reading goes on where it was.
@@ -153,6 +162,7 @@ TEST_F(PgSessionTest, AMillionRowsStreamFromAPlainStatementThatOtherStatementsCa
     }
     EXPECT_EQ(count, 1000000);
     EXPECT_EQ(sum, 500000500000LL);
+    EXPECT_EQ(wrong, 0);
     cursor.reset();
     // The rows' transaction ended with the cursor and kept the insert.
     EXPECT_EQ(stateOf(pid), "idle");

@@ -35,17 +35,15 @@ bool RowStream::next() {
     if (rowsRead_ > 0 && rowsRead_ % kCheckRows == 0 && cancelRequested_ && cancelRequested_()) {
         stop();
         buffering_ = true;  // nothing more to read
-        buffered_.clear();
+        kept_.reset();
         failure_ = nullptr;
         throw QueryCancelled();
     }
     if (buffering_) {
-        if (buffered_.empty()) {
+        if (!kept_ || !kept_->next(currentBuffered_)) {
             if (failure_) std::rethrow_exception(std::exchange(failure_, nullptr));
             return false;
         }
-        currentBuffered_ = std::move(buffered_.front());
-        buffered_.pop_front();
     } else {
         current_ = ahead_ ? std::move(ahead_) : pending_ ? receive(cancelRequested_) : Result();
         if (!current_) return false;
@@ -59,15 +57,17 @@ void RowStream::bufferRest() {
     buffering_ = true;
     if (current_) currentBuffered_ = rowOf(current_.get());
     current_.reset();
-    if (ahead_) buffered_.push_back(rowOf(ahead_.get()));
-    ahead_.reset();
+    kept_ = std::make_unique<KeptRows>(types_);
     // Read to the end whatever the check of the statement that needs the
     // connection says: stopping this one is not that statement's to ask.
     static const Check none;
     try {
-        while (const Result row = receive(none)) buffered_.push_back(rowOf(row.get()));
+        if (ahead_) kept_->add(ahead_.get());
+        ahead_.reset();
+        while (const Result row = receive(none)) kept_->add(row.get());
     } catch (...) {
         failure_ = std::current_exception();
+        stop();
     }
 }
 
@@ -86,7 +86,10 @@ Result RowStream::receive(const Check& cancelRequested) {
     }
     const ExecStatusType status = PQresultStatus(result.get());
     if (names_.empty() && (status == PGRES_SINGLE_TUPLE || status == PGRES_TUPLES_OK))
-        for (int c = 0; c < PQnfields(result.get()); ++c) names_.emplace_back(PQfname(result.get(), c));
+        for (int c = 0; c < PQnfields(result.get()); ++c) {
+            names_.emplace_back(PQfname(result.get(), c));
+            types_.push_back(PQftype(result.get(), c));
+        }
     if (status == PGRES_SINGLE_TUPLE) return result;
     // The statement's end or its error: what follows is the closing null.
     drain();

@@ -1,10 +1,11 @@
 #pragma once
 #include "platform/db/postgres/pg_connection.h"
+#include "platform/db/postgres/pg_kept_rows.h"
 #include "platform/db/value.h"
 
-#include <deque>
 #include <exception>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -16,9 +17,10 @@ namespace platform::db::postgres {
 // which it never does for a cursor's.
 //
 // While rows are on the way the connection can run nothing else:
-// bufferRest() reads them into memory first, so another statement can run
-// between two reads. An error of the statement, found while buffering,
-// comes out of next() after the rows before it.
+// bufferRest() reads them first and keeps them (KeptRows: a long rest in a
+// temporary file, so memory stays flat), so another statement can run
+// between two reads. An error of the statement, found while keeping the
+// rows, comes out of next() after the rows before it.
 //
 // finished is called once, when the server has sent everything it will
 // send for the statement (its last row, its error, or the end of a stop
@@ -43,7 +45,7 @@ public:
     bool next();
     // True while the server still sends rows: the connection is busy.
     bool pending() const { return pending_; }
-    // Reads every row still on the way into memory.
+    // Reads every row still on the way and keeps it for next().
     void bufferRest();
 
     int columnCount() const { return int(names_.size()); }
@@ -68,12 +70,13 @@ private:
     bool cancelSent_ = false;
     long rowsRead_ = 0;
     std::vector<std::string> names_;
+    std::vector<Oid> types_;
     Result ahead_;    // the first row, read before the first next()
     Result current_;  // the current row as it came, while streaming
     bool buffering_ = false;
-    std::deque<Row> buffered_;
+    std::unique_ptr<KeptRows> kept_;
     Row currentBuffered_;
-    std::exception_ptr failure_;  // the statement's error found while buffering
+    std::exception_ptr failure_;  // the statement's error found while keeping the rows
 };
 
 }  // namespace platform::db::postgres

@@ -10,7 +10,7 @@ namespace platform::db::postgres {
 namespace {
 
 // Type identifiers of the server's built-in types (pg_type.oid).
-enum Oid : unsigned {
+enum BuiltinType : Oid {
     kBool = 16,
     kBytea = 17,
     kInt8 = 20,
@@ -104,8 +104,12 @@ BoundParameters bindValues(const std::vector<Value>& values) {
 
 Value fieldValue(const PGresult* result, int row, int column) {
     if (PQgetisnull(result, row, column)) return Value();
-    const std::string_view text(PQgetvalue(result, row, column), std::size_t(PQgetlength(result, row, column)));
-    switch (PQftype(result, column)) {
+    return fieldValue(PQftype(result, column),
+                      std::string_view(PQgetvalue(result, row, column), std::size_t(PQgetlength(result, row, column))));
+}
+
+Value fieldValue(Oid type, std::string_view text) {
+    switch (type) {
     case kInt2:
     case kInt4:
     case kInt8:

@@ -2,6 +2,7 @@
 #include "platform/db/postgres/pg_connection.h"
 #include "platform/db/value.h"
 
+#include <string_view>
 #include <vector>
 
 namespace platform::db::postgres {
@@ -17,5 +18,7 @@ BoundParameters bindValues(const std::vector<Value>& values);
 // integers and whole numerics as integers, other numbers as floats, date
 // and timestamp as dates, bytea as binary, everything else as text.
 Value fieldValue(const PGresult* result, int row, int column);
+// The same for the text of a field that is not null, by its column's type.
+Value fieldValue(Oid type, std::string_view text);
 
 }  // namespace platform::db::postgres
