@@ -2,6 +2,7 @@
 # Installs the Debian packages the build, the programs and the tests need:
 #   install-deps.sh        everything (tests, sanitizer and fuzz builds)
 #   install-deps.sh run    only what building and running the main job needs
+#   install-deps.sh bench  everything, and the benchmarks' peer (ReportLab)
 # Idempotent: asks apt only for what is missing.
 set -euo pipefail
 
@@ -27,6 +28,10 @@ if [[ ${1:-all} != run ]]; then
     postgresql-15
     clang libclang-rt-14-dev
   )
+fi
+# The R203 benchmark's peer, run with Debian's own python3.
+if [[ ${1:-all} == bench ]]; then
+  packages+=(python3-reportlab)
 fi
 
 missing=()
