@@ -114,6 +114,8 @@ for n in $sizes; do
   dir=$(embedded_db "$n")
   for engine in $engines; do
     db=$dir
+    # The embedded folder's role password is its own role.secret.
+    unset RELATORIOS_ROLE_PASSWORD_FILE
     [[ $engine == postgres ]] && { db=$(server_db "$n") || continue; export RELATORIOS_ROLE_PASSWORD_FILE=$pg/role-$n.secret; }
     for c in "${cases[@]}"; do
       read -r name from to isoFrom isoTo <<<"$c"
