@@ -136,7 +136,7 @@ for n in $sizes; do
   done
 done
 # The figures, from the rows above.
-get() { awk -v n="$1" -v e="$2" -v c="$3" -v f="$4" '$1 == n && $2 == e && $3 == c {print $f}' "$work/all.txt"; }
+get() { awk -v n="$1" -v e="$2" -v c="$3" -v f="$4" '$1 == n && $2 == e && $3 == c {printf "%.3f", $f}' "$work/all.txt"; }
 echo
 printf '%-62s %s\n' "figure (medians of $runs)" "measured"
 printf '%-62s %s / %s\n' "end to end vs peer, 400,000 lots, year / month" \
