@@ -20,9 +20,9 @@ namespace platform::db::postgres {
 // plan the statement in parallel. The rows live in a transaction that the
 // session opens for them and commits when the last open cursor closes; a
 // statement that runs while a cursor is open runs inside a savepoint, so its
-// failure leaves the cursors readable, and first reads the rows of a cursor
-// still on the way into memory (the connection carries one statement at a
-// time).
+// failure leaves the cursors readable, and first reads and keeps the rows
+// of a cursor still on the way (the connection carries one statement at a
+// time; RowStream::bufferRest).
 class PgSession : public Session, public std::enable_shared_from_this<PgSession> {
 public:
     // Connects and runs sessionStart (the server's set-up of a session).
@@ -50,7 +50,7 @@ private:
     const dialect::OracleToPostgres::Translation& translate(const std::string& sql) { return translations_.of(sql); }
     static std::vector<Value> valuesOf(const Statement& statement, const std::vector<Value>& values);
     void run(const Statement& statement, const std::vector<Value>& values);
-    // Lets the rows still on the way to an open cursor into memory, so the
+    // Reads and keeps the rows still on the way to an open cursor, so the
     // connection can carry another statement.
     void freeConnection();
     // A cursor's statement sent its last row or its error.
