@@ -25,7 +25,7 @@ packages=(
 if [[ ${1:-all} != run ]]; then
   packages+=(
     python3-openpyxl libxml2-utils qpdf
-    postgresql-15
+    postgresql-15 pgbouncer
     clang libclang-rt-14-dev
   )
 fi

@@ -51,8 +51,9 @@ int ErpSession::firstPermittedCompany() {
 void ErpSession::writeHandoff() {
     const std::pair<std::string, std::string> rows[] = {
         {"SERVER NAME", connection_.params().value("SERVER NAME").value_or("")},
+        // No password: the module works on this connection and needs none;
+        // a handed-over one would stand in the server's statement log.
         {"USER NAME", options_.user},
-        {"PASSWORD", options_.password},
         {"LANGUAGE", std::to_string(options_.language)},
         {"DEFAULT COMPANY", std::to_string(company_)},
     };

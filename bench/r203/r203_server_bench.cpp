@@ -3,7 +3,6 @@
 #include "db/demo/demo_data.h"
 #include "db/demo/server_loader.h"
 #include "db/postgres/contract.h"
-#include "platform/db/postgres/role_challenge.h"
 #include "platform/db/dialect/oracle_to_postgres.h"
 #include "platform/db/sql_parameters.h"
 
@@ -50,7 +49,11 @@ std::string prepareDatabase(const std::string& adminUri, std::int64_t lots, cons
                     seconds(started));
     } else {
         PGconn* conn = PQconnectdb(uri.c_str());
-        PQclear(PQexec(conn, dorvel::server::roleVerifierSql("DORVEL_USER", rolePassword, 1000).c_str()));
+        const std::string login = singleValue(conn, "SELECT login FROM dorvel.funcao_banco WHERE funcao = 'DORVEL_USER'");
+        if (char* verifier = PQencryptPasswordConn(conn, rolePassword.c_str(), login.c_str(), "scram-sha-256")) {
+            PQclear(PQexec(conn, ("ALTER ROLE " + login + " PASSWORD '" + verifier + "'").c_str()));
+            PQfreemem(verifier);
+        }
         PQfinish(conn);
     }
     // The module's address: the same database without the administrator's credentials.
@@ -60,21 +63,18 @@ std::string prepareDatabase(const std::string& adminUri, std::int64_t lots, cons
 }  // namespace
 
 BareLibpq::BareLibpq(const std::string& address, const std::string& role, const std::string& rolePassword)
-    : conn_(PQconnectdb((address + "&user=demo&password=demo").c_str()), PQfinish) {
+    : conn_(nullptr, PQfinish) {
+    // Logged in as the role's login, for DEMO, as the session does (pg_session.h).
+    std::unique_ptr<PGconn, decltype(&PQfinish)> person(PQconnectdb((address + "&user=demo&password=demo").c_str()),
+                                                        PQfinish);
+    if (PQstatus(person.get()) != CONNECTION_OK) throw std::runtime_error(PQerrorMessage(person.get()));
+    const std::string login = singleValue(person.get(), "SELECT dorvel.papel_login('" + role + "')");
+    conn_.reset(PQconnectdb((address + "&user=" + login + "&password=" + rolePassword).c_str()));
     if (PQstatus(conn_.get()) != CONNECTION_OK) throw std::runtime_error(PQerrorMessage(conn_.get()));
-    // The role's password proved as the session proves it (role_challenge.h).
-    const std::string challenge = singleValue(conn_.get(), "SELECT dorvel.desafio_papel('" + role + "')");
-    const std::size_t first = challenge.find(':'), second = challenge.find(':', first + 1);
-    namespace pg = platform::db::postgres;
-    const std::string proof =
-        pg::toHex(pg::roleProof(rolePassword, pg::fromHex(challenge.substr(0, first)),
-                                std::stoi(challenge.substr(first + 1, second - first - 1)),
-                                pg::fromHex(challenge.substr(second + 1)), role));
     for (const std::string& s :
-         {std::string("SELECT dorvel.inicia_sessao()"), "SELECT dorvel.habilita_papel('" + role + "', '" + proof + "')",
-          std::string("SET ROLE dorvel_user"), "SELECT dorvel.encerra_papel('" + role + "')",
-          std::string("SET datestyle = 'ISO, DMY'"), std::string("SET join_collapse_limit = 16"),
-          std::string("SET from_collapse_limit = 16"), std::string("SET search_path = \"$user\", public, pg_catalog"),
+         {std::string("SET datestyle = 'ISO, DMY'"), std::string("SET join_collapse_limit = 16"),
+          std::string("SET from_collapse_limit = 16"), std::string("SET search_path = ora_compat, pg_catalog"),
+          std::string("SELECT set_config('relatorios.usuario', 'demo', false)"), std::string("SELECT dorvel.inicia_sessao()"),
           std::string("SET work_mem = '64MB'"), std::string("SET jit = off")})
         PQclear(PQexec(conn_.get(), s.c_str()));
 }

@@ -21,9 +21,8 @@ const std::vector<Table>& tables()
           integer("iteracoes").notNull().checked("iteracoes > 0"), dateTime("alterado_em").notNull()},
          .engines = Engines::EmbeddedOnly, .keyOrdered = true},
         // The role's password as a PBKDF2 hash on the embedded engine; on
-        // the server the key a session proves it knows the password with
-        // (platform/db/postgres/role_challenge.h), and the one-time
-        // challenges the server has given sessions.
+        // the server the login role of this database that takes the role's
+        // place, whose password the server itself keeps and checks.
         {.schema = "dorvel", .name = "funcao_banco",
          .columns = {text("funcao").primary().checked("length(funcao) > 0 AND funcao = upper(funcao)"),
           blob("senha_salt").notNull(), blob("senha_hash").notNull(),
@@ -31,13 +30,8 @@ const std::vector<Table>& tables()
          .engines = Engines::EmbeddedOnly, .keyOrdered = true},
         {.schema = "dorvel", .name = "funcao_banco",
          .columns = {text("funcao").primary().checked("length(funcao) > 0 AND funcao = upper(funcao)"),
-          blob("senha_salt").notNull(), blob("chave_guardada").notNull(),
-          integer("iteracoes").notNull().checked("iteracoes > 0"),
+          text("login").notNull().isUnique(),
           dateTime("alterado_em").notNull().byDefault("LOCALTIMESTAMP(0)")},
-         .engines = Engines::ServerOnly},
-        {.schema = "dorvel", .name = "desafio_papel",
-         .columns = {integer("processo").primary(), text("funcao").notNull(), blob("desafio").notNull(),
-          dateTime("criado_em").notNull()},
          .engines = Engines::ServerOnly},
         {.schema = "dorvel", .name = "permissao_empresa",
          .columns = {text("usuario").notNull().refers("usuario_banco", "usuario", true),

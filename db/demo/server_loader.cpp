@@ -192,6 +192,27 @@ std::vector<std::string> makeMissingLoginRoles(Server& server, const std::string
     return made;
 }
 
+// The module's role on this database: a login role of this database's own
+// (roles belong to the whole cluster; a name of its own keeps one
+// database's secret from opening another), whose password is the role's
+// secret, kept by the server as its SCRAM verifier. A load made it before
+// when it exists; it then takes the new secret.
+constexpr const char* kRoleLoginMark = "The report module's role on one ERP demo database, made by relatorios demo-db";
+
+std::string makeRoleLogin(Server& server, const std::string& secret) {
+    const std::string login =
+        "dorvel_user_" + server.column("SELECT oid::text FROM pg_database WHERE datname = current_database()").front();
+    const auto marks = server.column(
+        "SELECT coalesce(shobj_description(oid, 'pg_authid'), '') FROM pg_roles WHERE rolname = $1", {login});
+    if (!marks.empty() && marks.front() != kRoleLoginMark)
+        throw std::runtime_error("the cluster has a role " + login + " that relatorios demo-db did not make; the "
+                                 "module's role on this database takes that name. Nothing was changed");
+    server.run(std::string(marks.empty() ? "CREATE" : "ALTER") + " ROLE " + login +
+               " LOGIN NOINHERIT NOCREATEDB NOCREATEROLE PASSWORD " + server.literal(server.verifier(login, secret)));
+    server.run("COMMENT ON ROLE " + login + " IS " + server.literal(kRoleLoginMark));
+    return login;
+}
+
 // Objects outside the ERP's schemas that depend on something inside them
 // (a view over an ERP table, a foreign key to one, a function taking one of
 // its types): DROP SCHEMA ... CASCADE would take them along.
@@ -381,9 +402,7 @@ ServerLoad loadDemoServer(const std::string& uri, const embedded::DemoOptions& o
             before = objectsInside(server);
             server.run("DROP SCHEMA dorvel, dorvel_ven, dorvel_pcp, dorvel_fis, dorvel_mat CASCADE");
         }
-        const std::string role = "dorvel_user";
-        if (!server.holds("SELECT 1 FROM pg_roles WHERE rolname = '" + role + "'"))
-            server.run("CREATE ROLE " + role + " NOLOGIN");
+        const std::string role = makeRoleLogin(server, options.rolePassword);
         ServerLoad load;
         load.madeRoles = makeMissingLoginRoles(server, options.password);
         server.run(contractTablesSql());
@@ -397,7 +416,7 @@ ServerLoad loadDemoServer(const std::string& uri, const embedded::DemoOptions& o
         report("indexes and server routines", 0.9);
         server.run(contractIndexesSql());
         server.run(contractRoutinesSql(role));
-        server.run(roleVerifierSql(role, options.rolePassword, embedded::kPasswordIterations));
+        server.run(roleLoginSql(embedded::kDemoRole, role));
         // What stood in the ERP's schemas and the load did not make again
         // was somebody else's.
         std::vector<std::string> lost;

@@ -1,7 +1,7 @@
 // The host database contract on a PostgreSQL server (db/postgres) as an
 // engine of the database layer: the session-private tables live in each
-// session's temporary schema, made when the session starts; the contract's
-// functions check the role's password by a challenge and its answer.
+// session's temporary schema, made when the session starts; the module's
+// role is a login role whose password the server checks.
 
 #include "db/catalogue/catalogue.h"
 #include "db/engine/drivers.h"
@@ -12,6 +12,5 @@ std::unique_ptr<platform::db::Driver> dorvel::serverDriver()
     const auto sessionTables = catalogue::sessionTableNames();
     return std::make_unique<platform::db::postgres::PgDriver>(platform::db::postgres::PgDriver::Config{
         {sessionTables.begin(), sessionTables.end()},
-        "SELECT dorvel.inicia_sessao()",
-        {"dorvel.desafio_papel", "dorvel.habilita_papel", "dorvel.encerra_papel"}});
+        {"SELECT dorvel.inicia_sessao()", "dorvel.papel_login", {"dorvel.empresa", "dorvel.nls_date_format"}}});
 }

@@ -2,7 +2,6 @@
 
 #include "db/catalogue/ddl.h"
 #include "platform/db/postgres/oracle_runtime.h"
-#include "platform/db/postgres/role_challenge.h"
 
 namespace dorvel::server {
 namespace {
@@ -17,7 +16,7 @@ void replaceAll(std::string& text, const std::string& placeholder, const std::st
 
 const std::string& contractTablesSql()
 {
-    static const std::string sql = "CREATE EXTENSION IF NOT EXISTS pgcrypto;\n" + catalogue::serverTablesSql();
+    static const std::string sql = catalogue::serverTablesSql();
     return sql;
 }
 
@@ -32,9 +31,15 @@ std::string contractRoutinesSql(const std::string& role)
     // %ROLE% stands for the application role's name as the server stores it,
     // %SESSION_TABLES% for the session-private tables of the catalogue.
     std::string sql = R"SQL(
--- The session-private tables: each session has its own, gone when it ends.
+-- The session-private tables: each session has its own, gone when it ends;
+-- none on a standby.
 CREATE FUNCTION dorvel.inicia_sessao() RETURNS void LANGUAGE plpgsql AS $$
 BEGIN
+    -- A hot standby accepts no writes: a session there reads reports and
+    -- keeps no rows of its own.
+    IF pg_is_in_recovery() THEN
+        RETURN;
+    END IF;
     SET LOCAL client_min_messages = warning;
 %SESSION_TABLES%    CREATE TEMP TABLE IF NOT EXISTS inconsistencia_pendente (LIKE pg_temp.inconsistencia_contabilizacao);
     -- The session also reads them as the application role; no other
@@ -43,11 +48,20 @@ BEGIN
                  pg_temp.inconsistencia_pendente TO PUBLIC;
 END $$;
 
--- 1 when the session's user may see the company, else 0.
+-- The person a session works for: the login, or on a connection of the
+-- module's role the person it carries (dorvel.papel_login).
+CREATE FUNCTION dorvel.usuario_sessao() RETURNS text
+LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
+    SELECT CASE WHEN EXISTS (SELECT 1 FROM dorvel.funcao_banco f WHERE f.login = session_user)
+                THEN upper(nullif(current_setting('relatorios.usuario', true), ''))
+                ELSE upper(session_user) END
+$$;
+
+-- 1 when the session's person may see the company, else 0.
 CREATE FUNCTION dorvel.permissao_empresa(codigo numeric) RETURNS integer
-LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
+LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
     SELECT CASE WHEN EXISTS (SELECT 1 FROM dorvel.permissao_empresa p
-                             WHERE p.usuario = upper(session_user) AND p.codigo_empresa = codigo)
+                             WHERE p.usuario = dorvel.usuario_sessao() AND p.codigo_empresa = codigo)
                 THEN 1 ELSE 0 END
 $$;
 
@@ -67,7 +81,7 @@ $$;
 
 -- The message for the user of a server error text, or NULL.
 CREATE FUNCTION dorvel.pkg_erro_mensagem_erro(texto text) RETURNS text
-LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog AS $$
+LANGUAGE sql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
     SELECT coalesce(
         (SELECT m.mensagem FROM dorvel.mensagem_erro m WHERE lower(texto) LIKE lower(m.padrao)
           ORDER BY m.prioridade, m.chave LIMIT 1),
@@ -89,69 +103,25 @@ BEGIN
     DELETE FROM pg_temp.inconsistencia_contabilizacao;
 END $$;
 
--- SET ROLE ... IDENTIFIED BY without the password reaching the server
--- (platform/db/postgres/role_challenge.h): desafio_papel gives the session
--- the role's salt and iteration count and a one-time random challenge;
--- habilita_papel takes the proof the password makes of it, checks it
--- against the stored key and lets the session take on the role for the one
--- statement that follows (SET ROLE), after which encerra_papel takes that
--- leave back. The last three run in one transaction, so no other session
--- ever sees the membership. A challenge serves one proof, for five minutes.
-CREATE FUNCTION dorvel.desafio_papel(papel text) RETURNS text
-LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, public AS $$
+-- SET ROLE ... IDENTIFIED BY: the module's role is a login role of this
+-- database's own, its password the role's secret, checked by the server's
+-- own authentication (SCRAM: the secret never travels, every attempt has a
+-- challenge of its own). papel_login names that login for a role; the
+-- session then connects as it. Nothing is granted or written per login, and
+-- the right ends with the connection. The person the module reports for is
+-- the one checked by logging in as them; the role's connection carries
+-- their name in the setting relatorios.usuario.
+CREATE FUNCTION dorvel.papel_login(papel text) RETURNS text
+LANGUAGE plpgsql STABLE SECURITY DEFINER SET search_path = pg_catalog, pg_temp AS $$
 DECLARE
     nome text := upper(papel);
-    registro dorvel.funcao_banco;
-    desafio bytea := gen_random_bytes(32);
+    login_papel text;
 BEGIN
-    SELECT * INTO registro FROM dorvel.funcao_banco f WHERE f.funcao = nome;
+    SELECT f.login INTO login_papel FROM dorvel.funcao_banco f WHERE f.funcao = nome;
     IF NOT FOUND THEN
         RAISE EXCEPTION 'ORA-01919: a função ''%'' não existe', nome USING ERRCODE = '42704';
     END IF;
-    DELETE FROM dorvel.desafio_papel d
-     WHERE d.processo = pg_backend_pid() OR d.criado_em < LOCALTIMESTAMP - interval '5 minutes';
-    INSERT INTO dorvel.desafio_papel (processo, funcao, desafio, criado_em)
-    VALUES (pg_backend_pid(), nome, desafio, LOCALTIMESTAMP);
-    RETURN encode(registro.senha_salt, 'hex') || ':' || registro.iteracoes || ':' || encode(desafio, 'hex');
-END $$;
-CREATE FUNCTION dorvel.habilita_papel(papel text, prova text) RETURNS void
-LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog, public AS $$
-DECLARE
-    nome text := upper(papel);
-    guardada bytea;
-    desafio bytea;
-    recebida bytea;
-    assinatura bytea;
-    chave bytea;
-BEGIN
-    SELECT f.chave_guardada INTO guardada FROM dorvel.funcao_banco f WHERE f.funcao = nome;
-    IF NOT FOUND THEN
-        RAISE EXCEPTION 'ORA-01919: a função ''%'' não existe', nome USING ERRCODE = '42704';
-    END IF;
-    DELETE FROM dorvel.desafio_papel d
-     WHERE d.processo = pg_backend_pid() AND d.funcao = nome AND d.criado_em >= LOCALTIMESTAMP - interval '5 minutes'
-    RETURNING d.desafio INTO desafio;
-    BEGIN
-        recebida := decode(prova, 'hex');
-    EXCEPTION WHEN others THEN
-        recebida := NULL;
-    END;
-    IF desafio IS NOT NULL AND length(recebida) = length(guardada) THEN
-        assinatura := hmac(desafio || convert_to(nome, 'UTF8'), guardada, 'sha256');
-        chave := recebida;
-        FOR i IN 0 .. length(chave) - 1 LOOP
-            chave := set_byte(chave, i, get_byte(recebida, i) # get_byte(assinatura, i));
-        END LOOP;
-    END IF;
-    IF chave IS NULL OR digest(chave, 'sha256') <> guardada THEN
-        RAISE EXCEPTION 'ORA-01979: senha ausente ou inválida para a função ''%''', nome USING ERRCODE = '28P01';
-    END IF;
-    EXECUTE format('GRANT %I TO %I', lower(nome), session_user);
-END $$;
-CREATE FUNCTION dorvel.encerra_papel(papel text) RETURNS void
-LANGUAGE plpgsql SECURITY DEFINER SET search_path = pg_catalog AS $$
-BEGIN
-    EXECUTE format('REVOKE %I FROM %I', lower(papel), session_user);
+    RETURN login_papel;
 END $$;
 
 GRANT USAGE ON SCHEMA dorvel, dorvel_fis TO PUBLIC;
@@ -164,20 +134,18 @@ GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA dorvel_ven, dorvel_
     return platform::db::postgres::oracleRuntimeSql() + sql;
 }
 
-std::string roleVerifierSql(const std::string& role, std::string_view password, int iterations)
+std::string roleLoginSql(const std::string& role, const std::string& login)
 {
-    namespace pg = platform::db::postgres;
-    const pg::RoleVerifier verifier = pg::makeRoleVerifier(password, iterations);
-    std::string name;
-    for (char c : role) {
-        name += (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
-        if (c == '\'') name += '\'';
-    }
-    return "INSERT INTO dorvel.funcao_banco (funcao, senha_salt, chave_guardada, iteracoes) VALUES ('" + name +
-           "', decode('" + pg::toHex(verifier.salt) + "', 'hex'), decode('" + pg::toHex(verifier.storedKey) +
-           "', 'hex'), " + std::to_string(verifier.iterations) +
-           ") ON CONFLICT (funcao) DO UPDATE SET senha_salt = EXCLUDED.senha_salt, chave_guardada = "
-           "EXCLUDED.chave_guardada, iteracoes = EXCLUDED.iteracoes, alterado_em = LOCALTIMESTAMP(0)";
+    const auto quoted = [](const std::string& text, bool upper) {
+        std::string out = "'";
+        for (char c : text) {
+            out += (upper && c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+            if (c == '\'') out += '\'';
+        }
+        return out + "'";
+    };
+    return "INSERT INTO dorvel.funcao_banco (funcao, login) VALUES (" + quoted(role, true) + ", " + quoted(login, false) +
+           ") ON CONFLICT (funcao) DO UPDATE SET login = EXCLUDED.login, alterado_em = LOCALTIMESTAMP(0)";
 }
 
 }  // namespace dorvel::server

@@ -3,9 +3,9 @@
 // in one database, the server logic as PL/pgSQL functions, the
 // session-private tables as temporary tables made by dorvel.inicia_sessao(),
 // database users as login roles, and the module's password-protected role
-// as a role that a session takes on only by answering the challenge of
-// dorvel.desafio_papel() with what its password makes (dorvel.habilita_papel(),
-// platform/db/postgres/role_challenge.h); the server keeps no password.
+// as a login role of the database's own whose password is the role's secret:
+// a session takes the role on by connecting as that login
+// (dorvel.papel_login()), checked by the server's own authentication.
 
 #include <string>
 #include <string_view>
@@ -19,9 +19,8 @@ const std::string& contractIndexesSql();
 // and writes the ERP's tables.
 std::string contractRoutinesSql(const std::string& role);
 
-// The statement that stores (or replaces) what the server keeps to check
-// the password of role: its salt, iteration count and stored key
-// (platform/db/postgres/role_challenge.h), never the password itself.
-std::string roleVerifierSql(const std::string& role, std::string_view password, int iterations);
+// The statement that records (or replaces) login as the login role that
+// takes the place of role (as the module names it) on this database.
+std::string roleLoginSql(const std::string& role, const std::string& login);
 
 }  // namespace dorvel::server

@@ -62,8 +62,8 @@ protected:
         database_ = std::make_unique<PgDatabase>(*server_);
         user_ = database_->name() + "_u";
         password_ = database_->addLogin(user_);
-        database_->exec("CREATE TABLE valores (i bigint, n numeric(12,3), f float8, s varchar(60), d date, "
-                        "ts timestamp, b bytea); GRANT ALL ON valores TO " + user_ +
+        database_->exec("CREATE TABLE public.valores (i bigint, n numeric(12,3), f float8, s varchar(60), d date, "
+                        "ts timestamp, b bytea); GRANT ALL ON public.valores TO " + user_ +
                         "; GRANT CREATE ON SCHEMA public TO " + user_);
     }
 
@@ -117,15 +117,60 @@ TEST_F(PgSessionTest, ServerNameFormPicksTheEngineAndRefusesAnythingElse) {
     EXPECT_FALSE(std::filesystem::exists(missing)) << "a refused name is never created";
 }
 
+// A site names its connections (the address's application_name, else
+// PGAPPNAME) and sees them so in pg_stat_activity and its logs.
+TEST_F(PgSessionTest, TheApplicationNameOfTheAddressOrTheEnvironmentIsKept) {
+    struct Case {
+        std::string address;
+        const char* environment;  // PGAPPNAME, or none
+        std::string expected;
+    };
+    const Case cases[] = {
+        {database_->address(), nullptr, "relatorios"},
+        {database_->address() + "&application_name=expedicao", nullptr, "expedicao"},
+        {database_->address(), "balanca", "balanca"},
+        {database_->address() + "&application_name=expedicao", "balanca", "expedicao"},
+    };
+    for (const Case& c : cases) {
+        if (c.environment) setenv("PGAPPNAME", c.environment, 1);
+        ParameterList params = login(password_);
+        params.set("SERVER NAME", c.address);
+        const auto session = driver_.open(params);
+        unsetenv("PGAPPNAME");
+        EXPECT_EQ(rowsOf(*session, "SELECT current_setting('application_name')").at(0).at(0), Value(c.expected))
+            << c.address << " PGAPPNAME=" << (c.environment ? c.environment : "");
+    }
+}
+
+// A site names its hot standby in the address (target_session_attrs):
+// reports read there, and a standby that is not there or not read-only is
+// said so in the module's language, never as the server's read-only error.
+TEST_F(PgSessionTest, AnAddressThatAsksForAStandbyReachesOneOrSaysSo) {
+    server_->awaitStandby();
+    const std::string standby = server_->standbyAddress(database_->name());
+    ParameterList params = login(password_);
+    params.set("SERVER NAME", standby + "&target_session_attrs=standby");
+    EXPECT_EQ(rowsOf(*driver_.open(params), "SELECT CASE WHEN pg_is_in_recovery() THEN 1 ELSE 0 END").at(0).at(0),
+              Value(std::int64_t(1)));
+    const std::string unreachable = standby.substr(0, standby.rfind("port=")) + "port=1";
+    for (const std::string& address : {database_->address() + "&target_session_attrs=standby",
+                                       unreachable + "&target_session_attrs=read-only"}) {
+        params.set("SERVER NAME", address);
+        const DatabaseError e = errorOf([&] { driver_.open(params); });
+        EXPECT_NE(std::string(e.what()).find("O servidor de leitura dos relatórios"), std::string::npos)
+            << address << ": " << e.what();
+    }
+}
+
 TEST_F(PgSessionTest, BoundValuesComeBackWithTheirKinds) {
     auto session = openSession();
-    const std::string hostile = "O'Brien'); DROP TABLE valores; --";
+    const std::string hostile = "O'Brien'); DROP TABLE public.valores; --";
     const Blob bytes{0, 1, 2, 0xff, '\'', 0};
-    session->execute("INSERT INTO valores VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",
+    session->execute("INSERT INTO public.valores VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",
                      {Value(std::int64_t(9000000000)), Value(2.5), Value(0.1), Value(hostile),
                       Value(DateTime{46082}), Value(DateTime{46082.75}), Value(bytes)});
-    session->execute("INSERT INTO valores (i, n) VALUES (?1, ?2)", {Value(), Value(std::int64_t(7))});
-    const auto rows = rowsOf(*session, "SELECT i, n, f, s, d, ts, b FROM valores ORDER BY i");
+    session->execute("INSERT INTO public.valores (i, n) VALUES (?1, ?2)", {Value(), Value(std::int64_t(7))});
+    const auto rows = rowsOf(*session, "SELECT i, n, f, s, d, ts, b FROM public.valores ORDER BY i");
     ASSERT_EQ(rows.size(), 2u);
     const std::vector<Value> expected{Value(std::int64_t(9000000000)), Value(2.5), Value(0.1), Value(hostile),
                                       Value(DateTime{46082}), Value(DateTime{46082.75}), Value(bytes)};
@@ -156,7 +201,7 @@ TEST_F(PgSessionTest, AMillionRowsStreamFromAPlainStatementThatOtherStatementsCa
             // and reading goes on where it was.
             const DatabaseError failed = errorOf([&] { session->execute("SELECT 1/0", {}); });
             EXPECT_EQ(failed.code(), "22012") << failed.what();
-            session->execute("INSERT INTO valores (i) VALUES (?1)", {Value(std::int64_t(count))});
+            session->execute("INSERT INTO public.valores (i) VALUES (?1)", {Value(std::int64_t(count))});
             EXPECT_EQ(cursor->value(0), Value(std::int64_t(1500))) << "the current row stays readable";
         }
     }
@@ -167,7 +212,7 @@ TEST_F(PgSessionTest, AMillionRowsStreamFromAPlainStatementThatOtherStatementsCa
     // The rows' transaction ended with the cursor and kept the insert.
     EXPECT_EQ(stateOf(pid), "idle");
     auto other = driver_.open(login(password_));
-    EXPECT_EQ(rowsOf(*other, "SELECT i FROM valores").at(0).at(0), Value(std::int64_t(1500)));
+    EXPECT_EQ(rowsOf(*other, "SELECT i FROM public.valores").at(0).at(0), Value(std::int64_t(1500)));
 }
 
 TEST_F(PgSessionTest, TheServerRunsTheStatementItselfWhileItsRowsStream) {
@@ -225,8 +270,8 @@ TEST_F(PgSessionTest, ACancelCheckStopsTheServerWhileItComputesAndTheSessionGoes
 
 TEST_F(PgSessionTest, ServerErrorsCarryTheServersCode) {
     auto session = openSession();
-    session->execute("CREATE TABLE unico (k int PRIMARY KEY)", {});
-    session->execute("INSERT INTO unico VALUES (1)", {});
+    session->execute("CREATE TABLE public.unico (k int PRIMARY KEY)", {});
+    session->execute("INSERT INTO public.unico VALUES (1)", {});
     const struct {
         const char* sql;
         const char* code;
@@ -234,7 +279,7 @@ TEST_F(PgSessionTest, ServerErrorsCarryTheServersCode) {
         {"SELECT * FROM nao_existe", "42P01"},
         {"SELEC 1", "42601"},
         {"SELECT 1/0", "22012"},
-        {"INSERT INTO unico VALUES (1)", "23505"},
+        {"INSERT INTO public.unico VALUES (1)", "23505"},
         {"SELECT to_date('31/02/2026', 'dd/mm/yyyy')", "22008"},
     };
     for (const auto& c : cases) {
@@ -264,16 +309,16 @@ TEST_F(PgSessionTest, EmptyTextIsNullAsOnTheOracleServer) {
 
 TEST_F(PgSessionTest, ABlockRunsEachStatementWithItsParametersAndAsOne) {
     auto session = openSession();
-    session->execute("BEGIN insert into valores (s) values (?2); insert into valores (i) values (?1); END;",
+    session->execute("BEGIN insert into public.valores (s) values (?2); insert into public.valores (i) values (?1); END;",
                      {Value(std::int64_t(4)), Value("quatro")});
-    EXPECT_EQ(rowsOf(*session, "select count(*) from valores where i = 4 or s = 'quatro'").at(0).at(0),
+    EXPECT_EQ(rowsOf(*session, "select count(*) from public.valores where i = 4 or s = 'quatro'").at(0).at(0),
               Value(std::int64_t(2)));
     const DatabaseError e = errorOf([&] {
-        session->execute("BEGIN insert into valores (i) values (?1); insert into valores (i) values ('x'); END;",
+        session->execute("BEGIN insert into public.valores (i) values (?1); insert into public.valores (i) values ('x'); END;",
                          {Value(std::int64_t(5))});
     });
     EXPECT_EQ(e.code(), "22P02") << e.what();
-    EXPECT_EQ(rowsOf(*session, "select count(*) from valores where i = 5").at(0).at(0), Value(std::int64_t(0)));
+    EXPECT_EQ(rowsOf(*session, "select count(*) from public.valores where i = 5").at(0).at(0), Value(std::int64_t(0)));
 }
 
 }  // namespace
@@ -289,8 +334,8 @@ TEST_F(PgSessionTest, ACursorsStatementHasItsOwnSettingsThatEndWithIt) {
         return "select current_setting('work_mem') " + alias + "_mem, current_setting('jit') " + alias + "_jit";
     };
     EXPECT_EQ(rowsOf(*session, settings("cursor")).at(0), (std::vector<Value>{Value("64MB"), Value("off")}));
-    session->execute("create table ajustes as " + settings("session"), {});
-    const auto apart = rowsOf(*session, "select * from ajustes").at(0);
+    session->execute("create table public.ajustes as " + settings("session"), {});
+    const auto apart = rowsOf(*session, "select * from public.ajustes").at(0);
     EXPECT_NE(apart.at(0), Value("64MB"));
     EXPECT_NE(apart.at(1), Value("off")) << "the server's default is on";
 }

@@ -7,7 +7,6 @@
 #include "temp_dir.h"
 
 #include "db/demo/server_loader.h"
-#include "platform/db/postgres/role_challenge.h"
 
 #include <libpq-fe.h>
 
@@ -45,18 +44,13 @@ bool canLogIn(const PgServer& server, const std::string& database, const std::st
     return PQstatus(conn.get()) == CONNECTION_OK;
 }
 
-// Whether the role's stored key is the one password makes (role_challenge.h).
+// Whether password is the role's on db: its login (dorvel.funcao_banco) logs in with it.
 bool rolePasswordIs(const PgDatabase& db, const std::string& password) {
     std::unique_ptr<PGconn, decltype(&PQfinish)> conn(PQconnectdb(db.adminUri().c_str()), PQfinish);
     std::unique_ptr<PGresult, decltype(&PQclear)> row(
-        PQexec(conn.get(), "SELECT encode(senha_salt, 'hex'), iteracoes, encode(chave_guardada, 'hex') "
-                           "FROM dorvel.funcao_banco WHERE funcao = 'DORVEL_USER'"),
-        PQclear);
+        PQexec(conn.get(), "SELECT login FROM dorvel.funcao_banco WHERE funcao = 'DORVEL_USER'"), PQclear);
     if (PQntuples(row.get()) != 1) return false;
-    namespace pg = platform::db::postgres;
-    const pg::Bytes key = pg::roleStoredKey(password, pg::fromHex(PQgetvalue(row.get(), 0, 0)),
-                                            std::stoi(PQgetvalue(row.get(), 0, 1)));
-    return pg::toHex(key) == PQgetvalue(row.get(), 0, 2);
+    return canLogIn(*PgServer::find(), db.name(), PQgetvalue(row.get(), 0, 0), password);
 }
 
 class ServerDemoLoad : public ::testing::Test {

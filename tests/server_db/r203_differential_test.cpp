@@ -115,6 +115,32 @@ TEST_P(R203OnBothEngines, PeriodAndManifestRowsAreIdentical) {
     EXPECT_GT(printed, 50u) << "the comparison needs rows to compare";
 }
 
+// Sites keep reports off the primary on a hot standby: there the module's
+// session writes nothing (the standby would refuse it) and R203 reads the
+// same rows.
+TEST_P(R203OnBothEngines, PeriodRowsOnAHotStandbyAreIdentical) {
+    DemoOnBothEngines& demo = this->demo();
+    PgServer::find()->awaitStandby();
+    std::size_t printed = 0;
+    for (const int company : {1, 2, 3}) {
+        auto standby = demo.connect("PG_R203_STANDBY", demo.standbyLogin(), company);
+        auto embedded = demo.connect("EMB_R203", demo.embeddedLogin(), company);
+        Query recovery("PG_R203_STANDBY");
+        recovery.setText("select case when pg_is_in_recovery() then 1 else 0 end standby from dual");
+        recovery.open();
+        ASSERT_EQ(recovery.field("standby").toInt(), 1) << "the standby's address reaches the primary";
+        R203Escolha period;
+        period.codigoEmpresa = company;
+        period.textoRomaneio = "0";
+        period.dataInicial = platform::toDayCount(QDate(2026, 1, 1));
+        period.dataFinal = platform::toDayCount(QDate(2026, 12, 31));
+        const Rows embeddedPeriod = r203Rows("EMB_R203", period);
+        printed += embeddedPeriod.size();
+        expectSameRows(r203Rows("PG_R203_STANDBY", period), embeddedPeriod, "standby, company " + std::to_string(company));
+    }
+    EXPECT_GT(printed, 50u) << "the comparison needs rows to compare";
+}
+
 // The days of a company's billings or departures, oldest first, as the
 // embedded engine lists them.
 std::vector<double> days(const std::string& alias, const std::string& sql, int company) {

@@ -18,6 +18,9 @@ using namespace platform::db;
 using testsupport::DemoOnBothEngines;
 using testsupport::PgServer;
 using testsupport::Rows;
+using testsupport::loginAs;
+using testsupport::roleLoginOf;
+using testsupport::stateOf;
 
 namespace {
 
@@ -82,22 +85,13 @@ TEST_F(ServerContract, TheRolePasswordIsCheckedByTheServerAndOnlyTheRoleReadsThe
     EXPECT_EQ(rowsOf("PG_ROLE", "select count(*) n from dorvel_ven.pedido"),
               rowsOf("EMB_ROLE", "select count(*) n from dorvel_ven.pedido"));
 
-    // Without the module's text the user cannot take the role on at all.
-    PGconn* raw = PQconnectdb(("dbname=" + demo_->server().name() + " host=" +
-                               demo_->server().address().substr(demo_->server().address().find("host=") + 5,
-                                                                demo_->server().address().find('&') -
-                                                                    demo_->server().address().find("host=") - 5) +
-                               " port=5432 user=demo password=" + demo_->password())
-                                  .c_str());
-    ASSERT_EQ(PQstatus(raw), CONNECTION_OK) << PQerrorMessage(raw);
-    PGresult* result = PQexec(raw, "SET ROLE dorvel_user");
-    EXPECT_STREQ(PQresultErrorField(result, PG_DIAG_SQLSTATE), "42501");
-    PQclear(result);
-    PQfinish(raw);
+    // Without the role's secret the user cannot take the role on at all.
+    const auto raw = loginAs(demo_->server(), "demo", demo_->password());
+    EXPECT_EQ(stateOf(raw, "SET ROLE " + roleLoginOf(demo_->server())), "42501");
 }
 
-// The role's secret never travels to the server: not as statement text,
-// not in a bound value, not in an error. Read in the server's log with every
+// The role's secret and the person's password never travel to the server:
+// not as statement text, not in a bound value, not in an error. Read in the server's log with every
 // statement logged, with its duration and its parameters, for a right, a
 // wrong and an unknown role's secret.
 TEST_F(ServerContract, TheRoleSecretReachesNeitherTheServersLogNorItsErrors) {
@@ -117,10 +111,6 @@ TEST_F(ServerContract, TheRoleSecretReachesNeitherTheServersLogNorItsErrors) {
         errors.push_back(errorOf("PG_LOGGED", "SET ROLE OUTRO_PAPEL IDENTIFIED BY " + secret));
         EXPECT_EQ(errorOf("PG_LOGGED", "SET ROLE DORVEL_USER IDENTIFIED BY " + secret), "");
         EXPECT_FALSE(rowsOf("PG_LOGGED", "select count(*) n from dorvel_ven.pedido").empty());
-        // A proof that reached the log is no good a second time.
-        EXPECT_NE(errorOf("PG_LOGGED", "select dorvel.habilita_papel('DORVEL_USER', '" +
-                                           std::string(64, '0') + "')"),
-                  "");
     }
     cluster.exec("postgres", "ALTER DATABASE " + database + " RESET log_statement; ALTER DATABASE " + database +
                                  " RESET log_min_duration_statement");
@@ -134,9 +124,10 @@ TEST_F(ServerContract, TheRoleSecretReachesNeitherTheServersLogNorItsErrors) {
     std::ifstream in(cluster.logFile());
     ASSERT_TRUE(in) << cluster.logFile();
     const std::string log((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    EXPECT_NE(log.find("habilita_papel"), std::string::npos) << "the session's statements are in the log";
+    EXPECT_NE(log.find("papel_login"), std::string::npos) << "the session's statements are in the log";
     EXPECT_NE(log.find("duration:"), std::string::npos);
     EXPECT_EQ(log.find(secret.substr(1)), std::string::npos) << "the role's secret is in the server's log";
+    EXPECT_EQ(log.find(demo_->password()), std::string::npos) << "the person's password is in the server's log";
 }
 
 TEST_F(ServerContract, ServerRoutinesAnswerAsOnTheEmbeddedEngine) {

@@ -6,6 +6,8 @@
 #include "platform/core/day_count.h"
 #include "platform/db/query.h"
 
+#include <gtest/gtest.h>
+
 namespace testsupport {
 
 DemoOnBothEngines::DemoOnBothEngines(const PgServer& server, std::int64_t lots, std::uint64_t seed)
@@ -36,6 +38,12 @@ platform::db::ParameterList DemoOnBothEngines::serverLogin() const {
     return params;
 }
 
+platform::db::ParameterList DemoOnBothEngines::standbyLogin() const {
+    platform::db::ParameterList params = embeddedLogin();
+    params.set("SERVER NAME", PgServer::find()->standbyAddress(database_->name()));
+    return params;
+}
+
 std::unique_ptr<platform::db::Connection> DemoOnBothEngines::connect(const std::string& alias,
                                                                      const platform::db::ParameterList& login,
                                                                      int company) const {
@@ -53,6 +61,32 @@ std::unique_ptr<platform::db::Connection> DemoOnBothEngines::connect(const std::
     });
     connection->openOwn();
     return connection;
+}
+
+RawConnection::RawConnection(const std::string& conninfo) : conn_(PQconnectdb(conninfo.c_str()), PQfinish) {}
+
+RawConnection loginAs(const PgDatabase& database, const std::string& user, const std::string& password) {
+    // postgresql:///db?host=...&port=...
+    RawConnection conn(database.address() + "&user=" + user + "&password=" + password);
+    EXPECT_EQ(PQstatus(conn.get()), CONNECTION_OK) << user << ": " << PQerrorMessage(conn.get());
+    return conn;
+}
+
+std::string stateOf(const RawConnection& conn, const std::string& sql) {
+    std::unique_ptr<PGresult, decltype(&PQclear)> result(PQexec(conn.get(), sql.c_str()), PQclear);
+    const char* state = PQresultErrorField(result.get(), PG_DIAG_SQLSTATE);
+    return state ? state : "";
+}
+
+std::string firstValue(const RawConnection& conn, const std::string& sql) {
+    std::unique_ptr<PGresult, decltype(&PQclear)> result(PQexec(conn.get(), sql.c_str()), PQclear);
+    EXPECT_EQ(PQresultStatus(result.get()), PGRES_TUPLES_OK) << sql << ": " << PQresultErrorMessage(result.get());
+    return PQntuples(result.get()) > 0 ? PQgetvalue(result.get(), 0, 0) : "";
+}
+
+std::string roleLoginOf(const PgDatabase& database) {
+    const RawConnection admin(database.adminUri());
+    return firstValue(admin, "select login from dorvel.funcao_banco where funcao = 'DORVEL_USER'");
 }
 
 Rows readAll(platform::db::Query& query) {

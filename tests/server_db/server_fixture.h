@@ -9,6 +9,8 @@
 #include "platform/db/connection.h"
 #include "platform/db/value.h"
 
+#include <libpq-fe.h>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -29,6 +31,8 @@ public:
     // Login parameters as DEMO on either engine.
     platform::db::ParameterList embeddedLogin() const;
     platform::db::ParameterList serverLogin() const;
+    // As DEMO on the cluster's hot standby.
+    platform::db::ParameterList standbyLogin() const;
 
     // A connection under alias whose own session enables the module's role,
     // sets the date format and the company, as the module's data module does.
@@ -41,6 +45,25 @@ private:
     std::unique_ptr<PgDatabase> database_;
     std::string password_, rolePassword_;
 };
+
+// A plain libpq connection, outside the module's layer.
+class RawConnection {
+public:
+    explicit RawConnection(const std::string& conninfo);
+    PGconn* get() const { return conn_.get(); }
+
+private:
+    std::unique_ptr<PGconn, decltype(&PQfinish)> conn_;
+};
+
+// database as user with password; the test fails when the login does.
+RawConnection loginAs(const PgDatabase& database, const std::string& user, const std::string& password);
+// The SQLSTATE sql ends with, "" when it succeeds.
+std::string stateOf(const RawConnection& conn, const std::string& sql);
+// The first value of the first row sql returns ("" for none).
+std::string firstValue(const RawConnection& conn, const std::string& sql);
+// The login role that is the module's role DORVEL_USER on database.
+std::string roleLoginOf(const PgDatabase& database);
 
 // Every row of an opened query, every column. A text that is exactly an
 // ISO date reads as that date: the embedded engine gives the dates of

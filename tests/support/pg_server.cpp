@@ -2,14 +2,27 @@
 
 #include <libpq-fe.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <random>
 #include <stdexcept>
+#include <thread>
 
 namespace testsupport {
 namespace {
+
+// The first value sql returns on the database uri names.
+std::string singleText(const std::string& uri, const std::string& sql) {
+    std::unique_ptr<PGconn, decltype(&PQfinish)> conn(PQconnectdb(uri.c_str()), PQfinish);
+    if (PQstatus(conn.get()) != CONNECTION_OK) throw std::runtime_error(PQerrorMessage(conn.get()));
+    std::unique_ptr<PGresult, decltype(&PQclear)> result(PQexec(conn.get(), sql.c_str()), PQclear);
+    if (PQresultStatus(result.get()) != PGRES_TUPLES_OK || PQntuples(result.get()) != 1)
+        throw std::runtime_error(PQresultErrorMessage(result.get()));
+    return PQgetvalue(result.get(), 0, 0);
+}
+
 
 std::string field(const std::string& uri, const std::string& before, const std::string& after) {
     const std::size_t start = uri.find(before);
@@ -25,14 +38,19 @@ const PgServer* PgServer::find() {
         const char* state = std::getenv("RELATORIOS_TEST_PG_STATE");
         if (!state || !*state) return nullptr;
         std::ifstream in(state);
-        std::string line, uri;
-        while (std::getline(in, line))
+        std::string line, uri, poolerPort, standbyPort;
+        while (std::getline(in, line)) {
             if (line.rfind("uri=", 0) == 0) uri = line.substr(4);
+            if (line.rfind("pooler_port=", 0) == 0) poolerPort = line.substr(12);
+            if (line.rfind("standby_port=", 0) == 0) standbyPort = line.substr(13);
+        }
         if (uri.empty()) throw std::runtime_error(std::string("The test cluster's state file is missing: ") + state);
         auto found = std::make_unique<PgServer>();
         found->password_ = field(uri, "postgres:", "@");
         found->socketDir_ = field(uri, "host=", "&");
         found->port_ = field(uri, "port=", "&");
+        found->poolerPort_ = poolerPort;
+        found->standbyPort_ = standbyPort;
         return found;
     }();
     return server.get();
@@ -40,6 +58,28 @@ const PgServer* PgServer::find() {
 
 std::string PgServer::address(const std::string& database) const {
     return "postgresql:///" + database + "?host=" + socketDir_ + "&port=" + port_;
+}
+
+std::string PgServer::poolerAddress(const std::string& database) const {
+    if (poolerPort_.empty()) throw std::runtime_error("The test cluster was started without its connection pooler");
+    return "postgresql:///" + database + "?host=" + socketDir_ + "&port=" + poolerPort_;
+}
+
+std::string PgServer::standbyAddress(const std::string& database) const {
+    if (standbyPort_.empty()) throw std::runtime_error("The test cluster was started without its standby");
+    return "postgresql:///" + database + "?host=" + socketDir_ + "&port=" + standbyPort_;
+}
+
+void PgServer::awaitStandby() const {
+    const std::string written = singleText(adminUri(), "SELECT pg_current_wal_lsn()::text");
+    const std::string standby = "postgresql://postgres:" + password_ + "@/postgres?host=" + socketDir_ + "&port=" +
+                                standbyPort_;
+    // Replication is asynchronous; a minute is far more than it needs.
+    for (int tries = 0; tries < 600; ++tries) {
+        if (singleText(standby, "SELECT pg_last_wal_replay_lsn() >= '" + written + "'::pg_lsn") == "t") return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    throw std::runtime_error("The test cluster's standby did not replay the server's changes");
 }
 
 std::string PgServer::adminUri(const std::string& database) const {

@@ -16,6 +16,13 @@ public:
     // postgresql:///database?host=...&port=...: the address a connection's
     // SERVER NAME holds; the user and password travel apart.
     std::string address(const std::string& database) const;
+    // The same through the cluster's connection pooler (pgbouncer in
+    // transaction mode).
+    std::string poolerAddress(const std::string& database) const;
+    // The same on the cluster's hot standby, and a wait until the standby
+    // has replayed everything the server has written so far.
+    std::string standbyAddress(const std::string& database) const;
+    void awaitStandby() const;
     // The superuser's URI for database.
     std::string adminUri(const std::string& database = "postgres") const;
     // A password made for this cluster, the same for every test of the run:
@@ -32,6 +39,8 @@ public:
 private:
     std::string socketDir_;
     std::string port_;
+    std::string poolerPort_;
+    std::string standbyPort_;
     std::string password_;
 };
 

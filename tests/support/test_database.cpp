@@ -46,6 +46,8 @@ const PgServer& testCluster() {
     return *server;
 }
 
+const std::string kRoleLogin = "relatorios_test_papel";
+
 // A login role of the cluster (roles belong to the whole cluster), made or
 // given its password again.
 void serverLogin(const PgServer& server, const std::string& user, const std::string& password) {
@@ -68,14 +70,14 @@ const std::string& serverTemplate(const PgServer& server) {
         const std::string building = name + "_building";
         server.exec("postgres", "DROP DATABASE IF EXISTS " + building + " WITH (FORCE)");
         server.exec("postgres", "CREATE DATABASE " + building);
-        server.exec("postgres",
-                    "DO $$ BEGIN CREATE ROLE dorvel_user NOLOGIN; "
-                    "EXCEPTION WHEN duplicate_object OR unique_violation THEN NULL; END $$");
+        // The module's role on every test database: one login role of the
+        // template's, its password the role's.
+        serverLogin(server, kRoleLogin, TestDatabase::kRolePassword);
         serverLogin(server, TestDatabase::kUser, TestDatabase::kPassword);
         const std::string schemas = "dorvel_ven, dorvel_pcp, dorvel_fis, dorvel_mat";
         server.exec(building, "BEGIN;" + dorvel::server::contractTablesSql() + dorvel::server::contractIndexesSql() +
-                                  dorvel::server::contractRoutinesSql("dorvel_user") +
-                                  dorvel::server::roleVerifierSql("DORVEL_USER", TestDatabase::kRolePassword, 1000) +
+                                  dorvel::server::contractRoutinesSql(kRoleLogin) +
+                                  dorvel::server::roleLoginSql("DORVEL_USER", kRoleLogin) +
                                   ";"
                                   "INSERT INTO dorvel_fis.empresa (codigo_empresa, razao_social) VALUES "
                                   "(1, 'Frigorífico Alfa Ltda'), (2, 'Laticínios União S.A.'), "
@@ -85,7 +87,7 @@ const std::string& serverTemplate(const PgServer& server) {
                                   "GRANT USAGE ON SCHEMA " + schemas + " TO teste;"
                                   "GRANT ALL ON ALL TABLES IN SCHEMA " + schemas + " TO teste;"
                                   "ALTER DEFAULT PRIVILEGES IN SCHEMA " + schemas +
-                                  " GRANT ALL ON TABLES TO teste, dorvel_user;"
+                                  " GRANT ALL ON TABLES TO teste, " + kRoleLogin + ";"
                                   "COMMIT;");
         // The error messages the embedded schema is made with.
         TempDir embedded;

@@ -56,7 +56,10 @@ void rewriteServerNames(Nodes& nodes, const NameContext& context)
                 if (n.isWord("sysdate"))
                     n.text = "LOCALTIMESTAMP(0)";
                 else if (n.isWord("user") && !called)
-                    n.text = "upper(session_user)";
+                    // The person the session works for: on a connection of a
+                    // password-protected role, the person it carries.
+                    n.text = "upper(coalesce(nullif(pg_catalog.current_setting('relatorios.usuario', true), ''), "
+                             "session_user))";
                 else if (n.isWord("nvl") && called)
                     n.text = "coalesce";
             }
@@ -165,7 +168,7 @@ void useServerConcatenation(Nodes& nodes)
         Nodes arguments;
         Nodes operand;
         const auto addOperand = [&] {
-            arguments.push_back(Node::leaf(TokenKind::Identifier, "public.ora_texto"));
+            arguments.push_back(Node::leaf(TokenKind::Identifier, "ora_compat.ora_texto"));
             arguments.push_back(Node::group(std::move(operand)));
             operand.clear();
         };

@@ -25,13 +25,13 @@ namespace platform::db::dialect {
 //   as "SELECT function(args)";
 // - "SET ROLE name IDENTIFIED BY password" becomes "SET ROLE" of the role
 //   as the server names it, and the role and its password go apart
-//   (Translation::roleRequest): the session proves the password to the
-//   server without sending it (postgres/role_challenge.h) before it runs
-//   the statement;
+//   (Translation::roleRequest): the session connects as the role's login
+//   with the password (postgres/pg_session.h), which the server's own
+//   authentication checks without the password travelling;
 // - session-private tables (Config::sessionTables) move to pg_temp;
 // - the empty literal '' is NULL, as on the server;
-// - SYSDATE -> LOCALTIMESTAMP(0); the bare USER -> the login user's name as
-//   the server stores unquoted names, upper case; NVL( -> coalesce(;
+// - SYSDATE -> LOCALTIMESTAMP(0); the bare USER -> the person's login name
+//   (on a role's connection the one it carries) in upper case; NVL( -> coalesce(;
 // - a || b becomes nullif(concat(a, b), ''): NULL concatenates as the empty
 //   text, and an empty result is NULL;
 // - a FROM list that mixes commas with JOIN becomes CROSS JOINs, so that an

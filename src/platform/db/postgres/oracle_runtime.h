@@ -23,6 +23,10 @@
 
 namespace platform::db::postgres {
 
+inline constexpr const char* kRuntimeSchema = "ora_compat";
+// The only path every session and routine resolves names through.
+inline constexpr const char* kSessionSearchPath = "ora_compat, pg_catalog";
+
 // The statements that install (or replace) the runtime.
 const std::string& oracleRuntimeSql();
 

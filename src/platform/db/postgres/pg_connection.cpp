@@ -4,6 +4,7 @@
 #include "platform/db/errors.h"
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <poll.h>
 
@@ -34,6 +35,18 @@ std::string trimmedMessage(const char* text) {
     return message;
 }
 
+// Whether the address (or PGTARGETSESSIONATTRS) asks for a read-only
+// server: a hot standby the site keeps its reports on.
+bool asksForStandby(const std::string& server) {
+    std::string attributes;
+    if (const char* fromEnvironment = std::getenv("PGTARGETSESSIONATTRS")) attributes = fromEnvironment;
+    std::unique_ptr<PQconninfoOption, void (*)(PQconninfoOption*)> options(PQconninfoParse(server.c_str(), nullptr),
+                                                                           PQconninfoFree);
+    for (const PQconninfoOption* o = options.get(); o && o->keyword; ++o)
+        if (std::strcmp(o->keyword, "target_session_attrs") == 0 && o->val) attributes = o->val;
+    return attributes == "standby" || attributes == "read-only" || attributes == "prefer-standby";
+}
+
 }  // namespace
 
 void fail(PGconn* conn, const PGresult* result) {
@@ -53,8 +66,9 @@ void fail(PGconn* conn, const PGresult* result) {
 
 PgConnection::PgConnection(const std::string& server, const std::string& user, const std::string& password) {
     // dbname is expanded as a URI or connection string; the entries after
-    // it replace what it says.
-    std::vector<const char*> keys{"dbname", "client_encoding", "application_name"};
+    // it replace what it says. The application's name is the address's or
+    // PGAPPNAME's when either gives one.
+    std::vector<const char*> keys{"dbname", "client_encoding", "fallback_application_name"};
     std::vector<const char*> values{server.c_str(), "UTF8", "relatorios"};
     if (!user.empty()) keys.push_back("user"), values.push_back(user.c_str());
     if (!password.empty()) keys.push_back("password"), values.push_back(password.c_str());
@@ -72,6 +86,11 @@ PgConnection::PgConnection(const std::string& server, const std::string& user, c
         if (message.find("password authentication failed") != std::string::npos ||
             (message.find("does not exist") != std::string::npos && message.find("role") != std::string::npos))
             throw DatabaseError("ORA-01017: invalid username/password; logon denied", "28P01");
+        if (asksForStandby(server))
+            throw DatabaseError("O servidor de leitura dos relatórios (réplica somente leitura) não está acessível "
+                                "ou não é somente leitura; verifique o endereço configurado ou use o servidor "
+                                "principal. Detalhe: " + message,
+                                "08001");
         throw DatabaseError("Cannot connect to the database server: " + message, "08001");
     }
 }

@@ -26,8 +26,7 @@ bool PgDriver::accepts(std::string_view serverName) const { return isServerAddre
 
 std::shared_ptr<Session> PgDriver::open(const ParameterList& params) const {
     return PgSession::open(params.value("SERVER NAME").value_or(""), params.value("USER NAME").value_or(""),
-                           params.value("PASSWORD").value_or(""), config_.sessionStart, config_.roleRoutines,
-                           translator_);
+                           params.value("PASSWORD").value_or(""), config_.setup, translator_);
 }
 
 }  // namespace platform::db::postgres

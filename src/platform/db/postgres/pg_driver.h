@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/db/dialect/oracle_to_postgres.h"
 #include "platform/db/driver.h"
-#include "platform/db/postgres/role_challenge.h"
+#include "platform/db/postgres/session_setup.h"
 
 #include <set>
 #include <string>
@@ -15,8 +15,7 @@ class PgDriver : public Driver {
 public:
     struct Config {
         std::set<std::string> sessionTables;  // moved to the session's own temporary schema
-        std::string sessionStart;             // run on every new session, after logging in
-        RoleRoutines roleRoutines;
+        SessionSetup setup;                   // run on every new connection; the role's login routine
     };
 
     explicit PgDriver(Config config);

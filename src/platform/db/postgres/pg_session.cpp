@@ -2,6 +2,7 @@
 
 #include "platform/db/column_name.h"
 #include "platform/db/errors.h"
+#include "platform/db/postgres/oracle_runtime.h"
 #include "platform/db/postgres/pg_row_stream.h"
 #include "platform/db/postgres/pg_values.h"
 
@@ -38,30 +39,51 @@ private:
 }  // namespace
 
 std::shared_ptr<PgSession> PgSession::open(const std::string& server, const std::string& user,
-                                           const std::string& password, const std::string& sessionStart,
-                                           const RoleRoutines& roleRoutines,
+                                           const std::string& password, const Setup& setup,
                                            const dialect::OracleToPostgres& translator) {
     // User names match without regard to letter case, as unquoted names on
     // the server do: the login roles are kept in lower case.
     std::string login = user;
     for (char& c : login) c = char(std::tolower(static_cast<unsigned char>(c)));
     auto connection = std::make_unique<PgConnection>(server, login, password);
+    prepare(*connection, setup, "");
+    std::string person = PQuser(connection->handle());
+    return std::shared_ptr<PgSession>(
+        new PgSession(std::move(connection), server, std::move(person), setup, translator));
+}
+
+void PgSession::prepare(PgConnection& connection, const Setup& setup, const std::string& person) {
+    // A pooler between the session and the server hands each transaction
+    // to whichever server connection is free (in transaction mode), so the
+    // session's settings, its private rows and its role's rights would reach
+    // other clients. Only on a direct connection is the server's process the
+    // one libpq was told of at login.
+    const Result process = connection.run("SELECT pg_catalog.pg_backend_pid()");
+    if (std::string(PQgetvalue(process.get(), 0, 0)) != std::to_string(PQbackendPID(connection.handle())))
+        throw DatabaseError("The report module needs a direct connection to the database server: this address "
+                            "reaches it through a connection pooler, which could hand the session's settings, "
+                            "private rows and role to other clients. Give the server's own address.",
+                            "08004");
     // Date texts read as dd/mm/yyyy, as the server's national-language
     // settings have them; dates travel in ISO form.
-    connection->run("SET datestyle = 'ISO, DMY'");
+    connection.run("SET datestyle = 'ISO, DMY'");
     // The module's reports join ten tables, written as the server's joins
     // become (outer joins as JOIN beside comma lists): let the planner
     // order all of them.
-    connection->run("SET join_collapse_limit = 16; SET from_collapse_limit = 16");
+    connection.run("SET join_collapse_limit = 16; SET from_collapse_limit = 16");
     // Rows come through cursors, which PostgreSQL plans for their first
     // tenth; reports and grids read theirs to the end, and the server plans
     // a query for all its rows: so does this session.
-    connection->run("SET cursor_tuple_fraction = 1.0");
-    // The database's own functions and operators (the server's date
-    // arithmetic, one-argument TO_CHAR) come before the built-in ones.
-    connection->run("SET search_path = \"$user\", public, pg_catalog");
-    if (!sessionStart.empty()) connection->run(sessionStart);
-    return std::shared_ptr<PgSession>(new PgSession(std::move(connection), roleRoutines, translator));
+    connection.run("SET cursor_tuple_fraction = 1.0");
+    // Names resolve through the compatibility runtime's schema (its
+    // functions and operators before the built-in ones), then the
+    // built-ins: never through a schema a login may create or write in.
+    connection.run(std::string("SET search_path = ") + kSessionSearchPath);
+    if (!person.empty()) {
+        const BoundParameters name = bindValues({Value(person)});
+        connection.run(std::string("SELECT pg_catalog.set_config('") + kPersonSetting + "', $1, false)", &name);
+    }
+    if (!setup.sessionStart.empty()) connection.run(setup.sessionStart);
 }
 
 std::unique_ptr<Cursor> PgSession::open(const std::string& sql, const std::vector<Value>& values) {
@@ -170,33 +192,37 @@ void PgSession::runAsOne(bool severalStatements, const std::function<void()>& st
     connection_->run(inside ? "RELEASE SAVEPOINT relatorios_statement" : "COMMIT");
 }
 
-void PgSession::takeRole(const dialect::RoleRequest& request, const Statement& setRole) {
-    if (roleRoutines_.challenge.empty() || roleRoutines_.enable.empty() || roleRoutines_.release.empty())
-        throw DatabaseError("SET ROLE ... IDENTIFIED BY needs the database's role routines, and none are configured");
-    const BoundParameters role = bindValues({Value(request.role)});
-    const Result challenge = connection_->run("SELECT " + roleRoutines_.challenge + "($1)", &role);
-    // salt:iterations:nonce
-    const std::string text = PQntuples(challenge.get()) == 1 ? PQgetvalue(challenge.get(), 0, 0) : "";
-    const std::size_t first = text.find(':'), second = text.find(':', first + 1);
-    Bytes salt, nonce;
-    int iterations = 0;
-    try {
-        if (second == std::string::npos) throw std::invalid_argument("no challenge");
-        salt = fromHex(std::string_view(text).substr(0, first));
-        iterations = std::stoi(text.substr(first + 1, second - first - 1));
-        nonce = fromHex(std::string_view(text).substr(second + 1));
-    } catch (const std::exception&) {
-        throw DatabaseError("The server's challenge for the role " + request.role + " cannot be read");
-    }
+void PgSession::takeRole(const dialect::RoleRequest& request) {
+    if (setup_.roleLogin.empty())
+        throw DatabaseError("SET ROLE ... IDENTIFIED BY needs the database's role routine, and none is configured");
+    if (connection_->inTransaction())
+        throw DatabaseError("SET ROLE ... IDENTIFIED BY cannot run inside a transaction or while rows are read");
     // The role as the server names an unquoted one: upper case.
     std::string named = request.role;
     for (char& c : named)
         if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    const BoundParameters answer =
-        bindValues({Value(request.role), Value(toHex(roleProof(request.password, salt, iterations, nonce, named)))});
-    connection_->run("SELECT " + roleRoutines_.enable + "($1, $2)", &answer);
-    connection_->run(setRole.sql);
-    connection_->run("SELECT " + roleRoutines_.release + "($1)", &role);
+    const BoundParameters role = bindValues({Value(request.role)});
+    const Result login = connection_->run("SELECT " + setup_.roleLogin + "($1)", &role);
+    if (PQntuples(login.get()) != 1 || PQgetisnull(login.get(), 0, 0))
+        throw DatabaseError("ORA-01919: a função '" + named + "' não existe", "42704");
+    std::unique_ptr<PgConnection> roleConnection;
+    try {
+        roleConnection = std::make_unique<PgConnection>(server_, PQgetvalue(login.get(), 0, 0), request.password);
+    } catch (const DatabaseError& e) {
+        if (e.code() != "28P01") throw;
+        throw DatabaseError("ORA-01979: senha ausente ou inválida para a função '" + named + "'", "28P01");
+    }
+    prepare(*roleConnection, setup_, person_);
+    // What the session set for itself (the company, the date format) goes
+    // on; its session-private rows end with the person's own connection.
+    for (const std::string& name : setup_.carriedSettings) {
+        const BoundParameters setting = bindValues({Value(name)});
+        const Result value = connection_->run("SELECT pg_catalog.current_setting($1, true)", &setting);
+        if (PQgetisnull(value.get(), 0, 0)) continue;
+        const BoundParameters carried = bindValues({Value(name), Value(std::string(PQgetvalue(value.get(), 0, 0)))});
+        roleConnection->run("SELECT pg_catalog.set_config($1, coalesce($2, ''), false)", &carried);
+    }
+    connection_ = std::move(roleConnection);
 }
 
 void PgSession::execute(const std::string& sql, const std::vector<Value>& values) {
@@ -204,7 +230,7 @@ void PgSession::execute(const std::string& sql, const std::vector<Value>& values
     if (translation.statements.empty()) throw DatabaseError("The query has no SQL statement");
     freeConnection();
     if (translation.roleRequest) {
-        runAsOne(true, [&] { takeRole(*translation.roleRequest, translation.statements.front()); });
+        takeRole(*translation.roleRequest);
         return;
     }
     runGuarded(translation.statements, values);

@@ -3,7 +3,7 @@
 #include "platform/db/last_translation.h"
 #include "platform/db/postgres/pg_connection.h"
 #include "platform/db/postgres/pg_row_stream.h"
-#include "platform/db/postgres/role_challenge.h"
+#include "platform/db/postgres/session_setup.h"
 #include "platform/db/session.h"
 
 #include <functional>
@@ -11,6 +11,10 @@
 #include <string>
 
 namespace platform::db::postgres {
+
+// The setting that carries, on a connection of a password-protected role,
+// the login of the person the session works for (USER).
+inline constexpr const char* kPersonSetting = "relatorios.usuario";
 
 // A database session on a PostgreSQL server. The module's Oracle-dialect
 // SQL is translated on the way in; parameters are always bound.
@@ -26,11 +30,14 @@ namespace platform::db::postgres {
 class PgSession : public Session, public std::enable_shared_from_this<PgSession> {
 public:
     // Connects and runs sessionStart (the server's set-up of a session).
-    // roleRoutines answer SET ROLE ... IDENTIFIED BY (role_challenge.h).
-    // translator must outlive the session.
+    // roleLogin is the database's function (role) -> the login role that
+    // takes the place of a role named in SET ROLE ... IDENTIFIED BY: the
+    // session then connects again as that login, the role's password
+    // checked by the server's own authentication, and goes on there for the
+    // same person. translator must outlive the session.
+    using Setup = SessionSetup;
     static std::shared_ptr<PgSession> open(const std::string& server, const std::string& user,
-                                           const std::string& password, const std::string& sessionStart,
-                                           const RoleRoutines& roleRoutines,
+                                           const std::string& password, const Setup& setup,
                                            const dialect::OracleToPostgres& translator);
 
     std::unique_ptr<Cursor> open(const std::string& sql, const std::vector<Value>& values) override;
@@ -43,9 +50,13 @@ public:
     void cursorClosed() noexcept;
 
 private:
-    PgSession(std::unique_ptr<PgConnection> connection, RoleRoutines roleRoutines,
+    PgSession(std::unique_ptr<PgConnection> connection, std::string server, std::string person, Setup setup,
               const dialect::OracleToPostgres& translator)
-        : connection_(std::move(connection)), roleRoutines_(std::move(roleRoutines)), translations_(translator) {}
+        : connection_(std::move(connection)), server_(std::move(server)), person_(std::move(person)),
+          setup_(std::move(setup)), translations_(translator) {}
+    // The session's settings on a new connection, for person when the
+    // connection is a role's.
+    static void prepare(PgConnection& connection, const Setup& setup, const std::string& person);
     using Statement = dialect::OracleToPostgres::Statement;
     const dialect::OracleToPostgres::Translation& translate(const std::string& sql) { return translations_.of(sql); }
     static std::vector<Value> valuesOf(const Statement& statement, const std::vector<Value>& values);
@@ -60,12 +71,14 @@ private:
     void runGuarded(const std::vector<Statement>& statements, const std::vector<Value>& values);
     // Runs steps as one statement, as runGuarded does.
     void runAsOne(bool severalStatements, const std::function<void()>& steps);
-    // Proves the role's password to the server, then runs setRole.
-    void takeRole(const dialect::RoleRequest& request, const Statement& setRole);
+    // Goes on as the login role that takes request's role's place.
+    void takeRole(const dialect::RoleRequest& request);
     void endTransactionIfIdle();
 
     std::unique_ptr<PgConnection> connection_;
-    RoleRoutines roleRoutines_;
+    std::string server_;
+    std::string person_;  // the login that opened the session
+    Setup setup_;
     LastTranslation<dialect::OracleToPostgres> translations_;
     int openCursors_ = 0;
     bool cursorTransaction_ = false;  // the session began the transaction its cursors live in
