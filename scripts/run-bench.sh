@@ -16,6 +16,13 @@ for program in "$build"/bin/bench_*; do
       '"$0" --server "$(sed -n "s/^uri=//p" "$RELATORIOS_TEST_PG_STATE")"' "$program" || echo "(exit code $?)"
     continue
   fi
+  # The site's load: the primary and its hot standby of a private cluster.
+  if [[ $(basename "$program") == bench_site_load ]]; then
+    echo "== $(basename "$program")"
+    bash "$(dirname "$0")/test-postgres.sh" run bash -c '"$0" "$RELATORIOS_TEST_PG_STATE"' "$program" ||
+      echo "(exit code $?)"
+    continue
+  fi
   echo "== $(basename "$program")"
   "$program" || echo "(exit code $?)"
 done
