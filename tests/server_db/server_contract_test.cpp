@@ -18,22 +18,12 @@ using namespace platform::db;
 using testsupport::DemoOnBothEngines;
 using testsupport::PgServer;
 using testsupport::Rows;
+using testsupport::errorOf;
 using testsupport::loginAs;
 using testsupport::roleLoginOf;
 using testsupport::stateOf;
 
 namespace {
-
-std::string errorOf(const std::string& alias, const std::string& sql) {
-    try {
-        Query q(alias);
-        q.setText(sql);
-        q.execute();
-    } catch (const DatabaseError& e) {
-        return e.what();
-    }
-    return "";
-}
 
 Rows rowsOf(const std::string& alias, const std::string& sql) {
     Query q(alias);
@@ -42,21 +32,7 @@ Rows rowsOf(const std::string& alias, const std::string& sql) {
     return testsupport::readAll(q);
 }
 
-class ServerContract : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        if (const PgServer* server = PgServer::find()) demo_ = new DemoOnBothEngines(*server, 1500, 3);
-    }
-    static void TearDownTestSuite() {
-        delete demo_;
-        demo_ = nullptr;
-    }
-    void SetUp() override {
-        if (!demo_) GTEST_SKIP() << "needs the tests' PostgreSQL cluster; ctest starts it";
-    }
-    static DemoOnBothEngines* demo_;
-};
-DemoOnBothEngines* ServerContract::demo_ = nullptr;
+using ServerContract = testsupport::DemoSuite<1500, 3>;
 
 TEST_F(ServerContract, TheRolePasswordIsCheckedByTheServerAndOnlyTheRoleReadsTheTables) {
     Connection server("PG_ROLE");

@@ -4,6 +4,7 @@
 #include "db/demo/server_loader.h"
 #include "db/erp_database.h"
 #include "platform/core/day_count.h"
+#include "platform/db/errors.h"
 #include "platform/db/query.h"
 
 #include <gtest/gtest.h>
@@ -61,6 +62,17 @@ std::unique_ptr<platform::db::Connection> DemoOnBothEngines::connect(const std::
     });
     connection->openOwn();
     return connection;
+}
+
+std::string errorOf(const std::string& alias, const std::string& sql) {
+    try {
+        platform::db::Query q(alias);
+        q.setText(sql);
+        q.execute();
+    } catch (const platform::db::DatabaseError& e) {
+        return e.what();
+    }
+    return "";
 }
 
 RawConnection::RawConnection(const std::string& conninfo) : conn_(PQconnectdb(conninfo.c_str()), PQfinish) {}

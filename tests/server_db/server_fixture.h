@@ -9,6 +9,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/value.h"
 
+#include <gtest/gtest.h>
 #include <libpq-fe.h>
 
 #include <memory>
@@ -45,6 +46,27 @@ private:
     std::unique_ptr<PgDatabase> database_;
     std::string password_, rolePassword_;
 };
+
+// The tests of a suite on one demo of seed Seed with Lots lots, built once
+// before the first of them; they skip without the tests' cluster.
+template <std::int64_t Lots, std::uint64_t Seed>
+class DemoSuite : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (const PgServer* server = PgServer::find()) demo_ = new DemoOnBothEngines(*server, Lots, Seed);
+    }
+    static void TearDownTestSuite() {
+        delete demo_;
+        demo_ = nullptr;
+    }
+    void SetUp() override {
+        if (!demo_) GTEST_SKIP() << "needs the tests' PostgreSQL cluster; ctest starts it";
+    }
+    static inline DemoOnBothEngines* demo_ = nullptr;
+};
+
+// The error executing sql on alias ends with, "" when it succeeds.
+std::string errorOf(const std::string& alias, const std::string& sql);
 
 // A plain libpq connection, outside the module's layer.
 class RawConnection {

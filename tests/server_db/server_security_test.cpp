@@ -15,7 +15,7 @@
 #include <gtest/gtest.h>
 
 using namespace platform::db;
-using testsupport::DemoOnBothEngines;
+using testsupport::errorOf;
 using testsupport::firstValue;
 using testsupport::loginAs;
 using testsupport::PgServer;
@@ -24,23 +24,6 @@ using testsupport::roleLoginOf;
 using testsupport::stateOf;
 
 namespace {
-
-// The error sql ends with on alias ("" for none); a select is read to its end.
-std::string errorOf(const std::string& alias, const std::string& sql) {
-    try {
-        Query q(alias);
-        q.setText(sql);
-        if (sql.starts_with("select")) {
-            q.open();
-            testsupport::readAll(q);
-        } else {
-            q.execute();
-        }
-    } catch (const DatabaseError& e) {
-        return e.what();
-    }
-    return "";
-}
 
 // The R203 rows of company 1, February to April 2026, on alias.
 std::size_t r203RowCount(const std::string& alias) {
@@ -56,21 +39,7 @@ std::size_t r203RowCount(const std::string& alias) {
     return testsupport::readAll(query).size();
 }
 
-class ServerRole : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        if (const PgServer* server = PgServer::find()) demo_ = new DemoOnBothEngines(*server, 1500, 5);
-    }
-    static void TearDownTestSuite() {
-        delete demo_;
-        demo_ = nullptr;
-    }
-    void SetUp() override {
-        if (!demo_) GTEST_SKIP() << "needs the tests' PostgreSQL cluster; ctest starts it";
-    }
-    static DemoOnBothEngines* demo_;
-};
-DemoOnBothEngines* ServerRole::demo_ = nullptr;
+using ServerRole = testsupport::DemoSuite<1500, 5>;
 
 TEST_F(ServerRole, NoLoginKeepsTheRoleAndOneDatabasesSecretOpensNoOther) {
     testsupport::PgDatabase& database = demo_->server();
