@@ -127,7 +127,8 @@ END $$;
 GRANT USAGE ON SCHEMA dorvel, dorvel_fis TO PUBLIC;
 REVOKE ALL ON ALL TABLES IN SCHEMA dorvel FROM PUBLIC;
 GRANT USAGE ON SCHEMA dorvel, dorvel_ven, dorvel_pcp, dorvel_fis, dorvel_mat TO %ROLE%;
-GRANT SELECT, INSERT, UPDATE, DELETE ON ALL TABLES IN SCHEMA dorvel_ven, dorvel_pcp, dorvel_fis, dorvel_mat TO %ROLE%;
+-- The reports only read: the role reads the ERP's tables and writes none.
+GRANT SELECT ON ALL TABLES IN SCHEMA dorvel_ven, dorvel_pcp, dorvel_fis, dorvel_mat TO %ROLE%;
 )SQL";
     replaceAll(sql, "%ROLE%", role);
     replaceAll(sql, "%SESSION_TABLES%", catalogue::serverSessionTablesSql());

@@ -16,7 +16,7 @@ namespace dorvel::server {
 const std::string& contractTablesSql();
 const std::string& contractIndexesSql();
 // The server's routines and the grants: the application role alone reads
-// and writes the ERP's tables.
+// the ERP's tables, and writes none.
 std::string contractRoutinesSql(const std::string& role);
 
 // The statement that records (or replaces) login as the login role that

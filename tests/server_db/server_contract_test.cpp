@@ -146,7 +146,21 @@ TEST_F(ServerContract, SessionTablesArePrivateToTheSession) {
     EXPECT_EQ(rowsOf("PG_FIRST", count), (Rows{{Value(std::int64_t(0))}}));
 }
 
+TEST_F(ServerContract, TheRoleReadsTheErpsTablesAndWritesNone) {
+    auto server = demo_->connect("PG_READER", demo_->serverLogin());
+    EXPECT_EQ(errorOf("PG_READER", "select count(*) from dorvel_fis.empresa"), "");
+    for (const char* statement : {"insert into dorvel_fis.empresa (codigo_empresa, razao_social) values (98, 'x')",
+                                  "update dorvel_ven.romaneio set situacao = situacao",
+                                  "delete from dorvel_pcp.lote_entrada"}) {
+        const std::string error = errorOf("PG_READER", statement);
+        EXPECT_NE(error.find("SQLSTATE 42501"), std::string::npos) << statement << ": " << error;
+    }
+}
+
 TEST_F(ServerContract, ServerErrorsReachTheUserTranslatedAsOnTheEmbeddedEngine) {
+    // The errors of writes, where a site lets the module's role write.
+    const std::string login = roleLoginOf(demo_->server());
+    demo_->server().exec("GRANT INSERT ON dorvel_fis.empresa TO " + login);
     auto server = demo_->connect("PG_ERRORS", demo_->serverLogin());
     auto embedded = demo_->connect("EMB_ERRORS", demo_->embeddedLogin());
     const std::string statements[] = {
@@ -169,7 +183,7 @@ TEST_F(ServerContract, ServerErrorsReachTheUserTranslatedAsOnTheEmbeddedEngine) 
         }
         EXPECT_NE(translations[0], "") << statement;
         EXPECT_EQ(translations[0], translations[1]) << statement;
-    }
+    }    demo_->server().exec("REVOKE INSERT ON dorvel_fis.empresa FROM " + login);
 }
 
 }  // namespace
