@@ -19,7 +19,11 @@ std::string defaultModulePath() {
     std::error_code error;
     const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
     const auto folder = error ? std::filesystem::current_path() : exe.parent_path();
-    return (folder.parent_path() / "lib" / "librelatorios.so").string();
+    // Installed, the libraries are where the install put them beside bin/;
+    // in the build tree, in lib/ beside bin/.
+    const auto installed = folder / RELATORIOS_LIBDIR_FROM_BINDIR / "librelatorios.so.1";
+    if (std::filesystem::exists(installed, error)) return installed.lexically_normal().string();
+    return (folder.parent_path() / "lib" / "librelatorios.so.1").string();
 }
 
 std::string joined(const std::vector<std::string>& names) {

@@ -15,8 +15,7 @@
 #include "platform/db/errors.h"
 #include "platform/db/query.h"
 #include "platform/db/session.h"
-#include "platform/ui/testing/scripted_messages.h"
-#include "platform/ui/testing/scripted_modal.h"
+#include "module_dialogs.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -156,8 +155,7 @@ long long manifestWithLots(const std::string& alias) {
 // preview of the manifest's report.
 Seen runHostSession(testsupport::LoadedModule& module, std::uintptr_t databaseHandle, long long manifest) {
     Seen seen;
-    platform::ui::ScriptedMessages messages;
-    platform::ui::ScriptedModal modal;
+    testsupport::ModuleDialogs modal;
     std::function<void(QDialog&)> person = [&](QDialog& dialog) {
         if (dialog.objectName() == QLatin1String("F_Erro")) {
             if (auto* memo = dialog.findChild<QPlainTextEdit*>(QStringLiteral("Memo1")))
@@ -185,7 +183,7 @@ Seen runHostSession(testsupport::LoadedModule& module, std::uintptr_t databaseHa
     } catch (const std::exception& e) {
         seen.caughtByHost = e.what();
     }
-    for (const auto& shown : messages.shown()) seen.messageBoxes << shown.text;
+    seen.messageBoxes = modal.messages();
     return seen;
 }
 

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTranslator>
 #include <QWidget>
@@ -254,6 +255,18 @@ void visitModule(HostDatabase& hostDb, Module::Unload unload = Module::Unload::A
     module.unload();
 }
 
+// A top-level window of the module, found by its name as the host sees it.
+QWidget* moduleWindow(const char* name) {
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (window->objectName() == QLatin1String(name)) return window;
+    throw Failed{std::string("the module shows no window ") + name};
+}
+QWidget* field(QWidget* window, const char* name) {
+    auto* found = window->findChild<QWidget*>(QLatin1String(name));
+    check(found, std::string("the module's window has no field ") + name);
+    return found;
+}
+
 // Every call order this host knows. Returning from a scenario is returning
 // from main: the process ends with whatever the module left behind.
 const std::map<std::string, std::function<void()>> scenarios = {
@@ -440,6 +453,32 @@ const std::map<std::string, std::function<void()>> scenarios = {
          const QString shown = platform::i18n::formatDate(QDate(2024, 3, 5));
          check(shown == "2024-03-05", "the host's dates now read " + shown.toStdString());
          module.LibExit();
+         module.unload();
+     }},
+    {"host-formats-apart-from-the-module-windows",
+     [] {
+         // The host's own formats: ISO dates, '.' decimals, ',' thousands; the
+         // module's date edit keeps the module's.
+         HostDatabase hostDb;
+         QApplication app(argcForQt, argvForQt);
+         platform::i18n::setFormatSettings({QLatin1Char('.'), QLatin1Char(','), QStringLiteral("yyyy-mm-dd")});
+         Module module;
+         hostDb.sync(module);
+         module.ShowR203(0, 0);
+         QWidget* window = moduleWindow("F_RRelatorioCarregamentoRastreabilidade");
+         const QString from = field(window, "edtDataInicial")->property("text").toString();
+         check(QRegularExpression(QStringLiteral("^\\d\\d/\\d\\d/\\d{4}$")).match(from).hasMatch(),
+               "the module's date edit reads \"" + from.toStdString() + "\", not dd/mm/yyyy");
+         // The host's text keeps its own formats while the module is loaded and after.
+         const auto hostFormatsKept = [](const std::string& when) {
+             const QString date = platform::i18n::formatDate(QDate(2024, 3, 5));
+             const QString grouped = platform::i18n::formatGrouped(1234.5, 2);
+             check(date == "2024-03-05" && grouped == "1,234.50",
+                   when + " the host's formats read " + date.toStdString() + " and " + grouped.toStdString());
+         };
+         hostFormatsKept("with the module loaded");
+         module.LibExit();
+         hostFormatsKept("after LibExit");
          module.unload();
      }},
     {"connection-lost-reading-the-handoff",

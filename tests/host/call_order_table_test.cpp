@@ -37,6 +37,7 @@ const CallOrder kCallOrders[] = {
       "LibExit was called from a thread"}, {kUnloadWithoutLibExit, kStartFailed, "QObject", "QWidget"}},
     {"host-connection-named-data-base"},
     {"host-date-format-kept"},
+    {"host-formats-apart-from-the-module-windows"},
     {"connection-lost-reading-the-handoff", nullptr, false, {"DBSync failed: ORA-03113"}},
     {"connection-lost-deleting-the-handoff", nullptr, false, {"DBSync failed: ORA-03113"}},
     {"connection-lost-reading-the-server-clock", nullptr, false, {"the report failed: ORA-03113"}},

@@ -8,11 +8,10 @@
 #include "platform/db/errors.h"
 #include "platform/db/query.h"
 #include "platform/db/sqlite/sqlite_session.h"
-#include "platform/i18n/language_dispatcher.h"
-#include "platform/ui/testing/scripted_messages.h"
-#include "platform/ui/testing/scripted_modal.h"
+#include "module_dialogs.h"
 
 #include <QApplication>
+#include <QLocale>
 #include <QDialog>
 
 #include <dlfcn.h>
@@ -68,7 +67,8 @@ TEST(ModuleCallOrder, LoadSyncAgainExitAndRefuseLateCalls) {
     EXPECT_EQ(handoffRows(host), 0);
     EXPECT_EQ(database1.params().text(),
               "SERVER NAME=" + db.serverName() + "\r\nLANGUAGE=2\r\nDEFAULT COMPANY=2\r\n");
-    EXPECT_EQ(platform::i18n::LanguageDispatcher::main().activeLanguage(), 2);
+    // The module's language is its own; the host sees it in the toolkit's default locale.
+    EXPECT_EQ(QLocale().language(), QLocale::Spanish);
 
     // A second DBSync closes what the first left open and reads the new rows.
     Query open("Data_Base", database1.scope());
@@ -78,12 +78,12 @@ TEST(ModuleCallOrder, LoadSyncAgainExitAndRefuseLateCalls) {
     module.DBSync(0, host.handle(), 0);
     EXPECT_FALSE(open.isOpen());
     EXPECT_EQ(database1.params().text(), "LANGUAGE=abc\r\n");
-    EXPECT_EQ(platform::i18n::LanguageDispatcher::main().activeLanguage(), 1);
+    EXPECT_EQ(QLocale().language(), QLocale::Portuguese);
 
     // No handoff rows: an empty parameter list and Portuguese.
     module.DBSync(0, host.handle(), 0);
     EXPECT_TRUE(database1.params().empty());
-    EXPECT_EQ(platform::i18n::LanguageDispatcher::main().activeLanguage(), 1);
+    EXPECT_EQ(QLocale().language(), QLocale::Portuguese);
 
     // Handles that are not the host's are refused with a clear error.
     try {
@@ -106,8 +106,7 @@ TEST(ModuleCallOrder, LoadSyncAgainExitAndRefuseLateCalls) {
     writeHandoff(host, {{"LANGUAGE", "1"}});
     module.DBSync(0, host.handle(), 0);
     {
-        platform::ui::ScriptedMessages messages;
-        platform::ui::ScriptedModal modal;
+        testsupport::ModuleDialogs modal;
         QString title;
         modal.then([&](QDialog& window) { title = window.windowTitle(); });
         module.ShowR203(0, 1);
@@ -120,8 +119,8 @@ TEST(ModuleCallOrder, LoadSyncAgainExitAndRefuseLateCalls) {
             module.ShowR203(0, 1);
             platform::db::sqlite::setServerClockOffset(0);
             EXPECT_EQ(modal.count(), 1);  // not shown
-            ASSERT_EQ(messages.count(), 1);
-            EXPECT_EQ(messages.last().text, "Data/hora do servidor é muito diferente do computador local.");
+            ASSERT_EQ(modal.messages().size(), 1);
+            EXPECT_EQ(modal.messages().last(), "Data/hora do servidor é muito diferente do computador local.");
         }
 
         module.ShowR203(0, 0);

@@ -8,8 +8,7 @@
 
 namespace platform::db::aliases {
 namespace {
-// The side's own copy: a key may outlive the library whose text named it.
-using Key = std::pair<std::string, std::string>;
+using Key = std::pair<const void*, std::string>;
 
 std::map<Key, Connection*>& table() {
     static std::map<Key, Connection*> aliases;
@@ -21,17 +20,17 @@ std::string upper(std::string_view alias) {
 }  // namespace
 
 void add(AliasScope scope, const std::string& alias, Connection* connection) {
-    auto [it, inserted] = table().emplace(Key{std::string(scope.side), upper(alias)}, connection);
+    auto [it, inserted] = table().emplace(Key{scope.side, upper(alias)}, connection);
     if (!inserted) throw DatabaseError("A database named '" + alias + "' already exists in this program");
 }
 
 void remove(AliasScope scope, const std::string& alias, Connection* connection) {
-    auto it = table().find(Key{std::string(scope.side), upper(alias)});
+    auto it = table().find(Key{scope.side, upper(alias)});
     if (it != table().end() && it->second == connection) table().erase(it);
 }
 
 Connection* find(AliasScope scope, std::string_view alias) {
-    auto it = table().find(Key{std::string(scope.side), upper(alias)});
+    auto it = table().find(Key{scope.side, upper(alias)});
     return it == table().end() ? nullptr : it->second;
 }
 

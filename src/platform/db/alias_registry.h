@@ -10,21 +10,20 @@ class Connection;
 // Which side of the process a connection name belongs to. A module loaded
 // into a host keeps its own names: the host may have a connection called
 // "Data_Base" of its own while the module's "Data_Base" is another one. The
-// module is several shared libraries, so the side is not a binary but is
-// fixed when the code is compiled: the host's code is built with
-// RELATORIOS_ALIAS_SCOPE="host"; the module's libraries, the programs that
-// run reports on their own and the tests keep the default.
+// side is the binary whose code names the connection (the module library, a
+// program, a test): each holds its own copy of a hidden tag, whose address
+// tells it apart. Nothing needs to be defined when the code is compiled.
 struct AliasScope {
-    std::string_view side;
+    const void* side;
 };
 
-#ifndef RELATORIOS_ALIAS_SCOPE
-#define RELATORIOS_ALIAS_SCOPE "module"
-#endif
+namespace detail {
+__attribute__((visibility("hidden"))) inline const char aliasScopeTag = 0;
+}
 
-// The scope of the code that calls this (hidden: each library keeps the side
-// it was compiled for, never one a program or another library defines).
-__attribute__((visibility("hidden"))) inline AliasScope callerScope() { return {RELATORIOS_ALIAS_SCOPE}; }
+// The scope of the binary that calls this (hidden, like its tag, so every
+// binary has its own).
+__attribute__((visibility("hidden"))) inline AliasScope callerScope() { return {&detail::aliasScopeTag}; }
 
 // Aliases by which queries find their connection; letter case is not
 // significant. One connection per alias and scope at a time.

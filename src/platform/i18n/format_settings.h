@@ -6,9 +6,11 @@
 
 namespace platform::i18n {
 
-// Process-wide number and date formats of the module. Every number and date
-// that is turned into text, or read back from text, without naming a format
-// of its own uses these. Brazilian Portuguese by default.
+// Number and date formats. Every number and date that is turned into text,
+// or read back from text, without naming a format of its own uses these.
+// Brazilian Portuguese by default. This library is static: each binary that
+// links it (the module library, a program, a test) keeps its own settings,
+// so what a host sets for itself never reaches the module loaded into it.
 struct FormatSettings {
     QChar decimalSeparator = QLatin1Char(',');
     QChar thousandSeparator = QLatin1Char('.');
@@ -26,11 +28,11 @@ void setPrivateFormatSettingsFor(const void* scope, const FormatSettings& settin
 }  // namespace detail
 
 // The settings in force for the calling program or library: its private
-// ones when it set any, else the process-wide ones.
+// ones when it set any, else its binary's.
 __attribute__((visibility("hidden"))) inline const FormatSettings& formatSettings() {
     return detail::formatSettingsFor(&detail::formatScopeTag);
 }
-// Process-wide settings.
+// The calling binary's settings.
 void setFormatSettings(const FormatSettings& settings);
 // Settings for the calling program or library only: a module loaded into a
 // host keeps its formats without changing the host's.
