@@ -5,7 +5,7 @@ JOBS ?= $(shell nproc)
 # What the main job runs: the module, the ERP host and the command-line program.
 MAIN_TARGETS := relatorios_module erp-host relatorios
 
-.PHONY: deps build run test bench asan fuzz clean
+.PHONY: deps build run test bench asan fuzz package check-package clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -24,6 +24,17 @@ test: build
 
 bench: build
 	@bash scripts/run-bench.sh $(BUILD)
+
+# The Debian packages relatorios and relatorios-dev in $(BUILD) (CPack).
+package:
+	@bash scripts/install-deps.sh package
+	@bash scripts/build.sh $(BUILD) $(JOBS) $(MAIN_TARGETS)
+	@bash scripts/build-package.sh $(BUILD)
+
+# Builds the packages, checks them with lintian, installs them into a scratch
+# root and runs the installed programs and a host project with the build folder moved away.
+check-package:
+	@bash scripts/check-package.sh $(BUILD) $(JOBS)
 
 # Every test again on a build with AddressSanitizer and UndefinedBehaviorSanitizer (build-asan).
 asan: deps

@@ -3,6 +3,7 @@
 #   install-deps.sh        everything (tests, sanitizer and fuzz builds)
 #   install-deps.sh run    only what building and running the main job needs
 #   install-deps.sh bench  everything, and the benchmarks' peer (ReportLab)
+#   install-deps.sh package  what building the main job and checking the Debian packages need
 # Idempotent: asks apt only for what is missing.
 set -euo pipefail
 
@@ -21,8 +22,12 @@ packages=(
   qt6-translations-l10n
   ccache
 )
+# The Debian packages: their builder's tools and Debian's package checker.
+if [[ ${1:-all} == package ]]; then
+  packages+=(dpkg-dev file lintian)
+fi
 # The tests' readers and server, the fuzz build's compiler.
-if [[ ${1:-all} != run ]]; then
+if [[ ${1:-all} == all || ${1:-all} == bench ]]; then
   packages+=(
     python3-openpyxl libxml2-utils qpdf
     postgresql-15 pgbouncer
