@@ -11,8 +11,8 @@
 #include "module_dialogs.h"
 
 #include <QApplication>
-#include <QLocale>
 #include <QDialog>
+#include <QLocale>
 
 #include <dlfcn.h>
 #include <gtest/gtest.h>
