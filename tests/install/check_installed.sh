@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
-# Runs the installed programs of a prefix:   check_installed.sh PREFIX [BUILD_DIR]
+# Uses what is installed under a prefix:   check_installed.sh PREFIX [BUILD_DIR]
 # None of the installed binaries may name the build tree (BUILD_DIR) in its
-# RUNPATH; erp-host --check loads the installed module through the host, and
-# relatorios writes the R203 PDF of a demo database, which pdftotext reads back.
+# RUNPATH; erp-host --check loads the installed module through the host;
+# relatorios writes the R203 PDF of a demo database, which pdftotext reads
+# back; the host project beside this script, built with find_package against
+# the prefix only, loads the installed module and runs the call order.
 set -euo pipefail
 prefix=$1 build=${2:-}
 work=$(mktemp -d)
@@ -24,4 +26,9 @@ fi
 text=$(pdftotext "$work/r203.pdf" -)
 [[ $text == *"Carregamento de Produtos"*"Período: 01/01/2026 a 31/12/2026"* ]] ||
   { echo "FAIL: the installed relatorios wrote no R203 report of 2026: $(head -c 300 <<<"$text")"; exit 1; }
-echo "installed programs of $prefix: erp-host --check and relatorios r203 --pdf work"
+cmake -S "$(dirname "$0")/host_project" -B "$work/host-build" -DCMAKE_PREFIX_PATH="$prefix" >"$work/host.log" 2>&1 &&
+  cmake --build "$work/host-build" >>"$work/host.log" 2>&1 || { tail -n 30 "$work/host.log"; exit 1; }
+"$work/host-build/outside_host" "$work/db" demo 1
+PKG_CONFIG_PATH=$(dirname "$(find "$prefix" -name relatorios.pc)") pkg-config --exists relatorios ||
+  { echo "FAIL: pkg-config does not find relatorios under $prefix"; exit 1; }
+echo "installed under $prefix: erp-host --check, relatorios r203 --pdf and a host project built against it work"
