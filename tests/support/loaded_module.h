@@ -5,10 +5,19 @@
 
 namespace testsupport {
 
+// The leak checker looks for unreachable memory at exit, when an unloaded
+// module's statics are gone with its pages: under it the module stays mapped
+// after its dlclose, so what its statics still hold is seen as held.
+#if defined(__SANITIZE_ADDRESS__)
+inline constexpr int kKeepModuleMapped = RTLD_NODELETE;
+#else
+inline constexpr int kKeepModuleMapped = 0;
+#endif
+
 // The report module loaded with dlopen, as a host loads it, with its three
 // exports; null when the module or an export is missing (see dlerror()).
 struct LoadedModule {
-    explicit LoadedModule(const char* path) : handle(dlopen(path, RTLD_NOW | RTLD_LOCAL)) {}
+    explicit LoadedModule(const char* path) : handle(dlopen(path, RTLD_NOW | RTLD_LOCAL | kKeepModuleMapped)) {}
     void* handle;
     DBSyncFunction DBSync = handle ? reinterpret_cast<DBSyncFunction>(dlsym(handle, kDBSyncSymbol)) : nullptr;
     ShowReportFunction ShowR203 =
