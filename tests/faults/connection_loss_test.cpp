@@ -217,6 +217,12 @@ TEST(ConnectionLoss, AtEveryStatementTheReasonReachesThePersonOrTheHostAndNothin
     ASSERT_NE(module.handle, nullptr) << dlerror();
     ASSERT_TRUE(module.DBSync && module.ShowR203 && module.LibExit);
 
+    // A host without an application object: the module makes its own at its
+    // first call, and the sessions below watch its windows through it.
+    writeHandoff(host.databaseName(), serverName);
+    module.DBSync(0, host.handle(), 0);
+    ASSERT_NE(QCoreApplication::instance(), nullptr);
+
     // With the connection holding: what the session asks of the server.
     writeHandoff(host.databaseName(), serverName);
     statementsRun = statementsRefused = 0;
