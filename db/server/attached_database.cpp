@@ -45,6 +45,9 @@ AttachedDatabase::AttachedDatabase(const std::filesystem::path& dir, Mode mode) 
         sqlite3_close(db_);
         throw DatabaseError("Cannot open a database connection: " + error);
     }
+    // Attaching reads each file's schema: beside another connection that is
+    // opening or writing the same files it waits, as the module's sessions do.
+    sqlite3_busy_timeout(db_, 5000);
     try {
         for (const auto& schema : schemaNames()) {
             // The schema names are our own constants; the path travels as a parameter.
