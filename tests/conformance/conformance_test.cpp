@@ -83,6 +83,12 @@ std::string romaneio(const std::string& expression, int id) {
     return of(expression, "dorvel_ven.romaneio", "sequencial_romaneio = " + std::to_string(id));
 }
 std::string dual(const std::string& expression) { return "select " + expression + " v from dual"; }
+// " step step ...": a chain of operators `times` long.
+std::string chainOf(int times, const std::string& step) {
+    std::string out;
+    for (int i = 0; i < times; ++i) out += " " + step;
+    return out;
+}
 Rows one(const std::string& value) { return {{value}}; }
 
 // The manifest search as the search dialog wraps the R203 window's text
@@ -393,6 +399,12 @@ TEST_F(Conformance, ArithmeticNullsAndDecode) {
         {"NVL divided", dual("nvl(null, 5)/2"), one(N("2.5"))},
         {"mixed operators", dual("1 + 9/2 - 1"), one(N("4.5"))},
         {"integers", dual("2 * 3 + 4 * 5"), one(N("26"))},
+        {"a flat sum of 2,000 terms", dual("1" + chainOf(1999, "+ 1")), one(N("2000"))},
+        {"a long chain of + and - on a date, left to right", romaneio("data" + chainOf(300, "+ 1 - 1") + " + 0.5", 1001),
+         one(D("2026-12-05 20:30:00"))},
+        {"days between dates, then a long chain on the number",
+         romaneio("trunc(data) - trunc(data_saida)" + chainOf(200, "+ 2 - 1"), 1001), one(N("484"))},
+        {"NULL in a long chain", dual("1" + chainOf(200, "+ 1") + " - null + 1"), one(NUL)},
         {"NULL in arithmetic", dual("null/2"), one(NUL)},
         {"a date plus days", romaneio("data + 1", 1001), one(D("2026-12-06 08:30:00"))},
         {"a date plus an hour", romaneio("data + 1/24", 210), one(D("2026-12-05 01:00:00"))},
@@ -430,6 +442,9 @@ TEST_F(Conformance, ArithmeticNullsAndDecode) {
 TEST_F(Conformance, WhatTheServerRefusesFailsOnBothEngines) {
     for (const std::string& sql : {dual("1/0"), dual("7/(2 - 2)"), romaneio("data + data", 1001),
                                    romaneio("1 - data", 1001), romaneio("data / 2", 1001), dual("'abc' + 1"),
+                                   romaneio("data" + chainOf(200, "+ 1") + " + data", 1001),
+                                   romaneio("1" + chainOf(200, "+ 1") + " - data", 1001),
+                                   dual("1" + chainOf(200, "- 1") + " + 'abc'"),
                                    romaneio("trunc(data, 'XX')", 1001), romaneio("round(data, 'Q1')", 1001), dual("substr('abc', 'x')"),
                                    std::string("select nao_existe from dorvel_ven.romaneio")}) {
         Query query;

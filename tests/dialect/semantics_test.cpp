@@ -77,3 +77,32 @@ TEST_F(Semantics, DatesAndTheClockCountInDays)
         {"round(sysdate, 'HH')", {T, "2026-12-15 10:00:00"}},
     });
 }
+
+// A chain of + and - runs left to right as one flat call: a short one, one
+// just past a call's arguments, and one past 127 lists of operands, each
+// step a date or number step of its own (a date kept to the second, a date
+// less a date a number, a whole number an integer).
+TEST_F(Semantics, LongChainsOfSumsRunLeftToRight)
+{
+    const auto repeated = [](int times, const std::string& step) {
+        std::string out;
+        for (int i = 0; i < times; ++i) out += step;
+        return out;
+    };
+    for (const int steps : {2, 63, 8002}) {
+        SCOPED_TRACE(steps);
+        const std::string n = std::to_string(steps);
+        expectAll(*this, {
+            {("d" + repeated(steps, " + 1 - 1") + " + 0.5").c_str(), {T, "2026-12-05 20:30:00"}},
+            {("dd" + repeated(steps, " - 1/24 + 1/24") + " - 1").c_str(), {T, "2026-12-04"}},
+            {("1" + repeated(steps, " + 2 - 1")).c_str(), {I, std::to_string(1 + steps)}},
+            {("d - dd" + repeated(steps, " + 1 - 1")).c_str(), {F, "0.354166666666667"}},
+            {("0.5" + repeated(steps, " + 0.25 - 0.25")).c_str(), {F, "0.5"}},
+            {("1 + null" + repeated(steps, " + 1 - 'x'")).c_str(), {SQLITE_NULL, ""}},
+            {("d" + repeated(steps, " - 1") + " - d").c_str(), {I, "-" + n}},
+        });
+        for (const std::string& refused : {"d" + repeated(steps, " + 1") + " + d", "1" + repeated(steps, " + 1") + " - d",
+                                           "1" + repeated(steps, " - 1") + " + 'abc'"})
+            EXPECT_THROW(value(refused), std::runtime_error) << refused.substr(0, 40);
+    }
+}

@@ -132,8 +132,12 @@ TEST(DialectTranslate, ArithmeticBecomesCallsInTheServersOrder)
     expectTranslations({
         {"division", "select 7/2 from dual", "select ora_div(7, 2) from dual"},
         {"a run of * and /", "select a * b / c / d from t", "select ora_div(ora_div(a * b, c), d) from t"},
-        {"sums left to right", "select a - b + c from t", "select ora_add(ora_sub(a, b), c) from t"},
-        {"products bind tighter", "select a + b * c - d / e from t", "select ora_sub(ora_add(a, b * c), ora_div(d, e)) from t"},
+        {"a chain of sums is one call, left to right", "select a - b + c from t", "select ora_add_sub('-+', a, b, c) from t"},
+        {"products bind tighter", "select a + b * c - d / e from t", "select ora_add_sub('+-', a, b * c, ora_div(d, e)) from t"},
+        {"a chain with signs and comments", "select -a /*x*/ - -1 + /*y*/ b from t",
+         "select ora_add_sub('-+', -a/*x*/, -1/*y*/, b) from t"},
+        {"chains in CASE operands of a chain", "select case when a = 1 then d + 1 - e end - 1 + case when b = 1 then 2 - d end from t",
+         "select ora_add_sub('-+', case when a = 1 then ora_add_sub('+-', d, 1, e) end, 1, case when b = 1 then ora_sub(2, d) end) from t"},
         {"signs stay signs", "select -a - -1, x * -2 from t", "select ora_sub(-a, -1), x * -2 from t"},
         {"dates", "where d >= trunc(sysdate) - 30", "where d >= ora_sub(trunc(ora_sysdate()), 30)"},
         {"inside calls and parentheses", "select nvl(sum(l.peso - nvl(i.peso, 0)), 0), (a + 1) / 2 from t",
@@ -276,15 +280,38 @@ TEST(DialectTranslate, NestingBeyondAnyRealStatementIsRefused)
 }
 
 
-// Statements of 64 KB in the shapes that stress the rewrites: each is
-// translated for both engines or refused with the dialect's error, never
-// followed until the stack runs out. A chain of operators nests one call per
-// operator on the embedded engine: up to 1,000 deep it is translated, beyond
-// that refused with a message that says why.
-TEST(DialectTranslate, LongStatementsAreTranslatedOrRefusedWithinBounds)
+namespace {
+
+// What a translation of the statement for each engine does: "" when it is
+// translated, the dialect's message when it is refused.
+std::pair<std::string, std::string> outcomes(const std::string& sql)
 {
     const OracleToSqlite embedded(dialect_test::moduleConfig());
     const platform::db::dialect::OracleToPostgres server({{"dorvel.dorvel_session"}});
+    std::pair<std::string, std::string> out;
+    try {
+        embedded.translate(sql);
+    } catch (const DialectError& e) {
+        out.first = e.what();
+    }
+    try {
+        server.translate(sql);
+    } catch (const DialectError& e) {
+        out.second = e.what();
+    }
+    return out;
+}
+
+}  // namespace
+
+// Statements of 64 KB in the shapes that stress the rewrites: each is
+// translated for both engines or refused by both with the same message,
+// never followed until the stack runs out. A chain of + and - is one flat
+// call on the embedded engine; a chain of quotients nests one call per
+// operator there: up to 1,000 deep it is translated, beyond that refused on
+// both with a message that says why.
+TEST(DialectTranslate, LongStatementsAreTranslatedOrRefusedAlikeWithinBounds)
+{
     const auto repeated = [](const std::string& head, const std::string& item, const std::string& separator,
                              const std::string& tail) {
         std::string sql = head + item;
@@ -294,12 +321,13 @@ TEST(DialectTranslate, LongStatementsAreTranslatedOrRefusedWithinBounds)
     struct Shape {
         const char* what;
         std::string sql;
-        bool refusedOnEmbedded;
+        bool refused;
     };
     const Shape shapes[] = {
-        {"32,000-term sum", repeated("select ", "1", "+", " from dual"), true},
+        {"32,000-term sum", repeated("select ", "1", "+", " from dual"), false},
+        {"a long chain of + and -", repeated("select ", "d + 1", " - ", " from t"), false},
         {"a chain of quotients", repeated("select ", "a", "/", " from t"), true},
-        {"a chain of CASE operands", repeated("select ", "case when a = 1 then 2 end", " - ", " from t"), true},
+        {"a chain of CASE operands", repeated("select ", "case when a = 1 then 2 end", " - ", " from t"), false},
         {"many short sums", repeated("select ", "1+1", ", ", " from dual"), false},
         {"a long concatenation", repeated("select ", "'a'", " || ", " from dual"), false},
         {"an IN list of dates", repeated("select 1 from t where d in (", "'01/02/2024'", ", ", ")"), false},
@@ -315,23 +343,15 @@ TEST(DialectTranslate, LongStatementsAreTranslatedOrRefusedWithinBounds)
         {"comments between operands", repeated("select 1", "/*c*/", "", " + 1 from dual"), false},
     };
     for (const Shape& shape : shapes) {
-        try {
-            embedded.translate(shape.sql);
-            EXPECT_FALSE(shape.refusedOnEmbedded) << shape.what << " was translated";
-        } catch (const DialectError& e) {
-            EXPECT_TRUE(shape.refusedOnEmbedded) << shape.what << ": " << e.what();
-            EXPECT_NE(std::string(e.what()).find("nests expressions more than 1000 deep"), std::string::npos)
-                << shape.what << ": " << e.what();
-        }
-        try {
-            server.translate(shape.sql);
-        } catch (const DialectError& e) {
-            ADD_FAILURE() << shape.what << " on the server: " << e.what();
-        }
+        const auto [embedded, server] = outcomes(shape.sql);
+        EXPECT_EQ(embedded, server) << shape.what;
+        EXPECT_EQ(!embedded.empty(), shape.refused) << shape.what << ": " << embedded;
+        if (shape.refused)
+            EXPECT_NE(embedded.find("nests expressions more than 1000 deep"), std::string::npos) << shape.what << ": " << embedded;
     }
 
     // CASE ... END operands nested on the right of operators, each with
-    // operators of its own: refused beyond 32 levels, within bounds.
+    // operators of its own: refused beyond 32 levels on both, within bounds.
     const auto nestedCases = [](const std::string& op) {
         std::string sql = "select 1";
         std::size_t levels = 0;
@@ -340,25 +360,44 @@ TEST(DialectTranslate, LongStatementsAreTranslatedOrRefusedWithinBounds)
         return sql + " from t";
     };
     for (const std::string op : {"+", "/"}) {
-        try {
-            embedded.translate(nestedCases(op));
-            ADD_FAILURE() << "CASE operands of " << op << " nested 2,000 deep were translated";
-        } catch (const DialectError& e) {
-            EXPECT_NE(std::string(e.what()).find("CASE ... END operands of operators more than 32 deep"), std::string::npos)
-                << e.what();
-        }
+        const auto [embedded, server] = outcomes(nestedCases(op));
+        EXPECT_EQ(embedded, server) << op;
+        EXPECT_NE(embedded.find("CASE ... END operands of operators more than 32 deep"), std::string::npos) << embedded;
     }
-    EXPECT_NO_THROW(server.translate(nestedCases("+")));
-    EXPECT_THROW(server.translate(nestedCases("/")), DialectError) << "each divisor's divisions are cast in turn";
+}
 
-    const auto sum = [](int operators) {
-        std::string sql = "select 1";
-        for (int i = 0; i < operators; ++i) sql += "+1";
+// A chain of + and - is one call of up to 127 arguments (the operators'
+// text, then the operands); a longer one hands its operands over in lists
+// of up to 127, lists of lists beyond 127 lists, so that it nests a few
+// calls deep however long it is.
+TEST(DialectTranslate, AChainOfSumsIsOneCallOfListsOfOperands)
+{
+    const OracleToSqlite embedded(dialect_test::moduleConfig());
+    const auto chain = [](int operators) {
+        std::string sql = "select 7";
+        for (int i = 0; i < operators; ++i) sql += i % 3 == 1 ? "-2" : "+1";
         return sql + " from dual";
     };
-    const std::string deepest = embedded.translate(sum(1000));
-    EXPECT_EQ(deepest.find("ora_add(ora_add("), std::string("select ").size()) << deepest.substr(0, 80);
-    EXPECT_THROW(embedded.translate(sum(1001)), DialectError);
+    const auto count = [](const std::string& sql, const std::string& what) {
+        std::size_t n = 0;
+        for (std::size_t at = sql.find(what); at != std::string::npos; at = sql.find(what, at + 1)) ++n;
+        return n;
+    };
+    const std::string one = embedded.translate(chain(125));  // 126 operands
+    EXPECT_EQ(count(one, "ora_add_sub("), 1u);
+    EXPECT_EQ(count(one, "ora_terms("), 0u);
+    EXPECT_EQ(one.find("select ora_add_sub('+-++-+"), 0u) << one.substr(0, 40);
+    EXPECT_NE(one.find("', 7, 1, 2, 1, 1, 2,"), std::string::npos) << one.substr(0, 160);
+
+    const std::string list = embedded.translate(chain(126));  // 127 operands
+    EXPECT_EQ(count(list, "ora_terms("), 1u);
+    EXPECT_NE(list.find("', ora_terms(7, 1, 2, 1, 1, 2,"), std::string::npos) << list.substr(0, 160);
+    EXPECT_EQ(list.substr(list.size() - std::string(", 1)) from dual").size()), ", 1)) from dual");
+
+    const std::string lists = embedded.translate(chain(127 * 126));  // 16,003 operands: 127 lists in one
+    EXPECT_EQ(count(lists, "ora_terms("), 127u + 1u);
+    EXPECT_NE(lists.find("', ora_terms(ora_terms(7, 1, 2,"), std::string::npos) << lists.substr(0, 160);
+    EXPECT_EQ(outcomes(chain(200000)), std::make_pair(std::string(), std::string()));
 }
 
 // On the server SET ROLE keeps its password out of every statement: the

@@ -11,9 +11,11 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform::db::dialect {
 namespace {
@@ -290,20 +292,147 @@ QDateTime moment(const IsoDateTime& d)
     return QDateTime(QDate(d.year, d.month, d.day), QTime(d.hour, d.minute, d.second), Qt::UTC);
 }
 
-// A date moved by a number of days, to the second, in its stored form.
-void resultDatePlus(sqlite3_context* ctx, const IsoDateTime& date, double days)
+// What one + or - gives: a value, or the server's error.
+struct Step {
+    Operand value;
+    const char* error = nullptr;
+};
+
+Step failed(const char* error) { return {{}, error}; }
+
+Operand number(double value)
 {
-    if (!std::isfinite(days) || std::fabs(days) > 4e6) return resultError(ctx, "ORA-01841: (full) year must be between -4713 and +9999, and not be 0");
+    Operand o;
+    if (std::isnan(value)) return o;  // SQLite keeps no NaN: it reads as NULL
+    o.kind = Operand::Kind::Real;
+    o.real = value;
+    return o;
+}
+
+// A number that is whole stays an integer, as resultNumber returns it.
+Operand wholeOrReal(double value)
+{
+    if (std::trunc(value) != value || std::fabs(value) >= 9.2e18) return number(value);
+    Operand o;
+    o.kind = Operand::Kind::Integer;
+    o.integer = std::int64_t(value);
+    return o;
+}
+
+// A date moved by a number of days, to the second.
+Step datePlus(const IsoDateTime& date, double days)
+{
+    constexpr const char* outOfRange = "ORA-01841: (full) year must be between -4713 and +9999, and not be 0";
+    if (!std::isfinite(days) || std::fabs(days) > 4e6) return failed(outOfRange);
     const QDateTime moved = moment(date).addSecs(std::llround(days * 86400.0));
-    IsoDateTime out;
-    out.year = moved.date().year();
-    out.month = moved.date().month();
-    out.day = moved.date().day();
-    out.hour = moved.time().hour();
-    out.minute = moved.time().minute();
-    out.second = moved.time().second();
-    if (out.year < 1 || out.year > 9999) return resultError(ctx, "ORA-01841: (full) year must be between -4713 and +9999, and not be 0");
-    resultText(ctx, storedText(out));
+    Step out;
+    out.value.kind = Operand::Kind::Date;
+    IsoDateTime& d = out.value.date;
+    d.year = moved.date().year();
+    d.month = moved.date().month();
+    d.day = moved.date().day();
+    d.hour = moved.time().hour();
+    d.minute = moved.time().minute();
+    d.second = moved.time().second();
+    if (d.year < 1 || d.year > 9999) return failed(outOfRange);
+    return out;
+}
+
+Step sum(const Operand& a, const Operand& b, bool subtract)
+{
+    if (a.kind == Operand::Kind::Integer && b.kind == Operand::Kind::Integer) {
+        Step out;
+        const bool overflow = subtract ? __builtin_sub_overflow(a.integer, b.integer, &out.value.integer)
+                                       : __builtin_add_overflow(a.integer, b.integer, &out.value.integer);
+        out.value.kind = Operand::Kind::Integer;
+        if (!overflow) return out;
+    }
+    return {number(subtract ? a.number() - b.number() : a.number() + b.number())};
+}
+
+// a + b: numbers, or a date and a number of days in either order.
+Step plus(const Operand& a, const Operand& b)
+{
+    if (a.kind == Operand::Kind::Null || b.kind == Operand::Kind::Null) return {};
+    if (a.kind == Operand::Kind::Invalid || b.kind == Operand::Kind::Invalid) return failed("ORA-01722: invalid number");
+    const bool aDate = a.kind == Operand::Kind::Date, bDate = b.kind == Operand::Kind::Date;
+    if (aDate && bDate) return failed("ORA-00975: date + date not allowed");
+    if (aDate) return datePlus(a.date, b.number());
+    if (bDate) return datePlus(b.date, a.number());
+    return sum(a, b, false);
+}
+
+// a - b: numbers, a date less a number of days, or the days between two dates.
+Step minus(const Operand& a, const Operand& b)
+{
+    if (a.kind == Operand::Kind::Null || b.kind == Operand::Kind::Null) return {};
+    if (a.kind == Operand::Kind::Invalid || b.kind == Operand::Kind::Invalid) return failed("ORA-01722: invalid number");
+    const bool aDate = a.kind == Operand::Kind::Date, bDate = b.kind == Operand::Kind::Date;
+    if (aDate && bDate) return {wholeOrReal(double(moment(b.date).secsTo(moment(a.date))) / 86400.0)};
+    if (bDate) return failed("ORA-00932: inconsistent datatypes: expected DATE got NUMBER");
+    if (aDate) return datePlus(a.date, -b.number());
+    return sum(a, b, true);
+}
+
+void resultStep(sqlite3_context* ctx, const Step& step)
+{
+    if (step.error) return resultError(ctx, step.error);
+    const Operand& v = step.value;
+    switch (v.kind) {
+    case Operand::Kind::Integer: return sqlite3_result_int64(ctx, v.integer);
+    case Operand::Kind::Real: return sqlite3_result_double(ctx, v.real);
+    case Operand::Kind::Date: return resultText(ctx, storedText(v.date));
+    default: return sqlite3_result_null(ctx);
+    }
+}
+
+void oraAdd(sqlite3_context* ctx, int, sqlite3_value** argv) { resultStep(ctx, plus(operand(argv[0]), operand(argv[1]))); }
+
+void oraSub(sqlite3_context* ctx, int, sqlite3_value** argv) { resultStep(ctx, minus(operand(argv[0]), operand(argv[1]))); }
+
+// The operands ora_terms gathers, handed to the call it is an argument of
+// through SQLite's pointer passing (no stored value can carry one).
+using Terms = std::vector<Operand>;
+constexpr const char* kTermsType = "ora_terms";
+
+// The operands of a call's arguments, an ora_terms list as its operands.
+void gatherOperands(int argc, sqlite3_value** argv, Terms& out)
+{
+    for (int i = 0; i < argc; ++i) {
+        if (const auto* terms = static_cast<const Terms*>(sqlite3_value_pointer(argv[i], kTermsType)))
+            out.insert(out.end(), terms->begin(), terms->end());
+        else
+            out.push_back(operand(argv[i]));
+    }
+}
+
+// ora_terms(a, b, ...): the operands as one argument of ora_add_sub, for a
+// chain longer than a call's arguments.
+void oraTerms(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    auto terms = std::make_unique<Terms>();
+    gatherOperands(argc, argv, *terms);
+    sqlite3_result_pointer(ctx, terms.release(), kTermsType, [](void* p) { delete static_cast<Terms*>(p); });
+}
+
+// ora_add_sub('+-', a, b, c): a + b - c, left to right, each step what
+// ora_add or ora_sub gives; the first argument has one operator per operand
+// after the first.
+void oraAddSub(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    constexpr const char* misuse = "ora_add_sub needs one operator (+ or -) per operand after the first.";
+    if (argc < 2 || sqlite3_value_type(argv[0]) != SQLITE_TEXT) return resultError(ctx, misuse);
+    const std::string_view operators = textOf(argv[0]);
+    Terms terms;
+    gatherOperands(argc - 1, argv + 1, terms);
+    if (operators.size() + 1 != terms.size()) return resultError(ctx, misuse);
+    Step step{terms.front()};
+    for (std::size_t i = 0; i < operators.size() && !step.error; ++i) {
+        if (operators[i] == '+') step = plus(step.value, terms[i + 1]);
+        else if (operators[i] == '-') step = minus(step.value, terms[i + 1]);
+        else return resultError(ctx, misuse);
+    }
+    resultStep(ctx, step);
 }
 
 // Operands that are not numbers nor dates: the server's errors.
@@ -312,43 +441,6 @@ bool refuseInvalid(sqlite3_context* ctx, const Operand& a, const Operand& b)
     if (a.kind != Operand::Kind::Invalid && b.kind != Operand::Kind::Invalid) return false;
     resultError(ctx, "ORA-01722: invalid number");
     return true;
-}
-
-void resultSum(sqlite3_context* ctx, const Operand& a, const Operand& b, bool subtract)
-{
-    if (a.kind == Operand::Kind::Integer && b.kind == Operand::Kind::Integer) {
-        std::int64_t out = 0;
-        const bool overflow = subtract ? __builtin_sub_overflow(a.integer, b.integer, &out)
-                                       : __builtin_add_overflow(a.integer, b.integer, &out);
-        if (!overflow) return sqlite3_result_int64(ctx, out);
-    }
-    sqlite3_result_double(ctx, subtract ? a.number() - b.number() : a.number() + b.number());
-}
-
-// a + b: numbers, or a date and a number of days in either order.
-void oraAdd(sqlite3_context* ctx, int, sqlite3_value** argv)
-{
-    const Operand a = operand(argv[0]), b = operand(argv[1]);
-    if (a.kind == Operand::Kind::Null || b.kind == Operand::Kind::Null) return sqlite3_result_null(ctx);
-    if (refuseInvalid(ctx, a, b)) return;
-    const bool aDate = a.kind == Operand::Kind::Date, bDate = b.kind == Operand::Kind::Date;
-    if (aDate && bDate) return resultError(ctx, "ORA-00975: date + date not allowed");
-    if (aDate) return resultDatePlus(ctx, a.date, b.number());
-    if (bDate) return resultDatePlus(ctx, b.date, a.number());
-    resultSum(ctx, a, b, false);
-}
-
-// a - b: numbers, a date less a number of days, or the days between two dates.
-void oraSub(sqlite3_context* ctx, int, sqlite3_value** argv)
-{
-    const Operand a = operand(argv[0]), b = operand(argv[1]);
-    if (a.kind == Operand::Kind::Null || b.kind == Operand::Kind::Null) return sqlite3_result_null(ctx);
-    if (refuseInvalid(ctx, a, b)) return;
-    const bool aDate = a.kind == Operand::Kind::Date, bDate = b.kind == Operand::Kind::Date;
-    if (aDate && bDate) return resultNumber(ctx, double(moment(b.date).secsTo(moment(a.date))) / 86400.0);
-    if (bDate) return resultError(ctx, "ORA-00932: inconsistent datatypes: expected DATE got NUMBER");
-    if (aDate) return resultDatePlus(ctx, a.date, -b.number());
-    resultSum(ctx, a, b, true);
 }
 
 // a / b: real division; a zero divisor is an error, as on the server.
@@ -431,6 +523,8 @@ void registerOracleFunctions(sqlite3* db)
     add(db, "like", 3, like);
     add(db, "ora_add", 2, oraAdd);
     add(db, "ora_sub", 2, oraSub);
+    add(db, "ora_add_sub", -1, oraAddSub);
+    add(db, "ora_terms", -1, oraTerms);
     add(db, "ora_div", 2, oraDiv);
     add(db, "ora_date_literal", 2, oraDateLiteral);
     add(db, "substr", 2, substr);

@@ -23,6 +23,10 @@ namespace platform::db::dialect {
 //   matched in the session's text;
 // - ora_add(a, b), ora_sub(a, b), ora_div(a, b): +, - and / (real
 //   division, date arithmetic in days; arithmetic_rewrite.h);
+// - ora_add_sub('+-...', a, b, ...): a chain of + and -, one operator of
+//   the text per operand after the first, left to right as ora_add and
+//   ora_sub would nest it; ora_terms(a, b, ...) hands a list of operands
+//   to it as one argument (lists in it are taken apart);
 // - ora_date_literal(value, literal): a d/m/yyyy literal that meets a value,
 //   as a date when the value is one (date_literal_rewrite.h);
 // - substr(s, position[, length]): counted as the server counts (position 0

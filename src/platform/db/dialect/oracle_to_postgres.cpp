@@ -1,5 +1,6 @@
 #include "platform/db/dialect/oracle_to_postgres.h"
 
+#include "platform/db/dialect/arithmetic_rewrite.h"
 #include "platform/db/dialect/concat_rewrite.h"
 #include "platform/db/dialect/name_rewrite.h"
 #include "platform/db/dialect/operands.h"
@@ -303,12 +304,26 @@ void rewriteDecode(Nodes& nodes, TextArena& arena)
     if (tookOut) dropTakenOut(nodes);
 }
 
+// The embedded engine runs the same statements, its operators as calls:
+// what its rewrite of the operators refuses (calls nested deeper than it
+// takes, CASE operands nested too deep, a missing operand) is refused here
+// too, with the same message, so that no statement runs on one engine
+// only. Found on a copy rewritten as the embedded engine rewrites it.
+void requireEmbeddedNesting(const Nodes& nodes)
+{
+    Nodes embedded = nodes;
+    TextArena arena;
+    rewriteConcatenation(embedded);
+    rewriteArithmetic(embedded, arena);
+}
+
 OracleToPostgres::Statement translateTokens(const Tokens& tokens, const OracleToPostgres::Config& config)
 {
     TextArena arena;
     Nodes nodes = buildTree(tokens);
     addMissingFrom(nodes);
     rewriteOuterJoins(nodes);
+    requireEmbeddedNesting(nodes);
     int unnamed = 0;
     nameSubqueries(nodes, arena, unnamed);
     joinCommaLists(nodes);

@@ -24,7 +24,7 @@ std::string translateTokens(const Tokens& tokens, const OracleToSqlite::Config& 
     rewriteOuterJoins(nodes);
     rewriteNames(nodes, {config.routines, config.sessionTables, config.sessionSchema, arena});
     rewriteConcatenation(nodes);
-    rewriteArithmetic(nodes);
+    rewriteArithmetic(nodes, arena);
     rewriteDateLiterals(nodes);
     addServerNullOrdering(nodes);
     return write(nodes);

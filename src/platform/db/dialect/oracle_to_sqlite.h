@@ -31,8 +31,9 @@ namespace platform::db::dialect {
 // - the (+) outer-join mark becomes LEFT JOIN ... ON (outer_join_rewrite.h);
 // - '' becomes NULL;
 // - a || b becomes ora_concat(a, b) (concat_rewrite.h);
-// - a / b, a + b, a - b become ora_div, ora_add, ora_sub: real division,
-//   date arithmetic in days (arithmetic_rewrite.h);
+// - a / b, a + b, a - b become ora_div, ora_add, ora_sub, a longer chain
+//   of + and - one flat ora_add_sub: real division, date arithmetic in days
+//   (arithmetic_rewrite.h);
 // - a d/m/yyyy literal that meets a date (compared with it, BETWEEN, IN)
 //   is read as that date (date_literal_rewrite.h);
 // - ORDER BY terms sort nulls as the server does (order_nulls_rewrite.h).
