@@ -7,10 +7,16 @@
 // dialect's error counts with the time the refusal took. Then the outer-join
 // rewrite by its number of marked conditions, 1,000 to 16,000: conditions
 // that join one table ("a.cN = b.cN(+)"), and one joined table per
-// condition ("a.x = bN.x(+)").
+// condition ("a.x = bN.x(+)"). Last a flat sum by its number of terms,
+// 1,000 to 16,000 ("d + 1 - 1 + ..." over a date): its translation for
+// both engines, and the translated statement prepared and run on an
+// embedded database in memory.
 #include "platform/db/dialect/dialect_error.h"
+#include "platform/db/dialect/oracle_functions.h"
 #include "platform/db/dialect/oracle_to_postgres.h"
 #include "platform/db/dialect/oracle_to_sqlite.h"
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <ctime>
@@ -100,6 +106,40 @@ std::string oneTablePerCondition(int conditions)
     return sql;
 }
 
+std::string flatSum(int terms)
+{
+    std::string sql = "select d";
+    for (int i = 1; i < terms; ++i) sql += i % 2 ? " + 1" : " - 1";
+    return sql + " from t";
+}
+
+// Prepares and runs each translated sum on an embedded database in memory:
+// processor time in milliseconds, or the engine's error.
+void printEmbeddedRuns(const OracleToSqlite& embedded, int sizes)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(":memory:", &db);
+    registerOracleFunctions(db);
+    sqlite3_exec(db, "create table t (d); insert into t values ('2026-12-05 08:30:00')", nullptr, nullptr, nullptr);
+    std::printf("%-26s %-9s", "flat sum d + 1 - 1 ...", "run");
+    for (int k = 0; k < sizes; ++k) {
+        const std::string sql = embedded.translate(flatSum(1000 << k));
+        double best = 1e30;
+        bool failed = false;
+        for (int round = 0; round < 5; ++round) {
+            const double start = cpuMilliseconds();
+            sqlite3_stmt* statement = nullptr;
+            failed = sqlite3_prepare_v2(db, sql.c_str(), int(sql.size()), &statement, nullptr) != SQLITE_OK ||
+                     sqlite3_step(statement) != SQLITE_ROW;
+            sqlite3_finalize(statement);
+            best = std::min(best, cpuMilliseconds() - start);
+        }
+        std::printf(" %9.2f%s", best, failed ? "e" : " ");
+    }
+    std::printf("\n");
+    sqlite3_close(db);
+}
+
 }  // namespace
 
 // An argument picks the shapes whose name contains it.
@@ -146,6 +186,12 @@ int main(int argc, char** argv)
     for (const auto& shape : outerJoins)
         if (std::string(shape.name).find(only) != std::string::npos)
             printGrowth(shape.name, [&](int k) { return shape.build(1000 << k); }, 5, embedded, server);
-    std::printf("r: refused with the dialect's error\n");
+    if (std::string("flat sum d + 1 - 1 ...").find(only) != std::string::npos) {
+        std::printf("\n%-26s %-9s %10s %10s %10s %10s %10s   %s\n", "shape", "engine", "1000 ms", "2000 ms", "4000 ms",
+                    "8000 ms", "16000 ms", "x2 (16000/8000)");
+        printGrowth("flat sum d + 1 - 1 ...", [](int k) { return flatSum(1000 << k); }, 5, embedded, server);
+        printEmbeddedRuns(embedded, 5);
+    }
+    std::printf("r: refused with the dialect's error; e: the embedded engine failed to run it\n");
     return 0;
 }
