@@ -12,6 +12,7 @@
 #include <cstring>
 #include <limits>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -350,11 +351,21 @@ Step sum(const Operand& a, const Operand& b, bool subtract)
     return {number(subtract ? a.number() - b.number() : a.number() + b.number())};
 }
 
+constexpr const char* kInvalidNumber = "ORA-01722: invalid number";
+
+// NULL when an operand is NULL, the server's error when one is no number nor
+// date; nothing when both are numbers or dates.
+std::optional<Step> nullOrInvalid(const Operand& a, const Operand& b)
+{
+    if (a.kind == Operand::Kind::Null || b.kind == Operand::Kind::Null) return Step{};
+    if (a.kind == Operand::Kind::Invalid || b.kind == Operand::Kind::Invalid) return failed(kInvalidNumber);
+    return std::nullopt;
+}
+
 // a + b: numbers, or a date and a number of days in either order.
 Step plus(const Operand& a, const Operand& b)
 {
-    if (a.kind == Operand::Kind::Null || b.kind == Operand::Kind::Null) return {};
-    if (a.kind == Operand::Kind::Invalid || b.kind == Operand::Kind::Invalid) return failed("ORA-01722: invalid number");
+    if (auto step = nullOrInvalid(a, b)) return *step;
     const bool aDate = a.kind == Operand::Kind::Date, bDate = b.kind == Operand::Kind::Date;
     if (aDate && bDate) return failed("ORA-00975: date + date not allowed");
     if (aDate) return datePlus(a.date, b.number());
@@ -365,8 +376,7 @@ Step plus(const Operand& a, const Operand& b)
 // a - b: numbers, a date less a number of days, or the days between two dates.
 Step minus(const Operand& a, const Operand& b)
 {
-    if (a.kind == Operand::Kind::Null || b.kind == Operand::Kind::Null) return {};
-    if (a.kind == Operand::Kind::Invalid || b.kind == Operand::Kind::Invalid) return failed("ORA-01722: invalid number");
+    if (auto step = nullOrInvalid(a, b)) return *step;
     const bool aDate = a.kind == Operand::Kind::Date, bDate = b.kind == Operand::Kind::Date;
     if (aDate && bDate) return {wholeOrReal(double(moment(b.date).secsTo(moment(a.date))) / 86400.0)};
     if (bDate) return failed("ORA-00932: inconsistent datatypes: expected DATE got NUMBER");
@@ -439,7 +449,7 @@ void oraAddSub(sqlite3_context* ctx, int argc, sqlite3_value** argv)
 bool refuseInvalid(sqlite3_context* ctx, const Operand& a, const Operand& b)
 {
     if (a.kind != Operand::Kind::Invalid && b.kind != Operand::Kind::Invalid) return false;
-    resultError(ctx, "ORA-01722: invalid number");
+    resultError(ctx, kInvalidNumber);
     return true;
 }
 

@@ -36,7 +36,10 @@ namespace platform::db::dialect {
 //   text, and an empty result is NULL;
 // - a FROM list that mixes commas with JOIN becomes CROSS JOINs, so that an
 //   ON condition may name any table before it, as on the server;
-// - DECODE becomes CASE, a null search value matching a null.
+// - DECODE becomes CASE, a null search value matching a null;
+// - what the SQLite target's rewrite of the operators refuses (calls nested
+//   too deep there, CASE operands nested too deep) is refused here too,
+//   with the same message, so a statement runs on both engines or neither.
 // TO_CHAR with one argument, TRUNC of a date and the text of a value in a
 // concatenation are functions of the engine's runtime
 // (postgres/oracle_runtime.h).
