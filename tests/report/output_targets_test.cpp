@@ -58,42 +58,39 @@ std::string drain(int fd) {
 }
 
 // A FIFO in a private folder and a reader that collects what reaches it.
-// The reader holds the FIFO open from the start, so what the writer does to
-// the path (even replacing the FIFO by a file) can never leave it waiting.
+// The reader and a writer of the test's own hold the FIFO open from the
+// start: whatever the writer under test does to the path (even replacing the
+// FIFO by a file), nothing waits for a partner, and the reader reaches the
+// end once the test lets its own writer go.
 class FifoReader {
 public:
     explicit FifoReader(const QString& path) {
         EXPECT_EQ(::mkfifo(path.toLocal8Bit().constData(), 0600), 0) << std::strerror(errno);
-        held_ = ::open(path.toLocal8Bit().constData(), O_RDONLY | O_NONBLOCK);
-        EXPECT_GE(held_, 0) << std::strerror(errno);
-        reader_ = std::thread([this] {
-            // Waits for a writer of this FIFO, wherever its name has gone.
-            const int fd = ::open(heldName().constData(), O_RDONLY);
-            if (fd < 0) return;
-            bytes_ = drain(fd);
-            ::close(fd);
-        });
+        read_ = ::open(path.toLocal8Bit().constData(), O_RDONLY | O_NONBLOCK);
+        EXPECT_GE(read_, 0) << std::strerror(errno);
+        heldWriter_ = ::open(path.toLocal8Bit().constData(), O_WRONLY | O_NONBLOCK);
+        EXPECT_GE(heldWriter_, 0) << std::strerror(errno);
+        // Reads block from now on: the held writer keeps the end away.
+        ::fcntl(read_, F_SETFL, ::fcntl(read_, F_GETFL) & ~O_NONBLOCK);
+        reader_ = std::thread([this] { bytes_ = drain(read_); });
     }
-    // Once the writer is done: what it wrote to the FIFO.
+    // Once the writer under test is done: what it wrote to the FIFO.
     const std::string& bytes() {
         if (reader_.joinable()) {
-            // A writer that opens and closes at once lets the reader reach
-            // the end, also when the real writer never came.
-            const int fd = ::open(heldName().constData(), O_WRONLY | O_NONBLOCK);
-            if (fd >= 0) ::close(fd);
+            ::close(heldWriter_);
+            heldWriter_ = -1;
             reader_.join();
         }
         return bytes_;
     }
     ~FifoReader() {
         bytes();
-        ::close(held_);
+        ::close(read_);
     }
 
 private:
-    QByteArray heldName() const { return QByteArrayLiteral("/proc/self/fd/") + QByteArray::number(held_); }
-
-    int held_ = -1;
+    int read_ = -1;
+    int heldWriter_ = -1;
     std::thread reader_;
     std::string bytes_;
 };
