@@ -135,7 +135,7 @@ for n in $sizes; do
     done
   done
 done
-# The figures, from the rows above.
+# The speed and memory figures we track, from the rows above.
 get() { awk -v n="$1" -v e="$2" -v c="$3" -v f="$4" '$1 == n && $2 == e && $3 == c {printf "%.3f", $f}' "$work/all.txt"; }
 echo
 printf '%-62s %s\n' "figure (medians of $runs)" "measured"
