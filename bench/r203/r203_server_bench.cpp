@@ -74,7 +74,7 @@ BareLibpq::BareLibpq(const std::string& address, const std::string& role, const 
     for (const std::string& s :
          {std::string("SET datestyle = 'ISO, DMY'"), std::string("SET join_collapse_limit = 16"),
           std::string("SET from_collapse_limit = 16"), std::string("SET search_path = ora_compat, pg_catalog"),
-          std::string("SELECT set_config('relatorios.usuario', 'demo', false)"), std::string("SELECT dorvel.inicia_sessao()"),
+          std::string("SELECT set_config('relatorios.usuario', 'demo', false)"),
           std::string("SET work_mem = '64MB'"), std::string("SET jit = off")})
         PQclear(PQexec(conn_.get(), s.c_str()));
 }

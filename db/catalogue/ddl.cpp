@@ -128,12 +128,12 @@ std::string serverIndexesSql()
     return sql;
 }
 
-std::string serverSessionTablesSql()
+std::string serverSessionTablesSql(std::string_view schema)
 {
     std::string sql;
     for (const Table& table : tables())
         if (table.kind == Kind::SessionPrivate)
-            sql += createTable(Engine::Server, table, "CREATE TEMP TABLE IF NOT EXISTS " + std::string(table.name));
+            sql += createTable(Engine::Server, table, "CREATE TABLE " + std::string(schema) + "." + std::string(table.name));
     return sql;
 }
 

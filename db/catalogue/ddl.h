@@ -20,7 +20,8 @@ std::string embeddedSessionTablesSql(std::string_view sessionSchema);
 // The schemas and their stored tables, and the indexes.
 std::string serverTablesSql();
 std::string serverIndexesSql();
-// The session-private tables as temporary tables of the session.
-std::string serverSessionTablesSql();
+// The session-private tables as stored tables in schema, by their own
+// names: the shape the session's temporary tables of the same names take.
+std::string serverSessionTablesSql(std::string_view schema);
 
 }  // namespace dorvel::catalogue

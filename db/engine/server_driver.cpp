@@ -1,6 +1,6 @@
 // The host database contract on a PostgreSQL server (db/postgres) as an
 // engine of the database layer: the session-private tables live in each
-// session's temporary schema, made when the session starts; the module's
+// session's temporary schema, made by its first write to one; the module's
 // role is a login role whose password the server checks.
 
 #include "db/catalogue/catalogue.h"
@@ -12,5 +12,5 @@ std::unique_ptr<platform::db::Driver> dorvel::serverDriver()
     const auto sessionTables = catalogue::sessionTableNames();
     return std::make_unique<platform::db::postgres::PgDriver>(platform::db::postgres::PgDriver::Config{
         {sessionTables.begin(), sessionTables.end()},
-        {"SELECT dorvel.inicia_sessao()", "dorvel.papel_login", {"dorvel.empresa", "dorvel.nls_date_format"}}});
+        {"", "dorvel.papel_login", {"dorvel.empresa", "dorvel.nls_date_format"}}});
 }

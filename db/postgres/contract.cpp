@@ -31,21 +31,41 @@ std::string contractRoutinesSql(const std::string& role)
     // %ROLE% stands for the application role's name as the server stores it,
     // %SESSION_TABLES% for the session-private tables of the catalogue.
     std::string sql = R"SQL(
--- The session-private tables: each session has its own, gone when it ends;
--- none on a standby.
-CREATE FUNCTION dorvel.inicia_sessao() RETURNS void LANGUAGE plpgsql AS $$
+-- The session-private tables. The stored ones in ora_compat (where no login
+-- creates) hold no rows: a session reads them, by their bare names, until it
+-- first writes one; that write makes the session's own temporary tables of
+-- the same names, which the server finds first from then on. A session that
+-- only reads (a report's, one on a standby) writes no catalogue row.
+-- A load that replaces the database makes them anew.
+DROP TABLE IF EXISTS ora_compat.dorvel_session, ora_compat.inconsistencia_contabilizacao,
+                     ora_compat.inconsistencia_pendente;
+%SESSION_TABLES%CREATE TABLE ora_compat.inconsistencia_pendente (LIKE ora_compat.inconsistencia_contabilizacao);
+
+-- A row written to a stored session table goes to the session's own
+-- temporary table instead; the session's first such write makes them.
+CREATE OR REPLACE FUNCTION ora_compat.grava_na_sessao() RETURNS trigger
+LANGUAGE plpgsql SET search_path = pg_catalog, pg_temp AS $$
 BEGIN
-    -- A hot standby accepts no writes: a session there reads reports and
-    -- keeps no rows of its own.
-    IF pg_is_in_recovery() THEN
-        RETURN;
+    IF to_regclass(format('pg_temp.%I', TG_TABLE_NAME)) IS NULL THEN
+        CREATE TEMP TABLE IF NOT EXISTS dorvel_session (LIKE ora_compat.dorvel_session);
+        CREATE TEMP TABLE IF NOT EXISTS inconsistencia_contabilizacao (LIKE ora_compat.inconsistencia_contabilizacao);
+        CREATE TEMP TABLE IF NOT EXISTS inconsistencia_pendente (LIKE ora_compat.inconsistencia_pendente);
     END IF;
-    SET LOCAL client_min_messages = warning;
-%SESSION_TABLES%    CREATE TEMP TABLE IF NOT EXISTS inconsistencia_pendente (LIKE pg_temp.inconsistencia_contabilizacao);
-    -- The session also reads them as the application role; no other
-    -- session can reach another's temporary tables.
-    GRANT ALL ON pg_temp.dorvel_session, pg_temp.inconsistencia_contabilizacao,
-                 pg_temp.inconsistencia_pendente TO PUBLIC;
+    EXECUTE format('INSERT INTO pg_temp.%I SELECT ($1).*', TG_TABLE_NAME) USING NEW;
+    RETURN NULL;
+END $$;
+DO $$
+DECLARE
+    tabela text;
+BEGIN
+    FOREACH tabela IN ARRAY ARRAY['dorvel_session', 'inconsistencia_contabilizacao', 'inconsistencia_pendente'] LOOP
+        EXECUTE format('CREATE TRIGGER grava_na_sessao BEFORE INSERT ON ora_compat.%I '
+                       'FOR EACH ROW EXECUTE FUNCTION ora_compat.grava_na_sessao()', tabela);
+        -- Even with its trigger off a stored one takes no row.
+        EXECUTE format('ALTER TABLE ora_compat.%I ADD CONSTRAINT sem_linhas CHECK (false)', tabela);
+        -- Updating or deleting finds no row: the session has none yet.
+        EXECUTE format('GRANT SELECT, INSERT, UPDATE, DELETE ON ora_compat.%I TO PUBLIC', tabela);
+    END LOOP;
 END $$;
 
 -- The person a session works for: the login, or on a connection of the
@@ -93,12 +113,18 @@ $$;
 CREATE FUNCTION dorvel_fis.pkg_inconsistencia_contabil_grava_inconsistencia() RETURNS void
 LANGUAGE plpgsql AS $$
 BEGIN
+    IF to_regclass('pg_temp.inconsistencia_pendente') IS NULL THEN
+        RETURN;  -- the session has written none
+    END IF;
     INSERT INTO pg_temp.inconsistencia_contabilizacao SELECT * FROM pg_temp.inconsistencia_pendente;
     DELETE FROM pg_temp.inconsistencia_pendente;
 END $$;
 CREATE FUNCTION dorvel_fis.pkg_inconsistencia_contabil_zera_inconsistencia() RETURNS void
 LANGUAGE plpgsql AS $$
 BEGIN
+    IF to_regclass('pg_temp.inconsistencia_pendente') IS NULL THEN
+        RETURN;
+    END IF;
     DELETE FROM pg_temp.inconsistencia_pendente;
     DELETE FROM pg_temp.inconsistencia_contabilizacao;
 END $$;
@@ -131,7 +157,7 @@ GRANT USAGE ON SCHEMA dorvel, dorvel_ven, dorvel_pcp, dorvel_fis, dorvel_mat TO 
 GRANT SELECT ON ALL TABLES IN SCHEMA dorvel_ven, dorvel_pcp, dorvel_fis, dorvel_mat TO %ROLE%;
 )SQL";
     replaceAll(sql, "%ROLE%", role);
-    replaceAll(sql, "%SESSION_TABLES%", catalogue::serverSessionTablesSql());
+    replaceAll(sql, "%SESSION_TABLES%", catalogue::serverSessionTablesSql("ora_compat"));
     return platform::db::postgres::oracleRuntimeSql() + sql;
 }
 

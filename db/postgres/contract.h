@@ -1,7 +1,8 @@
 #pragma once
 // The host database contract on a PostgreSQL server: the ERP's five schemas
 // in one database, the server logic as PL/pgSQL functions, the
-// session-private tables as temporary tables made by dorvel.inicia_sessao(),
+// session-private tables as temporary tables a session makes when it first
+// writes one (until then it reads stored tables of the same, empty, names),
 // database users as login roles, and the module's password-protected role
 // as a login role of the database's own whose password is the role's secret:
 // a session takes the role on by connecting as that login

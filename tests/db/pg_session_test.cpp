@@ -96,10 +96,10 @@ TEST_F(PgSessionTest, ServerNameFormPicksTheEngineAndRefusesAnythingElse) {
     const std::string refused = "is not an embedded database folder nor a PostgreSQL server address";
     const Case cases[] = {
         {embedded.folder().string(), "", ""},
-        // Chosen by the server engine: this bare database lacks the ERP's
-        // schemas that the session's set-up calls.
-        {database_->address(), "schema \"dorvel\" does not exist", "3F000"},
-        {conninfo, "schema \"dorvel\" does not exist", "3F000"},
+        // Chosen by the server engine: a session opens on this bare
+        // database, which no embedded folder could be.
+        {database_->address(), "", ""},
+        {conninfo, "", ""},
         {"PROD", refused, ""},
         {missing.string(), refused, ""},
     };

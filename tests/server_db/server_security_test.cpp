@@ -1,7 +1,8 @@
 // The module's role on a shared server: its rights end with the module's
 // own connection, one database's secret opens nothing in another, and a
 // report resolves names only through the database's own schemas, whatever
-// another login creates where the site lets it.
+// another login creates where the site lets it; a report's session writes
+// nothing on the server.
 #include "server_fixture.h"
 #include "test_database.h"
 
@@ -13,6 +14,8 @@
 
 #include <QDate>
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 using namespace platform::db;
 using testsupport::errorOf;
@@ -137,6 +140,59 @@ TEST_F(ServerRole, NamesPlantedByAnotherLoginNeverRunInAReport) {
         EXPECT_EQ(errorOf("PG_HOSTILE", text), "") << text;
     EXPECT_EQ(firstValue(hostile, "select count(*) from public.disparos where quem <> '" + intruder + "'"), "0")
         << "another login's function ran in the report";
+}
+
+std::int64_t countOf(const std::string& alias, const std::string& sql) {
+    Query query(alias);
+    query.setText(sql);
+    query.open();
+    const testsupport::Rows rows = testsupport::readAll(query);
+    if (rows.size() != 1 || rows.front().size() != 1) throw std::runtime_error("not one count: " + sql);
+    return rows.front().front().toInt();
+}
+
+// A report's session on the primary reads the session tables as empty ones,
+// as the handoff and the accounting routines do, and makes no table of its
+// own; the first row it writes makes its tables, private to it.
+TEST_F(ServerRole, AReportMakesNoTableAndTheFirstWrittenSessionRowMakesThem) {
+    auto module = demo_->connect("PG_READS", demo_->serverLogin());
+    const std::string temporaryTables =
+        "select count(*) n from pg_catalog.pg_class where relnamespace = pg_my_temp_schema()";
+    const std::string handoffRows = "select count(*) n from dorvel.dorvel_session where name like '*BDE*%'";
+    EXPECT_GT(r203RowCount("PG_READS"), 0u);
+    EXPECT_EQ(countOf("PG_READS", handoffRows), 0);
+    EXPECT_EQ(countOf("PG_READS", "select count(*) n from dorvel_fis.inconsistencia_contabilizacao"), 0);
+    for (const char* statement :
+         {"delete dorvel.dorvel_session where name like '*BDE*%'",
+          "update dorvel.dorvel_session set c_value = 'x'",
+          "BEGIN  DORVEL_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;",
+          "BEGIN  DORVEL_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  DELETE "
+          "DORVEL_FIS.INCONSISTENCIA_CONTABILIZACAO;END;"})
+        EXPECT_EQ(errorOf("PG_READS", statement), "") << statement;
+    EXPECT_EQ(countOf("PG_READS", "select count(*) n from pg_catalog.pg_namespace where oid = pg_my_temp_schema()"),
+              0)
+        << "the report's session made a schema of temporary tables";
+    EXPECT_EQ(countOf("PG_READS", temporaryTables), 0);
+
+    Query insert("PG_READS");
+    insert.setText("insert into dorvel.dorvel_session (name, c_value, n_value) values (:name, :value, 1)");
+    for (const char* name : {"*BDE*LANGUAGE", "*BDE*SERVER NAME"}) {
+        insert.bind("name", name);
+        insert.bind("value", "2");
+        insert.execute();
+    }
+    EXPECT_EQ(countOf("PG_READS", handoffRows), 2);
+    EXPECT_EQ(countOf("PG_READS", temporaryTables), 3);
+    EXPECT_EQ(errorOf("PG_READS", "delete dorvel.dorvel_session where name = '*BDE*LANGUAGE'"), "");
+    EXPECT_EQ(countOf("PG_READS", handoffRows), 1);
+    // The database's own tables of those names never hold a row, even
+    // written to directly.
+    const RawConnection admin(demo_->server().adminUri());
+    EXPECT_EQ(firstValue(admin, "select count(*) from ora_compat.dorvel_session"), "0");
+    const RawConnection person = loginAs(demo_->server(), "demo", demo_->password());
+    EXPECT_EQ(stateOf(person, "insert into ora_compat.dorvel_session values ('*BDE*X', 'y', 1)"), "");
+    EXPECT_EQ(firstValue(person, "select count(*) from dorvel_session"), "1");
+    EXPECT_EQ(firstValue(admin, "select count(*) from ora_compat.dorvel_session"), "0");
 }
 
 // A transaction-mode pooler would hand the next client whatever server

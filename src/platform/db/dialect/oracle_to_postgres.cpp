@@ -72,7 +72,14 @@ void rewriteServerNames(Nodes& nodes, const NameContext& context)
             i = name.last;
             continue;
         }
-        if (name.parts == 2 && context.sessionTables.count(name.lowered)) n.text = "pg_temp";
+        // A session-private table by its bare name: the session's temporary
+        // table once it is written, else the stored one of that name, which
+        // holds no rows (the server looks in pg_temp first).
+        if (name.parts == 2 && context.sessionTables.count(name.lowered)) {
+            out.push_back(std::move(nodes[name.last]));
+            i = name.last;
+            continue;
+        }
         for (std::size_t part = i; part <= name.last; ++part) out.push_back(std::move(nodes[part]));
         i = name.last;
     }

@@ -28,7 +28,9 @@ namespace platform::db::dialect {
 //   (Translation::roleRequest): the session connects as the role's login
 //   with the password (postgres/pg_session.h), which the server's own
 //   authentication checks without the password travelling;
-// - session-private tables (Config::sessionTables) move to pg_temp;
+// - session-private tables (Config::sessionTables) lose their schema: the
+//   server finds the session's temporary table of that name first, else the
+//   database's stored, always empty one;
 // - the empty literal '' is NULL, as on the server;
 // - SYSDATE -> LOCALTIMESTAMP(0); the bare USER -> the person's login name
 //   (on a role's connection the one it carries) in upper case; NVL( -> coalesce(;
