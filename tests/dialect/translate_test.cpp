@@ -413,3 +413,24 @@ TEST(DialectTranslate, ServerSetRoleCarriesNoPasswordInItsStatements)
     EXPECT_EQ(t.statements[0].sql, "SET ROLE \"dorvel_user\"");
     EXPECT_FALSE(server.translate("select 1 from dual").roleRequest.has_value());
 }
+
+// On the server a session table is named bare, so the session's own
+// temporary table is found once it has one, and the database's empty one
+// before; other tables keep their schema.
+TEST(DialectTranslate, ServerSessionTablesAreNamedWithoutTheirSchema)
+{
+    const platform::db::dialect::OracleToPostgres server({{"dorvel.dorvel_session"}});
+    const std::pair<std::string, std::string> cases[] = {
+        {"select s.name from DORVEL.DORVEL_SESSION s where s.name like '*BDE*%'",
+         "select s.name from DORVEL_SESSION s where s.name like '*BDE*%'"},
+        {"delete dorvel.dorvel_session where name like '*BDE*%'",
+         "delete FROM dorvel_session where name like '*BDE*%'"},
+        {"insert into dorvel.dorvel_session (name) select razao_social from dorvel_fis.empresa",
+         "insert into dorvel_session (name) select razao_social from dorvel_fis.empresa"},
+    };
+    for (const auto& [oracle, expected] : cases) {
+        const auto t = server.translate(oracle);
+        ASSERT_EQ(t.statements.size(), 1u) << oracle;
+        EXPECT_EQ(t.statements[0].sql, expected) << oracle;
+    }
+}
