@@ -3,6 +3,10 @@
 // behaved as the host expects, 1 with the reason on standard error when it
 // did not; a crash shows as a signal. What the module prints is left on
 // standard error for the test to read.
+#include "demo_database.h"
+#include "module_dialogs.h"
+#include "run_program.h"
+#include "temp_dir.h"
 #include "test_database.h"
 
 #include "host/relatorios_exports.h"
@@ -14,11 +18,15 @@
 #include "platform/db/session_factory.h"
 #include "platform/i18n/format_settings.h"
 
+#include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFont>
 #include <QLineEdit>
 #include <QLocale>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -94,29 +102,52 @@ struct Module {
     }
 };
 
+// The handoff rows a host writes on its connection before DBSync: the
+// module's language.
+void handOver(const std::string& alias, const std::string& language = "1") {
+    platform::db::Query q(alias);
+    q.setText("insert into dorvel.dorvel_session (name, c_value, n_value) values ('*BDE*LANGUAGE', :v, 1)");
+    q.bind("v", language);
+    q.execute();
+}
+long long handoffRows(const std::string& alias) {
+    platform::db::Query q(alias);
+    q.setText("select count(*) n from dorvel.dorvel_session where name like '*BDE*%'");
+    q.open();
+    return q.field("n").toInt();
+}
+void syncModule(Module& module, const platform::db::Connection& host, const std::string& alias) {
+    handOver(alias);
+    module.DBSync(0, host.handle(), 0);
+    check(handoffRows(alias) == 0, "DBSync did not take the handoff rows");
+}
+
 // The host's database with its own connection, as the ERP keeps one.
 struct HostDatabase {
     TestDatabase db;
     HostConnection host;
     explicit HostDatabase(const std::string& alias = "HOST_TEST") : host(db, alias) {}
 
-    void handOver(const std::string& language = "1") {
-        platform::db::Query q(host.alias());
-        q.setText("insert into dorvel.dorvel_session (name, c_value, n_value) values ('*BDE*LANGUAGE', :v, 1)");
-        q.bind("v", language);
+    void sync(Module& module) { syncModule(module, host.connection(), host.alias()); }
+};
+
+// The demo database, with two of company 1's manifests open for the
+// manifest search, and the host's connection to it working in company 1.
+struct HostDemoDatabase {
+    static constexpr const char* kAlias = "HOST_DEMO";
+    testsupport::DemoDatabase demo{4000, 11};
+    std::unique_ptr<platform::db::Connection> host;
+    HostDemoDatabase() {
+        demo.sql("UPDATE dorvel_ven.romaneio SET situacao = 'A' WHERE sequencial_romaneio IN ("
+                 " SELECT sequencial_romaneio FROM dorvel_ven.romaneio WHERE codigo_empresa = 1"
+                 " AND data_saida IS NOT NULL ORDER BY sequencial_romaneio DESC LIMIT 2)");
+        host = demo.connect(kAlias);
+        // The company the person works in, as the ERP sets it on its session.
+        platform::db::Query q(kAlias);
+        q.setText("BEGIN DORVEL.PKG_DORVEL.SET_EMPRESA(1); END;");
         q.execute();
     }
-    long long handoffRows() {
-        platform::db::Query q(host.alias());
-        q.setText("select count(*) n from dorvel.dorvel_session where name like '*BDE*%'");
-        q.open();
-        return q.field("n").toInt();
-    }
-    void sync(Module& module) {
-        handOver();
-        module.DBSync(0, host.handle(), 0);
-        check(handoffRows() == 0, "DBSync did not take the handoff rows");
-    }
+    void sync(Module& module) { syncModule(module, *host, kAlias); }
 };
 
 // A host connection whose session fails on its Nth statement from the
@@ -156,20 +187,13 @@ struct FailingHostConnection {
 
     FailingHostConnection() {
         connection.attach(handle);
-        platform::db::Query q("HOST_FAILING");
-        q.setText("insert into dorvel.dorvel_session (name, c_value, n_value) values ('*BDE*LANGUAGE', '2', 1)");
-        q.execute();
+        handOver("HOST_FAILING", "2");
     }
     ~FailingHostConnection() {
         connection.close();
         platform::db::HandleRegistry::instance().remove(handle);
     }
-    long long handoffRows() {
-        platform::db::Query q("HOST_FAILING");
-        q.setText("select count(*) n from dorvel.dorvel_session where name like '*BDE*%'");
-        q.open();
-        return q.field("n").toInt();
-    }
+    long long handoffRows() { return ::handoffRows("HOST_FAILING"); }
 };
 
 // Runs a call that must fail with the connection's error; says it on
@@ -265,6 +289,89 @@ QWidget* field(QWidget* window, const char* name) {
     auto* found = window->findChild<QWidget*>(QLatin1String(name));
     check(found, std::string("the module's window has no field ") + name);
     return found;
+}
+
+QAbstractButton* button(QWidget* window, const char* name) {
+    auto* found = window->findChild<QAbstractButton*>(QLatin1String(name));
+    check(found, std::string("the module's window has no button ") + name);
+    return found;
+}
+
+bool isModuleDate(const QString& text) {
+    return QRegularExpression(QStringLiteral("^\\d\\d/\\d\\d/\\d{4}$")).match(text).hasMatch();
+}
+
+// The text of a grid's column, named by its title, on its first row.
+QString firstRowOf(const QAbstractItemView& grid, const QString& title) {
+    const QAbstractItemModel& model = *grid.model();
+    for (int column = 0; column < model.columnCount(); ++column)
+        if (model.headerData(column, Qt::Horizontal).toString() == title)
+            return model.index(0, column).data().toString();
+    return {};
+}
+
+// Types a date into one of the module's date fields as a person does: the
+// field entered, its date selected and replaced; an empty text empties it.
+void typeDate(QWidget* window, const char* name, const QString& digits) {
+    window->activateWindow();  // back from a modal window, as the person is
+    QApplication::setActiveWindow(window);
+    QApplication::processEvents();
+    QWidget* edit = field(window, name);
+    edit->setFocus();
+    check(QApplication::focusWidget() == edit, std::string("the module's field ") + name + " takes no focus");
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+    if (digits.isEmpty()) QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, digits);
+    field(window, "DBLookupComboBox1")->setFocus();  // leaving the field
+}
+
+// What the R203 window shows and prints in the module's formats: the
+// manifest search's grid (its dates), and the report printed to a PDF file
+// (its period, dates and weights), whatever formats the host set for itself.
+void expectModuleFormatsInGridAndReport(QWidget* window) {
+    testsupport::ModuleDialogs dialogs;
+    // Emptied dates search every open manifest, whatever the day.
+    typeDate(window, "edtDataInicial", {});
+    typeDate(window, "edtDataFinal", {});
+    int manifests = 0;
+    QString manifestDate;
+    dialogs.then([&](QDialog& search) {
+        if (auto* grid = search.findChild<QAbstractItemView*>(QStringLiteral("DBGrid1"))) {
+            manifests = grid->model()->rowCount();
+            manifestDate = firstRowOf(*grid, QStringLiteral("Data"));
+        }
+    });  // and left as it is, which cancels it
+    button(window, "b_romaneio")->click();
+    check(dialogs.windows() == QStringList{"F_PesquisaGlobal5"},
+          "the manifest search did not open: " + dialogs.windows().join(',').toStdString());
+    check(manifests == 2, "the manifest search shows " + std::to_string(manifests) + " manifests, not the 2 open");
+    check(isModuleDate(manifestDate),
+          "the manifest search's grid shows the date \"" + manifestDate.toStdString() + "\", not dd/mm/yyyy");
+
+    // A month's report, printed to a file.
+    typeDate(window, "edtDataInicial", QStringLiteral("01032026"));
+    typeDate(window, "edtDataFinal", QStringLiteral("31032026"));
+    const testsupport::TempDir folder;
+    const QString pdf = QString::fromStdString((folder.path() / "r203.pdf").string());
+    dialogs.then([&](QDialog& dialog) {
+        auto* printDialog = qobject_cast<QPrintDialog*>(&dialog);
+        if (!printDialog) return;  // cancelled, and said below
+        printDialog->printer()->setOutputFormat(QPrinter::PdfFormat);
+        printDialog->printer()->setOutputFileName(pdf);
+        printDialog->done(QDialog::Accepted);
+    });
+    button(window, "B_Imprime")->click();
+    check(dialogs.messages().isEmpty(), "the module said: " + dialogs.messages().join(" | ").toStdString());
+    const QString text = testsupport::pdfText(pdf);
+    check(text.contains(QStringLiteral("01/03/2026 a 31/03/2026")),
+          "the printed report does not name its period in dd/mm/yyyy:\n" + text.toStdString());
+    // A lot's production date, then its weight with three decimals:
+    // "25/02/2026  1.489,194" in the module's formats; "2026-02-25",
+    // "1,489.194" or "1489.194" in the host's.
+    const auto has = [&text](const char* pattern) { return text.contains(QRegularExpression(QLatin1String(pattern))); };
+    check(has("\\b\\d\\d/\\d\\d/\\d{4} +\\d{1,3}(\\.\\d{3})*,\\d{3}\\b") && !has("\\d{4}-\\d\\d-\\d\\d") &&
+              !has("\\d\\.\\d{3}(?![\\d.,])"),
+          "the printed report's lots do not read dd/mm/yyyy and ',' decimals:\n" + text.toStdString());
 }
 
 // Every call order this host knows. Returning from a scenario is returning
@@ -458,8 +565,8 @@ const std::map<std::string, std::function<void()>> scenarios = {
     {"host-formats-apart-from-the-module-windows",
      [] {
          // The host's own formats: ISO dates, '.' decimals, ',' thousands; the
-         // module's date edit keeps the module's.
-         HostDatabase hostDb;
+         // module's date edit, search grid and printed report keep the module's.
+         HostDemoDatabase hostDb;
          QApplication app(argcForQt, argvForQt);
          platform::i18n::setFormatSettings({QLatin1Char('.'), QLatin1Char(','), QStringLiteral("yyyy-mm-dd")});
          Module module;
@@ -467,8 +574,9 @@ const std::map<std::string, std::function<void()>> scenarios = {
          module.ShowR203(0, 0);
          QWidget* window = moduleWindow("F_RRelatorioCarregamentoRastreabilidade");
          const QString from = field(window, "edtDataInicial")->property("text").toString();
-         check(QRegularExpression(QStringLiteral("^\\d\\d/\\d\\d/\\d{4}$")).match(from).hasMatch(),
+         check(isModuleDate(from),
                "the module's date edit reads \"" + from.toStdString() + "\", not dd/mm/yyyy");
+         expectModuleFormatsInGridAndReport(window);
          // The host's text keeps its own formats while the module is loaded and after.
          const auto hostFormatsKept = [](const std::string& when) {
              const QString date = platform::i18n::formatDate(QDate(2024, 3, 5));
