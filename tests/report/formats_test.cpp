@@ -3,8 +3,11 @@
 #include <QDateTime>
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "qt_printers.h"
 
+#include "platform/core/decimal_rounding.h"
 #include "platform/i18n/format_settings.h"
 #include "platform/report/date_time_format.h"
 #include "platform/report/number_format.h"
@@ -81,6 +84,17 @@ TEST(NumberPatterns, HalfWayDecimalsRoundAwayFromZeroInReportsAndWindowsAlike) {
     // An extended value typed into an edit keeps its own digits.
     EXPECT_EQ(platform::i18n::formatFixed(1.0015L, 3), "1,002");
     EXPECT_EQ(platform::i18n::formatFixed(123456789012345678.9L, 2), "123456789012345678,90");
+}
+
+// What a pattern meets on its way to the digits, such as the mantissa of a
+// value too small for the power of ten of its exponent, is not a decimal.
+TEST(NumberPatterns, ValuesThatStandForNoDecimalAreNamed) {
+    EXPECT_EQ(platform::roundedDecimalDigits(std::numeric_limits<double>::infinity(), 3), "inf");
+    EXPECT_EQ(platform::roundedDecimalDigits(-std::numeric_limits<double>::infinity(), 0), "inf");
+    EXPECT_EQ(platform::roundedDecimalDigits(std::numeric_limits<double>::quiet_NaN(), 2), "nan");
+    EXPECT_EQ(platform::roundedDecimalDigits(2.25, 1, 0), "2.0");  // one significant digit at least
+    const QString tiny = NumberFormat(QStringLiteral("0.00E+00")).format(4.9e-324, FormatSymbols::brazilian());
+    EXPECT_FALSE(tiny.isEmpty());
 }
 
 TEST(NumberPatterns, IntegersKeepEveryDigit) {

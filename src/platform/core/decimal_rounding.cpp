@@ -7,7 +7,11 @@
 namespace platform {
 
 std::string roundedDecimalDigits(long double value, int decimals, int significantDigits) {
+    // No decimal stands for these: named as printf names them.
+    if (std::isnan(value)) return "nan";
+    if (std::isinf(value)) return "inf";
     if (decimals < 0) decimals = 0;
+    if (significantDigits < 1) significantDigits = 1;
     value = std::fabs(value);
     std::string whole = "0", fraction;
     if (value != 0) {

@@ -13,6 +13,7 @@ inline constexpr int kDoubleDigits = 15;
 // read as zeros), rounded half away from zero. Every place that shows a
 // number with a fixed count of decimals rounds through this one function:
 // 1.0015 gives "1.002", 8.0125 gives "8.013", 2.25 at one decimal "2.3".
+// An infinity gives "inf" and a NaN "nan".
 std::string roundedDecimalDigits(long double value, int decimals, int significantDigits = kDoubleDigits);
 
 }  // namespace platform
