@@ -4,24 +4,24 @@
 
 #include "../../tests/report/loading_report_fixture.h"
 
-SyntheticPipeline::SyntheticPipeline(int rows) : m_rows(rows) {}
+SyntheticPipeline::SyntheticPipeline(int rows) : rows_(rows) {}
 
 int SyntheticPipeline::columnCount() const { return int(report_test::loadingColumns().size()); }
 
 QString SyntheticPipeline::columnName(int column) const { return report_test::loadingColumns().value(column); }
 
 bool SyntheticPipeline::first() {
-    m_current = 0;
-    return m_rows > 0;
+    current_ = 0;
+    return rows_ > 0;
 }
 
 bool SyntheticPipeline::next() {
-    if (m_current < m_rows) ++m_current;
-    return m_current < m_rows;
+    if (current_ < rows_) ++current_;
+    return current_ < rows_;
 }
 
 QVariant SyntheticPipeline::value(int column) const {
-    const int i = m_current;
+    const int i = current_;
     const qint64 manifest = 50000 + i / 400;
     const qint64 product = 1000 + (i / 36) % 250;
     const QDate production = QDate(2024, 1, 1).addDays(i / 12 % 300);

@@ -15,6 +15,6 @@ public:
     QVariant value(int column) const override;
 
 private:
-    int m_rows;
-    int m_current = 0;
+    int rows_;
+    int current_ = 0;
 };

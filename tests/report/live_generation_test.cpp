@@ -66,12 +66,12 @@ TEST(LiveGeneration, AnErrorFromTheDataEndsWithItsMessage) {
     public:
         using MemoryPipeline::MemoryPipeline;
         bool next() override {
-            if (++m_reads > 500) throw std::runtime_error("conexão perdida");
+            if (++reads_ > 500) throw std::runtime_error("conexão perdida");
             return MemoryPipeline::next();
         }
 
     private:
-        int m_reads = 0;
+        int reads_ = 0;
     };
     auto report = buildLoadingReport();
     BrokenPipeline data(loadingColumns());

@@ -23,13 +23,13 @@ public:
             static int argc = 1;
             static char name[] = "report_test";
             static char* argv[] = {name, nullptr};
-            m_app = std::make_unique<QGuiApplication>(argc, argv);
+            app_ = std::make_unique<QGuiApplication>(argc, argv);
         }
     }
-    void TearDown() override { m_app.reset(); }
+    void TearDown() override { app_.reset(); }
 
 private:
-    std::unique_ptr<QGuiApplication> m_app;
+    std::unique_ptr<QGuiApplication> app_;
 };
 
 const bool kRegistered = [] {

@@ -85,22 +85,22 @@ int createSide(const QString& path, QString& sidePath) {
 
 }  // namespace
 
-OutputFile::OutputFile(QString targetPath) : m_target(std::move(targetPath)) {
-    const Destination destination = resolve(m_target);
-    m_writePath = QFile::decodeName(destination.path.c_str());
+OutputFile::OutputFile(QString targetPath) : target_(std::move(targetPath)) {
+    const Destination destination = resolve(target_);
+    writePath_ = QFile::decodeName(destination.path.c_str());
     if (destination.inPlace) {
         // A FIFO waits here for its reader, as a shell's redirection does.
         // O_TRUNC empties a plain file reached through a descriptor and
         // means nothing to a pipe or a device.
         do
-            m_fd = ::open(destination.path.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
-        while (m_fd < 0 && errno == EINTR);
-        if (m_fd < 0) fail("abrir", errno);
+            fd_ = ::open(destination.path.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
+        while (fd_ < 0 && errno == EINTR);
+        if (fd_ < 0) fail("abrir", errno);
         return;
     }
-    m_fd = createSide(m_writePath, m_sidePath);
-    if (m_fd < 0) {
-        m_sidePath.clear();
+    fd_ = createSide(writePath_, sidePath_);
+    if (fd_ < 0) {
+        sidePath_.clear();
         fail("criar", errno);
     }
 }
@@ -108,68 +108,68 @@ OutputFile::OutputFile(QString targetPath) : m_target(std::move(targetPath)) {
 OutputFile::~OutputFile() { discard(); }
 
 void OutputFile::discard() {
-    if (m_fd >= 0) ::close(m_fd);
-    m_fd = -1;
-    if (!m_sidePath.isEmpty()) ::unlink(QFile::encodeName(m_sidePath).constData());
-    m_sidePath.clear();
+    if (fd_ >= 0) ::close(fd_);
+    fd_ = -1;
+    if (!sidePath_.isEmpty()) ::unlink(QFile::encodeName(sidePath_).constData());
+    sidePath_.clear();
 }
 
 void OutputFile::fail(const char* what, int error) {
-    m_failed = true;
+    failed_ = true;
     discard();
-    throw std::runtime_error("Não foi possível " + std::string(what) + " o arquivo \"" + m_target.toStdString() +
+    throw std::runtime_error("Não foi possível " + std::string(what) + " o arquivo \"" + target_.toStdString() +
                              "\": " + std::strerror(error) + ".");
 }
 
 void OutputFile::write(std::string_view bytes) {
-    if (m_failed || m_fd < 0) throw std::logic_error("OutputFile: write after a failure or a commit");
+    if (failed_ || fd_ < 0) throw std::logic_error("OutputFile: write after a failure or a commit");
     while (!bytes.empty()) {
-        if (m_buffered == sizeof m_buffer) flushBuffer();
-        const std::size_t room = sizeof m_buffer - m_buffered;
-        if (m_buffered == 0 && bytes.size() >= sizeof m_buffer) {
+        if (buffered_ == sizeof buffer_) flushBuffer();
+        const std::size_t room = sizeof buffer_ - buffered_;
+        if (buffered_ == 0 && bytes.size() >= sizeof buffer_) {
             // Large pieces go straight out.
-            const ssize_t n = ::write(m_fd, bytes.data(), bytes.size());
+            const ssize_t n = ::write(fd_, bytes.data(), bytes.size());
             if (n < 0) {
                 if (errno == EINTR) continue;
                 fail("gravar", errno);
             }
-            m_written += std::size_t(n);
+            written_ += std::size_t(n);
             bytes.remove_prefix(std::size_t(n));
             continue;
         }
         const std::size_t take = std::min(room, bytes.size());
-        std::memcpy(m_buffer + m_buffered, bytes.data(), take);
-        m_buffered += take;
+        std::memcpy(buffer_ + buffered_, bytes.data(), take);
+        buffered_ += take;
         bytes.remove_prefix(take);
     }
 }
 
 void OutputFile::flushBuffer() {
     std::size_t done = 0;
-    while (done < m_buffered) {
-        const ssize_t n = ::write(m_fd, m_buffer + done, m_buffered - done);
+    while (done < buffered_) {
+        const ssize_t n = ::write(fd_, buffer_ + done, buffered_ - done);
         if (n < 0) {
             if (errno == EINTR) continue;
             fail("gravar", errno);
         }
         done += std::size_t(n);
     }
-    m_written += m_buffered;
-    m_buffered = 0;
+    written_ += buffered_;
+    buffered_ = 0;
 }
 
 void OutputFile::commit() {
-    if (m_failed || m_fd < 0) throw std::logic_error("OutputFile: commit after a failure or a commit");
+    if (failed_ || fd_ < 0) throw std::logic_error("OutputFile: commit after a failure or a commit");
     flushBuffer();
     // A pipe or a terminal has nothing to sync (EINVAL); a plain file must reach the disk.
-    if (::fsync(m_fd) != 0 && errno != EINVAL && errno != EROFS) fail("gravar", errno);
-    const int fd = m_fd;
-    m_fd = -1;
+    if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) fail("gravar", errno);
+    const int fd = fd_;
+    fd_ = -1;
     if (::close(fd) != 0) fail("fechar", errno);
-    if (m_sidePath.isEmpty()) return;
-    if (::rename(QFile::encodeName(m_sidePath).constData(), QFile::encodeName(m_writePath).constData()) != 0)
+    if (sidePath_.isEmpty()) return;
+    if (::rename(QFile::encodeName(sidePath_).constData(), QFile::encodeName(writePath_).constData()) != 0)
         fail("substituir", errno);
-    m_sidePath.clear();
+    sidePath_.clear();
 }
 
 }  // namespace platform

@@ -28,9 +28,9 @@ public:
 
     void write(std::string_view bytes);
     // Bytes written so far (the position of the next write).
-    std::size_t size() const { return m_written + m_buffered; }
+    std::size_t size() const { return written_ + buffered_; }
     // Whether the bytes go straight into the target (not through a side file).
-    bool writesInPlace() const { return m_sidePath.isEmpty(); }
+    bool writesInPlace() const { return sidePath_.isEmpty(); }
     // Flushes, syncs and closes the file; a side file then takes the target's place.
     void commit();
 
@@ -39,14 +39,14 @@ private:
     [[noreturn]] void fail(const char* what, int error);
     void discard();
 
-    QString m_target;
-    QString m_writePath;  // the target, or the file its links lead to
-    QString m_sidePath;   // empty when written in place
-    int m_fd = -1;
-    bool m_failed = false;
-    std::size_t m_written = 0;
-    std::size_t m_buffered = 0;
-    char m_buffer[1 << 16];
+    QString target_;
+    QString writePath_;  // the target, or the file its links lead to
+    QString sidePath_;   // empty when written in place
+    int fd_ = -1;
+    bool failed_ = false;
+    std::size_t written_ = 0;
+    std::size_t buffered_ = 0;
+    char buffer_[1 << 16];
 };
 
 }  // namespace platform

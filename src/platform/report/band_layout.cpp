@@ -68,7 +68,7 @@ Micrometres BandLayouter::measure(const PlannedBand& band, const Row& row) {
 
 QString BandLayouter::memoText(const PlannedElement& element, const Row& row) const {
     if (element.column < 0) return element.text;
-    return element.format.apply(row[std::size_t(element.column)], m_symbols);
+    return element.format.apply(row[std::size_t(element.column)], symbols_);
 }
 
 QString BandLayouter::elementText(const PlannedElement& element, const Row& row, RunState& state,
@@ -88,29 +88,29 @@ QString BandLayouter::elementText(const PlannedElement& element, const Row& row,
             repeat.printed = true;
             repeat.last = value;
         }
-        return element.format.apply(value, m_symbols);
+        return element.format.apply(value, symbols_);
     }
     case Element::Kind::Sum:
-        return element.format.apply(state.sums[std::size_t(element.slot)].value(), m_symbols);
+        return element.format.apply(state.sums[std::size_t(element.slot)].value(), symbols_);
     case Element::Kind::SystemVariable:
         switch (element.variable) {
         case SystemVariable::Variable::PrintDateTime:
             return formatDateTime(state.printDateTime,
                                   element.format.isEmpty() ? QStringLiteral("dd/mm/yyyy hh:nn")
                                                            : element.format.pattern(),
-                                  m_symbols);
+                                  symbols_);
         case SystemVariable::Variable::PrintDate:
             return formatDateTime(state.printDateTime,
-                                  element.format.isEmpty() ? m_symbols.shortDateFormat
+                                  element.format.isEmpty() ? symbols_.shortDateFormat
                                                            : element.format.pattern(),
-                                  m_symbols);
+                                  symbols_);
         case SystemVariable::Variable::PrintTime:
             return formatDateTime(state.printDateTime,
-                                  element.format.isEmpty() ? m_symbols.longTimeFormat
+                                  element.format.isEmpty() ? symbols_.longTimeFormat
                                                            : element.format.pattern(),
-                                  m_symbols);
+                                  symbols_);
         case SystemVariable::Variable::PageNumber:
-            return element.format.apply(QVariant(qint64(state.pageNumber)), m_symbols);
+            return element.format.apply(QVariant(qint64(state.pageNumber)), symbols_);
         case SystemVariable::Variable::PageCount:
             return {};  // written at paint time
         }
@@ -123,7 +123,7 @@ QString BandLayouter::elementText(const PlannedElement& element, const Row& row,
 void BandLayouter::layout(const PlannedBand& band, const Row& row, RunState& state, BandContent& out,
                           std::optional<Micrometres> height) {
     out.clear();
-    m_wideFigures.clear();
+    wideFigures_.clear();
     out.height = height ? *height : measure(band, row);
     for (const PlannedElement& element : band.elements) {
         switch (element.kind) {
@@ -150,7 +150,7 @@ void BandLayouter::layout(const PlannedBand& band, const Row& row, RunState& sta
         }
         }
     }
-    if (!m_wideFigures.empty()) addWideFigures(m_wideFigures, band, m_plan, out);
+    if (!wideFigures_.empty()) addWideFigures(wideFigures_, band, plan_, out);
 }
 
 void BandLayouter::addText(const PlannedElement& element, const QString& rawText, BandContent& out) {
@@ -170,7 +170,7 @@ void BandLayouter::addText(const PlannedElement& element, const QString& rawText
     TextSpan span{0, text.size()};
     if (fixedBox && textWidth > boxWidth) {
         if (isFigureText(text)) {  // placed once the band's other elements are known
-            m_wideFigures.push_back({&element, text, textWidth});
+            wideFigures_.push_back({&element, text, textWidth});
             return;
         }
         const double startUnits = (x - element.left) * unitsPerMicrometre;

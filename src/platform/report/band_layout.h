@@ -35,7 +35,7 @@ struct BandContent {
 
 class BandLayouter {
 public:
-    BandLayouter(const ReportPlan& plan, const FormatSymbols& symbols) : m_plan(plan), m_symbols(symbols) {}
+    BandLayouter(const ReportPlan& plan, const FormatSymbols& symbols) : plan_(plan), symbols_(symbols) {}
 
     // The band's height for this row: its design height, or more when it grows
     // with stretched memos.
@@ -53,9 +53,9 @@ private:
     void addShape(const PlannedElement& element, BandContent& out);
     void addVariable(const PlannedElement& element, BandContent& out);
 
-    const ReportPlan& m_plan;
-    const FormatSymbols& m_symbols;
-    std::vector<WideFigure> m_wideFigures;  // of the band being laid out
+    const ReportPlan& plan_;
+    const FormatSymbols& symbols_;
+    std::vector<WideFigure> wideFigures_;  // of the band being laid out
 };
 
 }  // namespace platform::report

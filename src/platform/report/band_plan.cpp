@@ -11,7 +11,7 @@ namespace {
 class Planner {
 public:
     Planner(const Report& report, const DataPipeline& data, Document& document, ReportPlan& plan)
-        : m_report(report), m_data(data), m_document(document), m_plan(plan) {}
+        : report_(report), data_(data), document_(document), plan_(plan) {}
 
     PlannedBand band(const Band& source) {
         PlannedBand band;
@@ -29,7 +29,7 @@ public:
 private:
     int groupIndex(const QString& name, const QString& what) const {
         if (name.isEmpty()) return -1;
-        const auto& groups = m_report.groups();
+        const auto& groups = report_.groups();
         for (std::size_t i = 0; i < groups.size(); ++i)
             if (groups[i]->name.compare(name, Qt::CaseInsensitive) == 0) return int(i);
         throw std::invalid_argument("O grupo \"" + name.toStdString() + "\" citado por " +
@@ -41,14 +41,14 @@ private:
         out.face = fonts.faceIndex(source.font);
         FontFace& face = fonts.face(out.face);
         out.pointSize = source.font.pointSize;
-        out.style = m_document.styleIndex(
+        out.style = document_.styleIndex(
             TextStyle{out.face, float(source.font.pointSize), source.font.color.rgba()});
         out.ascent = face.toMicrometres(face.ascentUnits(), out.pointSize);
         out.lineHeight = face.toMicrometres(face.ascentUnits() + face.descentUnits(), out.pointSize);
         out.alignment = source.alignment;
         out.autoSize = source.autoSize;
         out.format = ValueFormat(source.format);
-        out.formatIndex = m_document.formatIndex(source.format);
+        out.formatIndex = document_.formatIndex(source.format);
     }
 
     PlannedElement plan(const Element& source) {
@@ -69,10 +69,10 @@ private:
         case Element::Kind::DataField: {
             const auto& field = static_cast<const DataField&>(source);
             planText(field, out);
-            out.column = m_data.requireColumn(field.column);
+            out.column = data_.requireColumn(field.column);
             if (field.suppressRepeated) {
-                out.slot = int(m_plan.repeats.size());
-                m_plan.repeats.push_back(
+                out.slot = int(plan_.repeats.size());
+                plan_.repeats.push_back(
                     {field.reprintOnNewPage, groupIndex(field.reprintAfterGroup, what)});
             }
             break;
@@ -80,9 +80,9 @@ private:
         case Element::Kind::Sum: {
             const auto& sum = static_cast<const SumField&>(source);
             planText(sum, out);
-            out.column = m_data.requireColumn(sum.column);
-            out.slot = int(m_plan.sums.size());
-            m_plan.sums.push_back({out.column, groupIndex(sum.resetGroup, what)});
+            out.column = data_.requireColumn(sum.column);
+            out.slot = int(plan_.sums.size());
+            plan_.sums.push_back({out.column, groupIndex(sum.resetGroup, what)});
             break;
         }
         case Element::Kind::SystemVariable: {
@@ -95,7 +95,7 @@ private:
             const auto& memo = static_cast<const Memo&>(source);
             planText(memo, out);
             out.text = memo.text;
-            out.column = memo.column.isEmpty() ? -1 : m_data.requireColumn(memo.column);
+            out.column = memo.column.isEmpty() ? -1 : data_.requireColumn(memo.column);
             out.stretch = memo.stretch;
             break;
         }
@@ -115,7 +115,7 @@ private:
         case Element::Kind::Image: {
             const auto& image = static_cast<const ImageElement&>(source);
             if (!image.image.isNull()) {
-                out.image = m_document.imageIndex(image.image);
+                out.image = document_.imageIndex(image.image);
                 out.imageSize = image.image.size();
             }
             out.keepAspectRatio = image.keepAspectRatio;
@@ -126,10 +126,10 @@ private:
         return out;
     }
 
-    const Report& m_report;
-    const DataPipeline& m_data;
-    Document& m_document;
-    ReportPlan& m_plan;
+    const Report& report_;
+    const DataPipeline& data_;
+    Document& document_;
+    ReportPlan& plan_;
 };
 
 }  // namespace

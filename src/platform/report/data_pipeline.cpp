@@ -21,30 +21,30 @@ int DataPipeline::requireColumn(const QString& name) const {
 }
 
 MemoryPipeline::MemoryPipeline(QStringList columns, std::vector<QVariantList> rows)
-    : m_columns(std::move(columns)) {
+    : columns_(std::move(columns)) {
     for (QVariantList& row : rows) addRow(std::move(row));
 }
 
 void MemoryPipeline::addRow(QVariantList row) {
-    if (row.size() != m_columns.size())
+    if (row.size() != columns_.size())
         throw std::invalid_argument("Linha com " + std::to_string(row.size()) + " valores para " +
-                                    std::to_string(m_columns.size()) + " colunas.");
-    m_rows.push_back(std::move(row));
+                                    std::to_string(columns_.size()) + " colunas.");
+    rows_.push_back(std::move(row));
 }
 
 bool MemoryPipeline::first() {
-    m_current = 0;
-    return !m_rows.empty();
+    current_ = 0;
+    return !rows_.empty();
 }
 
 bool MemoryPipeline::next() {
-    if (m_current < m_rows.size()) ++m_current;
-    return m_current < m_rows.size();
+    if (current_ < rows_.size()) ++current_;
+    return current_ < rows_.size();
 }
 
 QVariant MemoryPipeline::value(int column) const {
-    if (m_current >= m_rows.size()) return {};
-    return m_rows[m_current].value(column);
+    if (current_ >= rows_.size()) return {};
+    return rows_[current_].value(column);
 }
 
 }  // namespace platform::report

@@ -35,18 +35,18 @@ public:
     explicit MemoryPipeline(QStringList columns, std::vector<QVariantList> rows = {});
 
     void addRow(QVariantList row);
-    int rowCount() const { return int(m_rows.size()); }
+    int rowCount() const { return int(rows_.size()); }
 
-    int columnCount() const override { return int(m_columns.size()); }
-    QString columnName(int column) const override { return m_columns.value(column); }
+    int columnCount() const override { return int(columns_.size()); }
+    QString columnName(int column) const override { return columns_.value(column); }
     bool first() override;
     bool next() override;
     QVariant value(int column) const override;
 
 private:
-    QStringList m_columns;
-    std::vector<QVariantList> m_rows;
-    std::size_t m_current = 0;
+    QStringList columns_;
+    std::vector<QVariantList> rows_;
+    std::size_t current_ = 0;
 };
 
 }  // namespace platform::report

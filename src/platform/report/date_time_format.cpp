@@ -28,13 +28,13 @@ bool startsWithCaseless(const QString& pattern, qsizetype at, const char* word) 
 
 DateTimePattern::DateTimePattern(const QString& pattern) {
     // A 12-hour marker anywhere in the pattern switches the hours to the 12-hour clock.
-    for (qsizetype i = 0; i < pattern.size() && !m_twelveHour; ++i)
+    for (qsizetype i = 0; i < pattern.size() && !twelveHour_; ++i)
         if (pattern[i] == QLatin1Char('a') || pattern[i] == QLatin1Char('A'))
-            m_twelveHour = startsWithCaseless(pattern, i, "am/pm") || startsWithCaseless(pattern, i, "a/p") ||
+            twelveHour_ = startsWithCaseless(pattern, i, "am/pm") || startsWithCaseless(pattern, i, "a/p") ||
                            startsWithCaseless(pattern, i, "ampm");
     auto literal = [this](QStringView text) {
-        if (m_parts.empty() || m_parts.back().kind != Kind::Literal) m_parts.push_back({Kind::Literal, {}});
-        m_parts.back().literal += text;
+        if (parts_.empty() || parts_.back().kind != Kind::Literal) parts_.push_back({Kind::Literal, {}});
+        parts_.back().literal += text;
     };
     QChar lastLetter;  // 'h' makes a following m/mm mean minutes
     for (qsizetype i = 0; i < pattern.size();) {
@@ -109,7 +109,7 @@ QString DateTimePattern::format(QDate date, QTime time, const FormatSymbols& sym
     if (!date.isValid()) return {};
     if (!time.isValid()) time = QTime(0, 0);
     QString out;
-    for (const Part& part : m_parts) {
+    for (const Part& part : parts_) {
         switch (part.kind) {
         case Kind::Literal: out += part.literal; break;
         case Kind::DateSeparator: out += symbols.dateSeparator; break;
@@ -131,7 +131,7 @@ QString DateTimePattern::format(QDate date, QTime time, const FormatSymbols& sym
         case Kind::Hour:
         case Kind::Hour2: {
             int hour = time.hour();
-            if (m_twelveHour) hour = hour % 12 == 0 ? 12 : hour % 12;
+            if (twelveHour_) hour = hour % 12 == 0 ? 12 : hour % 12;
             appendNumber(out, hour, part.kind == Kind::Hour2 ? 2 : 1);
             break;
         }

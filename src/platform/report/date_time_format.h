@@ -38,10 +38,10 @@ private:
         Kind kind;
         QString literal;
     };
-    void add(Kind kind) { m_parts.push_back({kind, {}}); }
+    void add(Kind kind) { parts_.push_back({kind, {}}); }
 
-    std::vector<Part> m_parts;
-    bool m_twelveHour = false;
+    std::vector<Part> parts_;
+    bool twelveHour_ = false;
 };
 // The same from the date and the time of day themselves, without a time zone
 // (nothing asks the system's local-time rules); empty for an invalid date.

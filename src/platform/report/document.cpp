@@ -12,20 +12,20 @@ void Page::compact() {
 }
 
 Document::Document(const PageSetup& setup, QString documentName, FormatSymbols symbols)
-    : m_documentName(std::move(documentName)),
-      m_pageWidthMm(setup.pageWidthMm()),
-      m_pageHeightMm(setup.pageHeightMm()),
-      m_paperWidthMm(setup.paperWidthMm),
-      m_paperHeightMm(setup.paperHeightMm),
-      m_orientation(setup.orientation),
-      m_symbols(std::move(symbols)),
-      m_formats(1) {}
+    : documentName_(std::move(documentName)),
+      pageWidthMm_(setup.pageWidthMm()),
+      pageHeightMm_(setup.pageHeightMm()),
+      paperWidthMm_(setup.paperWidthMm),
+      paperHeightMm_(setup.paperHeightMm),
+      orientation_(setup.orientation),
+      symbols_(std::move(symbols)),
+      formats_(1) {}
 
 const Page& Document::page(int index) const {
     if (index < 0 || index >= pageCount())
         throw std::out_of_range("Página " + std::to_string(index + 1) + " não existe (o relatório tem " +
                                 std::to_string(pageCount()) + ").");
-    const auto& held = m_pages[std::size_t(index)];
+    const auto& held = pages_[std::size_t(index)];
     if (!held)
         throw std::logic_error("A página " + std::to_string(index + 1) +
                                " já foi gravada e não está mais na memória.");
@@ -47,44 +47,44 @@ QString Document::pageText(int index) const {
 }
 
 int Document::styleIndex(const TextStyle& style) {
-    for (std::size_t i = 0; i < m_styles.size(); ++i)
-        if (m_styles[i] == style) return int(i);
-    m_styles.push_back(style);
-    return int(m_styles.size()) - 1;
+    for (std::size_t i = 0; i < styles_.size(); ++i)
+        if (styles_[i] == style) return int(i);
+    styles_.push_back(style);
+    return int(styles_.size()) - 1;
 }
 
 int Document::imageIndex(const QImage& image) {
-    for (std::size_t i = 0; i < m_images.size(); ++i)
-        if (m_images[i].cacheKey() == image.cacheKey()) return int(i);
-    m_images.push_back(image);
-    return int(m_images.size()) - 1;
+    for (std::size_t i = 0; i < images_.size(); ++i)
+        if (images_[i].cacheKey() == image.cacheKey()) return int(i);
+    images_.push_back(image);
+    return int(images_.size()) - 1;
 }
 
 int Document::formatIndex(const QString& pattern) {
     if (pattern.isEmpty()) return 0;
-    for (std::size_t i = 1; i < m_formats.size(); ++i)
-        if (m_formats[i].pattern() == pattern) return int(i);
-    m_formats.emplace_back(pattern);
-    return int(m_formats.size()) - 1;
+    for (std::size_t i = 1; i < formats_.size(); ++i)
+        if (formats_[i].pattern() == pattern) return int(i);
+    formats_.emplace_back(pattern);
+    return int(formats_.size()) - 1;
 }
 
 void Document::appendPage(std::unique_ptr<Page> page) {
     page->compact();
-    m_pages.push_back(std::move(page));
+    pages_.push_back(std::move(page));
 }
 
 void Document::releasePage(int index) {
     page(index);  // checks the index
-    m_pages[std::size_t(index)].reset();
+    pages_[std::size_t(index)].reset();
 }
 
 QString Document::variableText(const PageVariable& variable) const {
-    if (!m_complete) return {};
+    if (!complete_) return {};
     return variableText(variable, pageCount());
 }
 
 QString Document::variableText(const PageVariable& variable, int totalPages) const {
-    return m_formats.at(variable.format).apply(QVariant(qint64(totalPages)), m_symbols);
+    return formats_.at(variable.format).apply(QVariant(qint64(totalPages)), symbols_);
 }
 
 }  // namespace platform::report

@@ -24,25 +24,25 @@ public:
     Document(const Document&) = delete;
     Document& operator=(const Document&) = delete;
 
-    int pageCount() const { return int(m_pages.size()); }
-    bool isComplete() const { return m_complete; }
+    int pageCount() const { return int(pages_.size()); }
+    bool isComplete() const { return complete_; }
     // The number of pages of the whole report; -1 while it is being generated.
-    int totalPages() const { return m_complete ? pageCount() : -1; }
+    int totalPages() const { return complete_ ? pageCount() : -1; }
 
-    const QString& documentName() const { return m_documentName; }
+    const QString& documentName() const { return documentName_; }
     // The report's information and the date and time it was generated for
     // (its emission), as its files carry them.
-    const DocumentInfo& info() const { return m_info; }
-    const QDateTime& created() const { return m_created; }
+    const DocumentInfo& info() const { return info_; }
+    const QDateTime& created() const { return created_; }
     void setInfo(DocumentInfo info, QDateTime created) {
-        m_info = std::move(info);
-        m_created = std::move(created);
+        info_ = std::move(info);
+        created_ = std::move(created);
     }
-    double pageWidthMm() const { return m_pageWidthMm; }
-    double pageHeightMm() const { return m_pageHeightMm; }
-    Orientation orientation() const { return m_orientation; }
-    double paperWidthMm() const { return m_paperWidthMm; }
-    double paperHeightMm() const { return m_paperHeightMm; }
+    double pageWidthMm() const { return pageWidthMm_; }
+    double pageHeightMm() const { return pageHeightMm_; }
+    Orientation orientation() const { return orientation_; }
+    double paperWidthMm() const { return paperWidthMm_; }
+    double paperHeightMm() const { return paperHeightMm_; }
 
     const Page& page(int index) const;
     // The texts of a page in drawing order, one per line, page variables resolved.
@@ -63,32 +63,32 @@ public:
     // Frees the display list of a page whose output already has it (a file
     // written page by page): the page still counts, but can no longer be read.
     void releasePage(int index);
-    void markComplete() { m_complete = true; }
+    void markComplete() { complete_ = true; }
 
-    const TextStyle& style(int index) const { return m_styles.at(std::size_t(index)); }
-    int styleCount() const { return int(m_styles.size()); }
-    const QImage& image(int index) const { return m_images.at(std::size_t(index)); }
+    const TextStyle& style(int index) const { return styles_.at(std::size_t(index)); }
+    int styleCount() const { return int(styles_.size()); }
+    const QImage& image(int index) const { return images_.at(std::size_t(index)); }
     // The text a page variable shows on its page.
     QString variableText(const PageVariable& variable) const;
     // The same for a report of `totalPages` pages, before it is complete.
     QString variableText(const PageVariable& variable, int totalPages) const;
-    const FormatSymbols& symbols() const { return m_symbols; }
+    const FormatSymbols& symbols() const { return symbols_; }
 
 private:
-    QString m_documentName;
-    DocumentInfo m_info;
-    QDateTime m_created;
-    double m_pageWidthMm;
-    double m_pageHeightMm;
-    double m_paperWidthMm;
-    double m_paperHeightMm;
-    Orientation m_orientation;
-    FormatSymbols m_symbols;
-    std::vector<std::unique_ptr<Page>> m_pages;
-    std::vector<TextStyle> m_styles;
-    std::vector<QImage> m_images;
-    std::vector<ValueFormat> m_formats;
-    bool m_complete = false;
+    QString documentName_;
+    DocumentInfo info_;
+    QDateTime created_;
+    double pageWidthMm_;
+    double pageHeightMm_;
+    double paperWidthMm_;
+    double paperHeightMm_;
+    Orientation orientation_;
+    FormatSymbols symbols_;
+    std::vector<std::unique_ptr<Page>> pages_;
+    std::vector<TextStyle> styles_;
+    std::vector<QImage> images_;
+    std::vector<ValueFormat> formats_;
+    bool complete_ = false;
 };
 
 }  // namespace platform::report

@@ -39,17 +39,17 @@ public:
     Element(const Element&) = delete;
     Element& operator=(const Element&) = delete;
 
-    Kind kind() const { return m_kind; }
+    Kind kind() const { return kind_; }
 
     QString name;
     BoxMm box;
     bool visible = true;
 
 protected:
-    explicit Element(Kind kind) : m_kind(kind) {}
+    explicit Element(Kind kind) : kind_(kind) {}
 
 private:
-    Kind m_kind;
+    Kind kind_;
 };
 
 // Common to every element that prints one line of text. A text wider than a

@@ -27,11 +27,11 @@ void requireGuiApplication() {
 
 }  // namespace
 
-FontFace::FontFace(const QString& filePath) : m_path(filePath), m_basicPlane(0x10000) {
+FontFace::FontFace(const QString& filePath) : path_(filePath), basicPlane_(0x10000) {
     requireGuiApplication();
-    m_applicationFont = QFontDatabase::addApplicationFont(filePath);
+    applicationFont_ = QFontDatabase::addApplicationFont(filePath);
     const QStringList families =
-        m_applicationFont < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(m_applicationFont);
+        applicationFont_ < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(applicationFont_);
     if (families.isEmpty())
         throw std::runtime_error("Não foi possível carregar a fonte " + filePath.toStdString() + ".");
     // Read straight from the file to learn its style, then take the face from the
@@ -44,26 +44,26 @@ FontFace::FontFace(const QString& filePath) : m_path(filePath), m_basicPlane(0x1
     font.setHintingPreference(QFont::PreferNoHinting);
     font.setKerning(false);
     font.setStyleStrategy(QFont::NoFontMerging);
-    m_design = QRawFont::fromFont(font);
-    if (!m_design.isValid() || m_design.fontTable("head") != fromFile.fontTable("head")) {
+    design_ = QRawFont::fromFont(font);
+    if (!design_.isValid() || design_.fontTable("head") != fromFile.fontTable("head")) {
         qWarning("platform::report: the font database gave another face for %s; using it",
                  qPrintable(filePath));
-        if (!m_design.isValid())
+        if (!design_.isValid())
             throw std::runtime_error("Não foi possível carregar a fonte " + filePath.toStdString() + ".");
     }
-    m_unitsPerEm = m_design.unitsPerEm();
-    m_design.setPixelSize(m_unitsPerEm);
-    const QByteArray os2 = m_design.fontTable("OS/2");
-    m_ascent = readUInt16(os2, 74);
-    m_descent = readUInt16(os2, 76);
-    if (m_ascent <= 0) {
-        m_ascent = m_design.ascent();
-        m_descent = m_design.descent();
+    unitsPerEm_ = design_.unitsPerEm();
+    design_.setPixelSize(unitsPerEm_);
+    const QByteArray os2 = design_.fontTable("OS/2");
+    ascent_ = readUInt16(os2, 74);
+    descent_ = readUInt16(os2, 76);
+    if (ascent_ <= 0) {
+        ascent_ = design_.ascent();
+        descent_ = design_.descent();
     }
 }
 
 FontFace::Metrics& FontFace::lookup(char32_t character) {
-    Metrics& metrics = character < 0x10000 ? m_basicPlane[character] : m_otherPlanes[character];
+    Metrics& metrics = character < 0x10000 ? basicPlane_[character] : otherPlanes_[character];
     if (metrics.advance < 0) {
         QChar chars[2];
         int length = 1;
@@ -76,9 +76,9 @@ FontFace::Metrics& FontFace::lookup(char32_t character) {
         }
         quint32 glyphs[2] = {0, 0};
         int count = 2;
-        m_design.glyphIndexesForChars(chars, length, glyphs, &count);
+        design_.glyphIndexesForChars(chars, length, glyphs, &count);
         QPointF advance;
-        m_design.advancesForGlyphIndexes(glyphs, &advance, 1, QRawFont::UseDesignMetrics);
+        design_.advancesForGlyphIndexes(glyphs, &advance, 1, QRawFont::UseDesignMetrics);
         metrics.glyph = glyphs[0];
         metrics.advance = float(advance.x());
     }
@@ -95,11 +95,11 @@ double FontFace::widthUnits(QStringView text) {
 }
 
 const QRawFont& FontFace::rawFont(double pixelSize) {
-    auto it = m_sized.find(pixelSize);
-    if (it == m_sized.end()) {
-        QRawFont sized = m_design;
+    auto it = sized_.find(pixelSize);
+    if (it == sized_.end()) {
+        QRawFont sized = design_;
         sized.setPixelSize(pixelSize);
-        it = m_sized.emplace(pixelSize, sized).first;
+        it = sized_.emplace(pixelSize, sized).first;
     }
     return it->second;
 }
@@ -111,15 +111,15 @@ FontRegistry& FontRegistry::registry() {
 
 FontRegistry& FontRegistry::instance() {
     FontRegistry& fonts = registry();
-    if (!fonts.m_watched) {
-        fonts.m_watched = true;
+    if (!fonts.watched_) {
+        fonts.watched_ = true;
         qAddPostRoutine(&FontRegistry::releaseAtExit);
         // In a host the faces, the fonts added to the host's font database
         // and the routine (code of this library) go with the module.
         application_changes::record("the report fonts", [] {
             qRemovePostRoutine(&FontRegistry::releaseAtExit);
             FontRegistry& fonts = registry();
-            fonts.m_watched = false;
+            fonts.watched_ = false;
             fonts.release(true);
         });
     }
@@ -133,11 +133,11 @@ void FontRegistry::releaseAtExit() {
 
 void FontRegistry::release(bool removeApplicationFonts) {
     std::vector<int> added;
-    for (const auto& face : m_faces)
+    for (const auto& face : faces_)
         if (face->applicationFont() >= 0) added.push_back(face->applicationFont());
-    m_faces.clear();
-    m_byPath.clear();
-    m_bySpec.clear();
+    faces_.clear();
+    byPath_.clear();
+    bySpec_.clear();
     if (removeApplicationFonts && qobject_cast<QGuiApplication*>(QCoreApplication::instance()))
         for (int id : added) QFontDatabase::removeApplicationFont(id);
 }
@@ -145,16 +145,16 @@ void FontRegistry::release(bool removeApplicationFonts) {
 int FontRegistry::faceIndex(const FontSpec& font) {
     const QString key = font.family.toLower() + QLatin1Char('|') + QLatin1Char(font.bold ? 'b' : '-') +
                         QLatin1Char(font.italic ? 'i' : '-');
-    const auto known = m_bySpec.constFind(key);
-    if (known != m_bySpec.constEnd()) return *known;
+    const auto known = bySpec_.constFind(key);
+    if (known != bySpec_.constEnd()) return *known;
     const QString path = fontFileFor(font.family, font.bold, font.italic);
-    int index = m_byPath.value(path, -1);
+    int index = byPath_.value(path, -1);
     if (index < 0) {
-        m_faces.push_back(std::make_unique<FontFace>(path));
-        index = int(m_faces.size()) - 1;
-        m_byPath.insert(path, index);
+        faces_.push_back(std::make_unique<FontFace>(path));
+        index = int(faces_.size()) - 1;
+        byPath_.insert(path, index);
     }
-    m_bySpec.insert(key, index);
+    bySpec_.insert(key, index);
     return index;
 }
 

@@ -21,15 +21,15 @@ public:
     FontFace(const FontFace&) = delete;
     FontFace& operator=(const FontFace&) = delete;
 
-    const QString& filePath() const { return m_path; }
+    const QString& filePath() const { return path_; }
     // The file's id in the application's font database (-1: not added).
-    int applicationFont() const { return m_applicationFont; }
-    double unitsPerEm() const { return m_unitsPerEm; }
+    int applicationFont() const { return applicationFont_; }
+    double unitsPerEm() const { return unitsPerEm_; }
     // Windows ascent and descent (OS/2 usWinAscent, usWinDescent), in font units:
     // a text's baseline lies one ascent below the top of its box, and lines of a
     // memo are ascent + descent apart.
-    double ascentUnits() const { return m_ascent; }
-    double descentUnits() const { return m_descent; }
+    double ascentUnits() const { return ascent_; }
+    double descentUnits() const { return descent_; }
 
     // Advance of a character in font units; cached per character.
     float advance(char32_t character);
@@ -38,11 +38,11 @@ public:
     double widthUnits(QStringView text);
 
     Micrometres toMicrometres(double units, double pointSize) const {
-        return Micrometres(std::lround(units * pointSize / m_unitsPerEm * kMicrometresPerPoint));
+        return Micrometres(std::lround(units * pointSize / unitsPerEm_ * kMicrometresPerPoint));
     }
 
     double unitsPerMicrometre(double pointSize) const {
-        return m_unitsPerEm / (pointSize * kMicrometresPerPoint);
+        return unitsPerEm_ / (pointSize * kMicrometresPerPoint);
     }
 
     // The face at a pixel size, for drawing glyph runs (PDF keeps it as embedded text).
@@ -55,15 +55,15 @@ private:
     };
     Metrics& lookup(char32_t character);
 
-    QString m_path;
-    int m_applicationFont = -1;
-    QRawFont m_design;  // at a pixel size of one em in font units
-    double m_unitsPerEm = 2048;
-    double m_ascent = 0;
-    double m_descent = 0;
-    std::vector<Metrics> m_basicPlane;
-    QHash<char32_t, Metrics> m_otherPlanes;
-    std::map<double, QRawFont> m_sized;
+    QString path_;
+    int applicationFont_ = -1;
+    QRawFont design_;  // at a pixel size of one em in font units
+    double unitsPerEm_ = 2048;
+    double ascent_ = 0;
+    double descent_ = 0;
+    std::vector<Metrics> basicPlane_;
+    QHash<char32_t, Metrics> otherPlanes_;
+    std::map<double, QRawFont> sized_;
 };
 
 // Process-wide faces, loaded once from the font map's files. Needs a
@@ -76,7 +76,7 @@ public:
 
     // Index of the face for a report font.
     int faceIndex(const FontSpec& font);
-    FontFace& face(int index) { return *m_faces.at(std::size_t(index)); }
+    FontFace& face(int index) { return *faces_.at(std::size_t(index)); }
 
 private:
     FontRegistry() = default;
@@ -84,11 +84,11 @@ private:
     static void releaseAtExit();
     void release(bool removeApplicationFonts);
 
-    bool m_watched = false;  // the release at exit (and in a host, at LibExit) is arranged
+    bool watched_ = false;  // the release at exit (and in a host, at LibExit) is arranged
 
-    std::vector<std::unique_ptr<FontFace>> m_faces;
-    QHash<QString, int> m_byPath;
-    QHash<QString, int> m_bySpec;
+    std::vector<std::unique_ptr<FontFace>> faces_;
+    QHash<QString, int> byPath_;
+    QHash<QString, int> bySpec_;
 };
 
 // Iterates the code points of UTF-16 text (surrogate pairs joined).

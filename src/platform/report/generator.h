@@ -56,7 +56,7 @@ public:
 
 private:
     class Pagination;
-    std::unique_ptr<Pagination> m_pagination;
+    std::unique_ptr<Pagination> pagination_;
 };
 
 // Generates the whole report.

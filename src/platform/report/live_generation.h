@@ -23,9 +23,9 @@ public:
     // generator throws at that point. Later pages follow from the event loop.
     void start();
     // Stops at the next row; failed() follows from the event loop.
-    void cancel() { m_cancelRequested = true; }
+    void cancel() { cancelRequested_ = true; }
 
-    bool isRunning() const { return m_running; }
+    bool isRunning() const { return running_; }
     bool isFinished() const;
     std::shared_ptr<const Document> document() const;
 
@@ -38,12 +38,12 @@ signals:
 private:
     void runSlice();
 
-    Report& m_report;
-    DataPipeline& m_data;
-    GenerationOptions m_options;
-    std::unique_ptr<Generator> m_generator;
-    bool m_cancelRequested = false;
-    bool m_running = false;
+    Report& report_;
+    DataPipeline& data_;
+    GenerationOptions options_;
+    std::unique_ptr<Generator> generator_;
+    bool cancelRequested_ = false;
+    bool running_ = false;
 };
 
 }  // namespace platform::report

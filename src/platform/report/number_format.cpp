@@ -40,8 +40,8 @@ bool allZeros(const QString& digits) {
 }  // namespace
 
 NumberFormat::NumberFormat(const QString& pattern) {
-    for (const QString& text : splitSections(pattern)) m_sections.push_back(parseSection(text));
-    if (m_sections.size() > 3) m_sections.resize(3);
+    for (const QString& text : splitSections(pattern)) sections_.push_back(parseSection(text));
+    if (sections_.size() > 3) sections_.resize(3);
 }
 
 NumberFormat::Section NumberFormat::parseSection(const QString& text) {
@@ -98,12 +98,12 @@ NumberFormat::Section NumberFormat::parseSection(const QString& text) {
 const NumberFormat::Section& NumberFormat::sectionFor(bool negative, bool zero,
                                                      bool& addMinus) const {
     addMinus = false;
-    if (zero && m_sections.size() >= 3 && !m_sections[2].empty()) return m_sections[2];
+    if (zero && sections_.size() >= 3 && !sections_[2].empty()) return sections_[2];
     if (negative && !zero) {
-        if (m_sections.size() >= 2 && !m_sections[1].empty()) return m_sections[1];
+        if (sections_.size() >= 2 && !sections_[1].empty()) return sections_[1];
         addMinus = true;
     }
-    return m_sections[0];
+    return sections_[0];
 }
 
 QString NumberFormat::render(const Section& section, QString integerDigits, QString fraction,

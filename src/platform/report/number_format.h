@@ -49,7 +49,7 @@ private:
     QString formatDigits(const QString& fixedDigits, bool negative, const FormatSymbols& symbols,
                          int sectionDecimals) const;
 
-    std::vector<Section> m_sections;
+    std::vector<Section> sections_;
 };
 
 }  // namespace platform::report

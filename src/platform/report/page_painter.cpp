@@ -21,7 +21,7 @@ struct StyleBatch {
 
 class PagePainter : public PageDevice {
 public:
-    PagePainter(const Document& document, QPainter& painter) : m_document(document), m_painter(painter) {}
+    PagePainter(const Document& document, QPainter& painter) : document_(document), painter_(painter) {}
 
     void paint(const Page& page) {
         walkPage(page, *this);
@@ -32,9 +32,9 @@ public:
         addRun(run.style, characters, run.x, run.baseline);
     }
 
-    void rectangle(const Shape& shape) override { m_painter.fillRect(boxOf(shape), QColor::fromRgba(shape.color)); }
+    void rectangle(const Shape& shape) override { painter_.fillRect(boxOf(shape), QColor::fromRgba(shape.color)); }
 
-    void image(const Shape& shape) override { m_painter.drawImage(boxOf(shape), m_document.image(shape.image)); }
+    void image(const Shape& shape) override { painter_.drawImage(boxOf(shape), document_.image(shape.image)); }
 
     void line(const Shape& shape) override {
         const QRectF box = boxOf(shape);
@@ -44,22 +44,22 @@ public:
         pen.setCapStyle(Qt::FlatCap);
         // A stroke thinner than a device pixel is drawn one pixel wide, so
         // thin rules do not vanish on screen.
-        const double deviceWeight = weight * m_painter.deviceTransform().m22();
+        const double deviceWeight = weight * painter_.deviceTransform().m22();
         pen.setWidthF(deviceWeight < 1.0 ? 0.0 : weight);
-        m_painter.setPen(pen);
+        painter_.setPen(pen);
         if (horizontal) {
             const double y = box.top() + weight / 2;
-            m_painter.drawLine(QPointF(box.left(), y), QPointF(box.right(), y));
+            painter_.drawLine(QPointF(box.left(), y), QPointF(box.right(), y));
         } else {
             const double x = box.left() + weight / 2;
-            m_painter.drawLine(QPointF(x, box.top()), QPointF(x, box.bottom()));
+            painter_.drawLine(QPointF(x, box.top()), QPointF(x, box.bottom()));
         }
     }
 
     void variable(const PageVariable& variable) override {
-        const QString text = m_document.variableText(variable);
+        const QString text = document_.variableText(variable);
         if (text.isEmpty()) return;
-        const TextStyle& style = m_document.style(variable.style);
+        const TextStyle& style = document_.style(variable.style);
         FontFace& face = FontRegistry::instance().face(style.face);
         const Micrometres width = face.toMicrometres(face.widthUnits(text), style.pointSize);
         addRun(variable.style, text, alignedLeft(variable.left, variable.width, width, variable.alignment),
@@ -73,14 +73,14 @@ private:
     }
 
     StyleBatch& batchFor(int style) {
-        for (StyleBatch& batch : m_batches)
+        for (StyleBatch& batch : batches_)
             if (batch.style == style) return batch;
-        m_batches.push_back(StyleBatch{style, {}, {}});
-        return m_batches.back();
+        batches_.push_back(StyleBatch{style, {}, {}});
+        return batches_.back();
     }
 
     void addRun(int styleIndex, QStringView text, Micrometres x, Micrometres baseline) {
-        const TextStyle& style = m_document.style(styleIndex);
+        const TextStyle& style = document_.style(styleIndex);
         FontFace& face = FontRegistry::instance().face(style.face);
         StyleBatch& batch = batchFor(styleIndex);
         const double scale = style.pointSize / face.unitsPerEm();
@@ -94,29 +94,29 @@ private:
     }
 
     void flush() {
-        for (StyleBatch& batch : m_batches) {
-            const TextStyle& style = m_document.style(batch.style);
+        for (StyleBatch& batch : batches_) {
+            const TextStyle& style = document_.style(batch.style);
             QGlyphRun run;
             run.setRawFont(FontRegistry::instance().face(style.face).rawFont(style.pointSize));
             run.setGlyphIndexes(batch.glyphs);
             run.setPositions(batch.positions);
-            m_painter.setPen(QColor::fromRgba(style.color));
-            m_painter.drawGlyphRun(QPointF(0, 0), run);
+            painter_.setPen(QColor::fromRgba(style.color));
+            painter_.drawGlyphRun(QPointF(0, 0), run);
         }
-        m_batches.clear();
+        batches_.clear();
     }
 
-    const Document& m_document;
-    QPainter& m_painter;
-    std::vector<StyleBatch> m_batches;
+    const Document& document_;
+    QPainter& painter_;
+    std::vector<StyleBatch> batches_;
 };
 
 }  // namespace
 
 void Document::paintPage(int index, QPainter& painter, const QRectF& target) const {
     const Page& p = page(index);
-    const double widthPt = m_pageWidthMm * kPointsPerMillimetre;
-    const double heightPt = m_pageHeightMm * kPointsPerMillimetre;
+    const double widthPt = pageWidthMm_ * kPointsPerMillimetre;
+    const double heightPt = pageHeightMm_ * kPointsPerMillimetre;
     painter.save();
     painter.translate(target.topLeft());
     painter.scale(target.width() / widthPt, target.height() / heightPt);
@@ -131,7 +131,7 @@ void Document::paintPage(int index, QPainter& painter) const {
     const double dpiX = device != nullptr ? device->logicalDpiX() : 72.0;
     const double dpiY = device != nullptr ? device->logicalDpiY() : 72.0;
     paintPage(index, painter,
-              QRectF(0, 0, m_pageWidthMm / 25.4 * dpiX, m_pageHeightMm / 25.4 * dpiY));
+              QRectF(0, 0, pageWidthMm_ / 25.4 * dpiX, pageHeightMm_ / 25.4 * dpiY));
 }
 
 }  // namespace platform::report

@@ -21,8 +21,8 @@ public:
     std::string_view compress(std::string_view data);
 
 private:
-    z_stream m_stream{};
-    std::string m_out;
+    z_stream stream_{};
+    std::string out_;
 };
 
 // The zlib level of page contents, fonts and images, chosen by measuring the
@@ -41,7 +41,7 @@ public:
     int reserve();
     void beginObject(int number);
     void endObject();
-    void write(std::string_view bytes) { m_file.write(bytes); }
+    void write(std::string_view bytes) { file_.write(bytes); }
     // A whole object whose body is `body`.
     void writeObject(int number, std::string_view body) {
         beginObject(number);
@@ -55,10 +55,10 @@ public:
     void finish(int catalog, int info);
 
 private:
-    OutputFile m_file;
-    Deflater m_deflater;
-    std::vector<std::size_t> m_offsets;  // by object number - 1; 0 until written
-    std::string m_scratch;
+    OutputFile file_;
+    Deflater deflater_;
+    std::vector<std::size_t> offsets_;  // by object number - 1; 0 until written
+    std::string scratch_;
 };
 
 }  // namespace platform::report::pdf

@@ -20,28 +20,28 @@ namespace {
 // A font table of the face with big-endian readers; empty when missing.
 class Table {
 public:
-    Table(hb_face_t* face, hb_tag_t tag) : m_blob(hb_face_reference_table(face, tag)) {
+    Table(hb_face_t* face, hb_tag_t tag) : blob_(hb_face_reference_table(face, tag)) {
         unsigned length = 0;
-        m_data = hb_blob_get_data(m_blob, &length);
-        m_length = length;
+        data_ = hb_blob_get_data(blob_, &length);
+        length_ = length;
     }
-    ~Table() { hb_blob_destroy(m_blob); }
+    ~Table() { hb_blob_destroy(blob_); }
     Table(const Table&) = delete;
     Table& operator=(const Table&) = delete;
 
     unsigned u16(unsigned offset) const {
-        if (offset + 2 > m_length) return 0;
-        return (unsigned(static_cast<unsigned char>(m_data[offset])) << 8) |
-               static_cast<unsigned char>(m_data[offset + 1]);
+        if (offset + 2 > length_) return 0;
+        return (unsigned(static_cast<unsigned char>(data_[offset])) << 8) |
+               static_cast<unsigned char>(data_[offset + 1]);
     }
     int s16(unsigned offset) const { return int(static_cast<std::int16_t>(u16(offset))); }
     double fixed(unsigned offset) const { return s16(offset) + u16(offset + 2) / 65536.0; }
-    unsigned length() const { return m_length; }
+    unsigned length() const { return length_; }
 
 private:
-    hb_blob_t* m_blob;
-    const char* m_data = nullptr;
-    unsigned m_length = 0;
+    hb_blob_t* blob_;
+    const char* data_ = nullptr;
+    unsigned length_ = 0;
 };
 
 // Names in PDF may hold only regular characters.
@@ -58,28 +58,28 @@ std::string postScriptName(hb_face_t* face, const QString& path) {
 
 }  // namespace
 
-EmbeddedFont::EmbeddedFont(const QString& filePath, int index) : m_path(filePath), m_index(index) {
-    m_blob = hb_blob_create_from_file_or_fail(QFile::encodeName(filePath).constData());
-    if (m_blob == nullptr)
+EmbeddedFont::EmbeddedFont(const QString& filePath, int index) : path_(filePath), index_(index) {
+    blob_ = hb_blob_create_from_file_or_fail(QFile::encodeName(filePath).constData());
+    if (blob_ == nullptr)
         throw std::runtime_error("Não foi possível ler a fonte " + filePath.toStdString() + ".");
-    m_face = hb_face_create(m_blob, 0);
-    m_font = hb_font_create(m_face);
-    m_unitsPerEm = hb_face_get_upem(m_face);
-    hb_font_set_scale(m_font, int(m_unitsPerEm), int(m_unitsPerEm));
+    face_ = hb_face_create(blob_, 0);
+    font_ = hb_font_create(face_);
+    unitsPerEm_ = hb_face_get_upem(face_);
+    hb_font_set_scale(font_, int(unitsPerEm_), int(unitsPerEm_));
 }
 
 EmbeddedFont::~EmbeddedFont() {
-    hb_font_destroy(m_font);
-    hb_face_destroy(m_face);
-    hb_blob_destroy(m_blob);
+    hb_font_destroy(font_);
+    hb_face_destroy(face_);
+    hb_blob_destroy(blob_);
 }
 
 unsigned EmbeddedFont::glyphOf(char32_t c) const {
     hb_codepoint_t glyph = 0;
-    return hb_font_get_nominal_glyph(m_font, c, &glyph) ? glyph : 0;
+    return hb_font_get_nominal_glyph(font_, c, &glyph) ? glyph : 0;
 }
 
-double EmbeddedFont::advance(unsigned glyph) const { return hb_font_get_glyph_h_advance(m_font, glyph); }
+double EmbeddedFont::advance(unsigned glyph) const { return hb_font_get_glyph_h_advance(font_, glyph); }
 
 double EmbeddedFont::widthUnits(QStringView text) const {
     double width = 0;
@@ -90,7 +90,7 @@ double EmbeddedFont::widthUnits(QStringView text) const {
 void EmbeddedFont::select(std::string& content, int key, double size, FontSelection& selected) const {
     if (selected.key == key && selected.size == size) return;
     content += (key & 1) ? "/C" : "/F";
-    appendInteger(content, m_index);
+    appendInteger(content, index_);
     content += ' ';
     appendNumber(content, size);
     content += " Tf ";
@@ -99,9 +99,9 @@ void EmbeddedFont::select(std::string& content, int key, double size, FontSelect
 }
 
 void EmbeddedFont::appendShow(std::string& content, QStringView text, double size, FontSelection& selected) {
-    const int simpleKey = 2 * m_index;
+    const int simpleKey = 2 * index_;
     const int cidKey = simpleKey + 1;
-    std::string& bytes = m_segment;
+    std::string& bytes = segment_;
     bytes.clear();
     int segmentKey = -1;
     auto close = [&] {
@@ -124,11 +124,11 @@ void EmbeddedFont::appendShow(std::string& content, QStringView text, double siz
             segmentKey = key;
         }
         if (byte != 0) {
-            m_usedBytes[byte] = true;
+            usedBytes_[byte] = true;
             bytes += char(byte);
         } else {
             const unsigned glyph = glyphOf(c);
-            m_cidGlyphs.emplace(glyph, c);
+            cidGlyphs_.emplace(glyph, c);
             appendHex16(bytes, glyph);
         }
     });
@@ -138,8 +138,8 @@ void EmbeddedFont::appendShow(std::string& content, QStringView text, double siz
 std::set<char32_t> EmbeddedFont::characters() const {
     std::set<char32_t> shown;
     for (int b = 0; b < 256; ++b)
-        if (m_usedBytes[std::size_t(b)]) shown.insert(winAnsiCharacter(static_cast<unsigned char>(b)));
-    for (const auto& entry : m_cidGlyphs) shown.insert(entry.second);
+        if (usedBytes_[std::size_t(b)]) shown.insert(winAnsiCharacter(static_cast<unsigned char>(b)));
+    for (const auto& entry : cidGlyphs_) shown.insert(entry.second);
     return shown;
 }
 
@@ -147,13 +147,13 @@ std::string EmbeddedFont::subsetName(const std::set<char32_t>& characters) const
     // Six capitals derived from the characters of the subset.
     std::uint64_t hash = 1469598103934665603ull;
     for (char32_t c : characters) hash = (hash ^ c) * 1099511628211ull;
-    hash ^= std::uint64_t(m_index) * 0x9E3779B97F4A7C15ull;
+    hash ^= std::uint64_t(index_) * 0x9E3779B97F4A7C15ull;
     std::string tag;
     for (int i = 0; i < 6; ++i) {
         tag += char('A' + hash % 26);
         hash /= 26;
     }
-    return tag + '+' + postScriptName(m_face, m_path);
+    return tag + '+' + postScriptName(face_, path_);
 }
 
 int EmbeddedFont::writeDescriptor(PdfFile& file, const std::string& name, const std::set<char32_t>& characters) {
@@ -163,10 +163,10 @@ int EmbeddedFont::writeDescriptor(PdfFile& file, const std::string& name, const 
     for (char32_t c : characters) hb_set_add(unicodes, c);
     // Glyph ids stay as they are, so CIDs are the file's glyph ids.
     hb_subset_input_set_flags(input, HB_SUBSET_FLAGS_RETAIN_GIDS | HB_SUBSET_FLAGS_NO_HINTING);
-    hb_face_t* subset = hb_subset_or_fail(m_face, input);
+    hb_face_t* subset = hb_subset_or_fail(face_, input);
     hb_subset_input_destroy(input);
     if (subset == nullptr)
-        throw std::runtime_error("Não foi possível fazer o subconjunto da fonte " + m_path.toStdString() + ".");
+        throw std::runtime_error("Não foi possível fazer o subconjunto da fonte " + path_.toStdString() + ".");
     hb_blob_t* bytes = hb_face_reference_blob(subset);
     unsigned length = 0;
     const char* data = hb_blob_get_data(bytes, &length);
@@ -177,11 +177,11 @@ int EmbeddedFont::writeDescriptor(PdfFile& file, const std::string& name, const 
     hb_blob_destroy(bytes);
     hb_face_destroy(subset);
 
-    const Table head(m_face, HB_TAG('h', 'e', 'a', 'd'));
-    const Table os2(m_face, HB_TAG('O', 'S', '/', '2'));
-    const Table post(m_face, HB_TAG('p', 'o', 's', 't'));
-    const Table hhea(m_face, HB_TAG('h', 'h', 'e', 'a'));
-    const double scale = 1000.0 / m_unitsPerEm;
+    const Table head(face_, HB_TAG('h', 'e', 'a', 'd'));
+    const Table os2(face_, HB_TAG('O', 'S', '/', '2'));
+    const Table post(face_, HB_TAG('p', 'o', 's', 't'));
+    const Table hhea(face_, HB_TAG('h', 'h', 'e', 'a'));
+    const double scale = 1000.0 / unitsPerEm_;
     const double italicAngle = post.fixed(4);
     int flags = 32;  // non-symbolic: the standard Latin character set
     if (post.u16(12) != 0 || post.u16(14) != 0) flags |= 1;
@@ -219,11 +219,11 @@ int EmbeddedFont::writeDescriptor(PdfFile& file, const std::string& name, const 
 void EmbeddedFont::writeSimple(PdfFile& file, int number, int descriptor, const std::string& name) {
     int first = 255, last = 0;
     for (int b = 0; b < 256; ++b)
-        if (m_usedBytes[std::size_t(b)]) {
+        if (usedBytes_[std::size_t(b)]) {
             first = std::min(first, b);
             last = std::max(last, b);
         }
-    const double scale = 1000.0 / m_unitsPerEm;
+    const double scale = 1000.0 / unitsPerEm_;
     std::string out = "<</Type/Font/Subtype/TrueType/BaseFont/" + name + "/FirstChar ";
     appendInteger(out, first);
     out += "/LastChar ";
@@ -231,7 +231,7 @@ void EmbeddedFont::writeSimple(PdfFile& file, int number, int descriptor, const 
     out += "/Widths[";
     for (int b = first; b <= last; ++b) {
         const char32_t c = winAnsiCharacter(static_cast<unsigned char>(b));
-        appendNumber(out, m_usedBytes[std::size_t(b)] && c != 0 ? advance(glyphOf(c)) * scale : 0);
+        appendNumber(out, usedBytes_[std::size_t(b)] && c != 0 ? advance(glyphOf(c)) * scale : 0);
         out += ' ';
     }
     out += "]/Encoding/WinAnsiEncoding/FontDescriptor ";
@@ -247,11 +247,11 @@ void EmbeddedFont::writeCid(PdfFile& file, int number, int descriptor, const std
         "/CIDSystemInfo<</Registry(Adobe)/Ordering(UCS)/Supplement 0>>def\n"
         "/CMapName/Adobe-Identity-UCS def\n/CMapType 2 def\n"
         "1 begincodespacerange\n<0000><FFFF>\nendcodespacerange\n";
-    auto entry = m_cidGlyphs.begin();
-    while (entry != m_cidGlyphs.end()) {
+    auto entry = cidGlyphs_.begin();
+    while (entry != cidGlyphs_.end()) {
         std::string block;
         int count = 0;
-        for (; entry != m_cidGlyphs.end() && count < 100; ++entry, ++count) {
+        for (; entry != cidGlyphs_.end() && count < 100; ++entry, ++count) {
             block += '<';
             appendHex16(block, entry->first);
             block += "><";
@@ -271,9 +271,9 @@ void EmbeddedFont::writeCid(PdfFile& file, int number, int descriptor, const std
     const int toUnicode = file.reserve();
     file.writeStream(toUnicode, {}, cmap);
 
-    const double scale = 1000.0 / m_unitsPerEm;
+    const double scale = 1000.0 / unitsPerEm_;
     std::string widths;
-    for (const auto& [glyph, character] : m_cidGlyphs) {
+    for (const auto& [glyph, character] : cidGlyphs_) {
         appendInteger(widths, glyph);
         widths += '[';
         appendNumber(widths, advance(glyph) * scale);
@@ -299,10 +299,10 @@ void EmbeddedFont::writeObjects(PdfFile& file, std::string& resources) {
     if (shown.empty()) return;
     const std::string name = subsetName(shown);
     const int descriptor = writeDescriptor(file, name, shown);
-    const bool simpleUsed = std::find(m_usedBytes.begin(), m_usedBytes.end(), true) != m_usedBytes.end();
+    const bool simpleUsed = std::find(usedBytes_.begin(), usedBytes_.end(), true) != usedBytes_.end();
     auto addResource = [&](const char* prefix, int number) {
         resources += prefix;
-        appendInteger(resources, m_index);
+        appendInteger(resources, index_);
         resources += ' ';
         appendReference(resources, number);
     };
@@ -311,7 +311,7 @@ void EmbeddedFont::writeObjects(PdfFile& file, std::string& resources) {
         writeSimple(file, number, descriptor, name);
         addResource("/F", number);
     }
-    if (!m_cidGlyphs.empty()) {
+    if (!cidGlyphs_.empty()) {
         const int number = file.reserve();
         writeCid(file, number, descriptor, name);
         addResource("/C", number);

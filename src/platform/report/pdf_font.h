@@ -39,9 +39,9 @@ public:
     void appendShow(std::string& content, QStringView text, double size, FontSelection& selected);
     // Width of a text in font units.
     double widthUnits(QStringView text) const;
-    double unitsPerEm() const { return m_unitsPerEm; }
+    double unitsPerEm() const { return unitsPerEm_; }
 
-    int index() const { return m_index; }
+    int index() const { return index_; }
 
     // Writes the subset, the descriptor and the font dictionaries of what was
     // shown, and appends their resource entries ("/F0 12 0 R") to `resources`.
@@ -57,15 +57,15 @@ private:
     void writeCid(PdfFile& file, int number, int descriptor, const std::string& name);
     void select(std::string& content, int key, double size, FontSelection& selected) const;
 
-    QString m_path;
-    int m_index;
-    hb_blob_t* m_blob = nullptr;
-    hb_face_t* m_face = nullptr;
-    hb_font_t* m_font = nullptr;
-    double m_unitsPerEm = 1000;
-    std::array<bool, 256> m_usedBytes{};
-    std::map<unsigned, char32_t> m_cidGlyphs;  // glyph id -> the character it shows
-    std::string m_segment;
+    QString path_;
+    int index_;
+    hb_blob_t* blob_ = nullptr;
+    hb_face_t* face_ = nullptr;
+    hb_font_t* font_ = nullptr;
+    double unitsPerEm_ = 1000;
+    std::array<bool, 256> usedBytes_{};
+    std::map<unsigned, char32_t> cidGlyphs_;  // glyph id -> the character it shows
+    std::string segment_;
 };
 
 }  // namespace platform::report::pdf

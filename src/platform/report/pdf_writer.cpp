@@ -96,92 +96,92 @@ struct CountForm {
 class PdfWriter::State : public PageDevice {
 public:
     State(const QString& path, const Document& document, int compression)
-        : m_file(path, compression), m_document(document), m_paper(paperPoints(document)) {
-        m_catalog = m_file.reserve();
-        m_pages = m_file.reserve();
-        m_info = m_file.reserve();
-        m_resources = m_file.reserve();
+        : file_(path, compression), document_(document), paper_(paperPoints(document)) {
+        catalog_ = file_.reserve();
+        pages_ = file_.reserve();
+        info_ = file_.reserve();
+        resources_ = file_.reserve();
         // The font files, taken now: pages may be written on another thread.
         for (int i = 0; i < document.styleCount(); ++i) {
             const auto face = std::size_t(document.style(i).face);
-            if (face >= m_facePaths.size()) m_facePaths.resize(face + 1);
-            m_facePaths[face] = FontRegistry::instance().face(int(face)).filePath();
+            if (face >= facePaths_.size()) facePaths_.resize(face + 1);
+            facePaths_[face] = FontRegistry::instance().face(int(face)).filePath();
         }
-        m_fonts.resize(m_facePaths.size());
+        fonts_.resize(facePaths_.size());
     }
 
     void addPage(const Page& page) {
-        m_content.clear();
-        m_fill = m_stroke = 0xfffffffe;  // no colour set yet
-        m_selected = {};
-        m_inText = false;
+        content_.clear();
+        fill_ = stroke_ = 0xfffffffe;  // no colour set yet
+        selected_ = {};
+        inText_ = false;
         walkPage(page, *this);
         endText();
-        const int contents = m_file.reserve();
-        m_file.writeStream(contents, {}, m_content);
-        const int object = m_file.reserve();
+        const int contents = file_.reserve();
+        file_.writeStream(contents, {}, content_);
+        const int object = file_.reserve();
         std::string out = "<</Type/Page/Parent ";
-        appendReference(out, m_pages);
+        appendReference(out, pages_);
         out += "/MediaBox[0 0 ";
-        appendNumber(out, m_paper.width());
+        appendNumber(out, paper_.width());
         out += ' ';
-        appendNumber(out, m_paper.height());
+        appendNumber(out, paper_.height());
         out += "]/Resources ";
-        appendReference(out, m_resources);
+        appendReference(out, resources_);
         out += "/Contents ";
         appendReference(out, contents);
         out += ">>";
-        m_file.writeObject(object, out);
-        m_pageObjects.push_back(object);
+        file_.writeObject(object, out);
+        pageObjects_.push_back(object);
     }
 
     void finish(int totalPages) {
         std::string xobjects;
-        for (const CountForm& form : m_forms) writeCountForm(form, totalPages, xobjects);
-        for (const auto& [index, object] : m_images) {
+        for (const CountForm& form : forms_) writeCountForm(form, totalPages, xobjects);
+        for (const auto& [index, object] : images_) {
             xobjects += "/Im";
             appendInteger(xobjects, index);
             xobjects += ' ';
             appendReference(xobjects, object);
         }
         std::string fonts;
-        for (const auto& font : m_fonts)
-            if (font) font->writeObjects(m_file, fonts);
+        for (const auto& font : fonts_)
+            if (font) font->writeObjects(file_, fonts);
 
         std::string out = "<</Font<<" + fonts + ">>/XObject<<" + xobjects + ">>/ProcSet[/PDF/Text/ImageC]>>";
-        m_file.writeObject(m_resources, out);
+        file_.writeObject(resources_, out);
 
         out = "<</Type/Pages/Count ";
-        appendInteger(out, std::int64_t(m_pageObjects.size()));
+        appendInteger(out, std::int64_t(pageObjects_.size()));
         out += "/Kids[";
-        for (int object : m_pageObjects) {
+        for (int object : pageObjects_) {
             appendReference(out, object);
             out += ' ';
         }
         out += "]>>";
-        m_file.writeObject(m_pages, out);
+        file_.writeObject(pages_, out);
 
         out = "<</Type/Catalog/Pages ";
-        appendReference(out, m_pages);
+        appendReference(out, pages_);
         out += ">>";
-        m_file.writeObject(m_catalog, out);
+        file_.writeObject(catalog_, out);
 
-        m_file.writeObject(m_info, infoDictionary(m_document));
-        m_file.finish(m_catalog, m_info);
+        file_.writeObject(info_, infoDictionary(document_));
+        file_.finish(catalog_, info_);
     }
 
     // --- the page walk ------------------------------------------------------
     void text(const TextRun& run, QStringView characters) override {
         beginText();
-        const TextStyle& style = m_document.style(run.style);
+        const TextStyle& style = document_.style(run.style);
         setFill(style.color);
-        m_content += "1 0 0 1 ";
-        appendNumber(m_content, pt(run.x));
-        m_content += ' ';
-        appendNumber(m_content, m_paper.height() - pt(run.baseline));
-        m_content += " Tm ";
-        fontFor(style.face).appendShow(m_content, characters, style.pointSize, m_selected);
-        m_content += '\n';
+        content_ += "1 0 0 1 ";
+        appendNumber(content_, pt(run.x));
+        content_ += ' ';
+        appendNumber(content_, paper_.height() - pt(run.baseline));
+        content_ += " Tm ";
+        fontFor(style.face).appendShow(content_, characters, style.pointSize, selected_);
+        content_ += '\n';
     }
 
     void line(const Shape& shape) override {
@@ -189,23 +189,23 @@ public:
         const bool horizontal = shape.width >= shape.height;
         const double weight = pt(horizontal ? shape.height : shape.width);
         setStroke(shape.color);
-        appendNumber(m_content, weight);
-        m_content += " w ";
+        appendNumber(content_, weight);
+        content_ += " w ";
         if (horizontal) {
-            const double y = m_paper.height() - pt(shape.y) - weight / 2;
+            const double y = paper_.height() - pt(shape.y) - weight / 2;
             point(pt(shape.x), y, " m ");
             point(pt(shape.x + shape.width), y, " l S\n");
         } else {
             const double x = pt(shape.x) + weight / 2;
-            point(x, m_paper.height() - pt(shape.y), " m ");
-            point(x, m_paper.height() - pt(shape.y + shape.height), " l S\n");
+            point(x, paper_.height() - pt(shape.y), " m ");
+            point(x, paper_.height() - pt(shape.y + shape.height), " l S\n");
         }
     }
 
     void rectangle(const Shape& shape) override {
         endText();
         setFill(shape.color);
-        point(pt(shape.x), m_paper.height() - pt(shape.y + shape.height), " ");
+        point(pt(shape.x), paper_.height() - pt(shape.y + shape.height), " ");
         point(pt(shape.width), pt(shape.height), " re f\n");
     }
 
@@ -213,72 +213,72 @@ public:
         endText();
         const int object = imageObject(shape.image);
         if (object == 0) return;
-        m_content += "q ";
-        appendNumber(m_content, pt(shape.width));
-        m_content += " 0 0 ";
-        appendNumber(m_content, pt(shape.height));
-        m_content += ' ';
-        point(pt(shape.x), m_paper.height() - pt(shape.y + shape.height), " cm /Im");
-        appendInteger(m_content, shape.image);
-        m_content += " Do Q\n";
+        content_ += "q ";
+        appendNumber(content_, pt(shape.width));
+        content_ += " 0 0 ";
+        appendNumber(content_, pt(shape.height));
+        content_ += ' ';
+        point(pt(shape.x), paper_.height() - pt(shape.y + shape.height), " cm /Im");
+        appendInteger(content_, shape.image);
+        content_ += " Do Q\n";
     }
 
     void variable(const PageVariable& variable) override {
         endText();
         int object = 0;
-        for (const CountForm& form : m_forms)
+        for (const CountForm& form : forms_)
             if (form.sameKind(variable)) object = form.object;
         if (object == 0) {
-            object = m_file.reserve();
-            m_forms.push_back(
+            object = file_.reserve();
+            forms_.push_back(
                 CountForm{variable.style, variable.format, variable.width, variable.alignment, variable.clip, object});
         }
-        m_content += "q 1 0 0 1 ";
-        point(pt(variable.left), m_paper.height() - pt(variable.baseline), " cm /P");
-        appendInteger(m_content, object);
-        m_content += " Do Q\n";
+        content_ += "q 1 0 0 1 ";
+        point(pt(variable.left), paper_.height() - pt(variable.baseline), " cm /P");
+        appendInteger(content_, object);
+        content_ += " Do Q\n";
     }
 
 private:
     void point(double x, double y, const char* op) {
-        appendNumber(m_content, x);
-        m_content += ' ';
-        appendNumber(m_content, y);
-        m_content += op;
+        appendNumber(content_, x);
+        content_ += ' ';
+        appendNumber(content_, y);
+        content_ += op;
     }
     void beginText() {
-        if (m_inText) return;
-        m_content += "BT\n";
-        m_inText = true;
-        m_selected = {};
+        if (inText_) return;
+        content_ += "BT\n";
+        inText_ = true;
+        selected_ = {};
     }
     void endText() {
-        if (!m_inText) return;
-        m_content += "ET\n";
-        m_inText = false;
+        if (!inText_) return;
+        content_ += "ET\n";
+        inText_ = false;
     }
     void setFill(QRgb colour) {
-        if (colour == m_fill) return;
-        appendColour(m_content, colour, " rg ");
-        m_fill = colour;
+        if (colour == fill_) return;
+        appendColour(content_, colour, " rg ");
+        fill_ = colour;
     }
     void setStroke(QRgb colour) {
-        if (colour == m_stroke) return;
-        appendColour(m_content, colour, " RG ");
-        m_stroke = colour;
+        if (colour == stroke_) return;
+        appendColour(content_, colour, " RG ");
+        stroke_ = colour;
     }
 
     EmbeddedFont& fontFor(int face) {
-        auto& font = m_fonts.at(std::size_t(face));
-        if (!font) font = std::make_unique<EmbeddedFont>(m_facePaths[std::size_t(face)], face);
+        auto& font = fonts_.at(std::size_t(face));
+        if (!font) font = std::make_unique<EmbeddedFont>(facePaths_[std::size_t(face)], face);
         return *font;
     }
 
     // The image as an XObject, written when first drawn; 0 for an empty image.
     int imageObject(int index) {
-        const auto known = m_images.find(index);
-        if (known != m_images.end()) return known->second;
-        const QImage& source = m_document.image(index);
+        const auto known = images_.find(index);
+        if (known != images_.end()) return known->second;
+        const QImage& source = document_.image(index);
         if (source.isNull()) return 0;
         const QImage rgb = source.convertToFormat(QImage::Format_RGB888);
         std::string pixels;
@@ -295,24 +295,24 @@ private:
             std::string mask;
             for (int y = 0; y < alpha.height(); ++y)
                 mask.append(reinterpret_cast<const char*>(alpha.constScanLine(y)), std::size_t(alpha.width()));
-            const int maskObject = m_file.reserve();
-            m_file.writeStream(maskObject,
+            const int maskObject = file_.reserve();
+            file_.writeStream(maskObject,
                                "/Type/XObject/Subtype/Image" + size + "/BitsPerComponent 8/ColorSpace/DeviceGray",
                                mask);
             dictionary += "/SMask ";
             appendReference(dictionary, maskObject);
         }
-        const int object = m_file.reserve();
-        m_file.writeStream(object, dictionary, pixels);
-        m_images.emplace(index, object);
+        const int object = file_.reserve();
+        file_.writeStream(object, dictionary, pixels);
+        images_.emplace(index, object);
         return object;
     }
 
     void writeCountForm(const CountForm& form, int totalPages, std::string& xobjects) {
         const PageVariable kind{0, 0, form.width, std::uint16_t(form.style), std::uint16_t(form.format),
                                 form.alignment, form.clip};
-        const QString text = m_document.variableText(kind, totalPages);
-        const TextStyle& style = m_document.style(form.style);
+        const QString text = document_.variableText(kind, totalPages);
+        const TextStyle& style = document_.style(form.style);
         EmbeddedFont& font = fontFor(style.face);
         const double textWidth = font.widthUnits(text) * style.pointSize / font.unitsPerEm();
         const double width = pt(form.width);
@@ -342,36 +342,36 @@ private:
             dictionary += " 1000";
         }
         dictionary += "]/Resources ";
-        appendReference(dictionary, m_resources);
-        m_file.writeStream(form.object, dictionary, content);
+        appendReference(dictionary, resources_);
+        file_.writeStream(form.object, dictionary, content);
         xobjects += "/P";
         appendInteger(xobjects, form.object);
         xobjects += ' ';
         appendReference(xobjects, form.object);
     }
 
-    PdfFile m_file;
-    const Document& m_document;
-    QSizeF m_paper;
-    int m_catalog = 0, m_pages = 0, m_info = 0, m_resources = 0;
-    std::vector<int> m_pageObjects;
-    std::vector<QString> m_facePaths;                    // by face index
-    std::vector<std::unique_ptr<EmbeddedFont>> m_fonts;  // by face index
-    std::map<int, int> m_images;                         // image index -> object
-    std::vector<CountForm> m_forms;
-    std::string m_content;
-    QRgb m_fill = 0, m_stroke = 0;
-    FontSelection m_selected;
-    bool m_inText = false;
+    PdfFile file_;
+    const Document& document_;
+    QSizeF paper_;
+    int catalog_ = 0, pages_ = 0, info_ = 0, resources_ = 0;
+    std::vector<int> pageObjects_;
+    std::vector<QString> facePaths_;                    // by face index
+    std::vector<std::unique_ptr<EmbeddedFont>> fonts_;  // by face index
+    std::map<int, int> images_;                         // image index -> object
+    std::vector<CountForm> forms_;
+    std::string content_;
+    QRgb fill_ = 0, stroke_ = 0;
+    FontSelection selected_;
+    bool inText_ = false;
 };
 
 PdfWriter::PdfWriter(const QString& path, const Document& document, int compression)
-    : m_state(std::make_unique<State>(path, document, compression)) {}
+    : state_(std::make_unique<State>(path, document, compression)) {}
 
 PdfWriter::~PdfWriter() = default;
 
-void PdfWriter::addPage(const Page& page) { m_state->addPage(page); }
+void PdfWriter::addPage(const Page& page) { state_->addPage(page); }
 
-void PdfWriter::finish(int totalPages) { m_state->finish(totalPages); }
+void PdfWriter::finish(int totalPages) { state_->finish(totalPages); }
 
 }  // namespace platform::report

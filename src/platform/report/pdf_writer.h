@@ -30,7 +30,7 @@ public:
 
 private:
     class State;
-    std::unique_ptr<State> m_state;
+    std::unique_ptr<State> state_;
 };
 
 }  // namespace platform::report

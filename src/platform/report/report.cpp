@@ -18,12 +18,12 @@ Report::Report() {
 }
 
 Group& Report::addGroup(const QString& name, const QString& breakColumn) {
-    m_groups.push_back(std::make_unique<Group>(name, breakColumn));
-    return *m_groups.back();
+    groups_.push_back(std::make_unique<Group>(name, breakColumn));
+    return *groups_.back();
 }
 
 Group* Report::findGroup(const QString& name) const {
-    for (const auto& group : m_groups)
+    for (const auto& group : groups_)
         if (group->name.compare(name, Qt::CaseInsensitive) == 0) return group.get();
     return nullptr;
 }
@@ -34,9 +34,9 @@ std::vector<Element*> Report::allElements() const {
         for (const auto& element : band.elements()) all.push_back(element.get());
     };
     collect(pageHeader);
-    for (const auto& group : m_groups) collect(group->header);
+    for (const auto& group : groups_) collect(group->header);
     collect(detail);
-    for (auto it = m_groups.rbegin(); it != m_groups.rend(); ++it) collect((*it)->footer);
+    for (auto it = groups_.rbegin(); it != groups_.rend(); ++it) collect((*it)->footer);
     collect(summary);
     collect(pageFooter);
     return all;

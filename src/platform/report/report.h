@@ -44,13 +44,13 @@ public:
         auto element = std::make_unique<T>();
         element->name = name;
         T& ref = *element;
-        m_elements.push_back(std::move(element));
+        elements_.push_back(std::move(element));
         return ref;
     }
-    const std::vector<std::unique_ptr<Element>>& elements() const { return m_elements; }
+    const std::vector<std::unique_ptr<Element>>& elements() const { return elements_; }
 
 private:
-    std::vector<std::unique_ptr<Element>> m_elements;
+    std::vector<std::unique_ptr<Element>> elements_;
 };
 
 // Rows with the same value in breakColumn form one group. Its header prints
@@ -98,7 +98,7 @@ public:
     std::function<void(Report&)> beforePrint;
 
     Group& addGroup(const QString& name, const QString& breakColumn);
-    const std::vector<std::unique_ptr<Group>>& groups() const { return m_groups; }
+    const std::vector<std::unique_ptr<Group>>& groups() const { return groups_; }
     Group* findGroup(const QString& name) const;
 
     // Every element of every band, in band order.
@@ -115,7 +115,7 @@ public:
 
 private:
     [[noreturn]] static void throwMissing(const QString& name);
-    std::vector<std::unique_ptr<Group>> m_groups;
+    std::vector<std::unique_ptr<Group>> groups_;
 };
 
 }  // namespace platform::report

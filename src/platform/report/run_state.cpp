@@ -22,22 +22,22 @@ void RunningSum::add(const QVariant& value) {
     case QMetaType::UShort:
     case QMetaType::Long:
     case QMetaType::ULong:
-        m_integer += value.toLongLong();
+        integer_ += value.toLongLong();
         return;
     default: {
         bool ok = false;
         const double number = value.toDouble(&ok);
         if (ok && std::isfinite(number)) {
-            m_real += number;
-            m_hasReal = true;
+            real_ += number;
+            hasReal_ = true;
         }
     }
     }
 }
 
 QVariant RunningSum::value() const {
-    if (!m_hasReal) return QVariant(m_integer);
-    return QVariant(m_real + double(m_integer));
+    if (!hasReal_) return QVariant(integer_);
+    return QVariant(real_ + double(integer_));
 }
 
 void RunState::startGroup(const ReportPlan& plan, int group) {

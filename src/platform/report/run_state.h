@@ -21,9 +21,9 @@ public:
     QVariant value() const;
 
 private:
-    qint64 m_integer = 0;
-    double m_real = 0;
-    bool m_hasReal = false;
+    qint64 integer_ = 0;
+    double real_ = 0;
+    bool hasReal_ = false;
 };
 
 // What changes while a report is laid out: page number, sums, the last value

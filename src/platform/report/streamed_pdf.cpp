@@ -19,33 +19,33 @@ class PageQueue {
 public:
     void push(const Page* page) {
         {
-            std::lock_guard lock(m_mutex);
-            m_pages.push_back(page);
+            std::lock_guard lock(mutex_);
+            pages_.push_back(page);
         }
-        m_ready.notify_one();
+        ready_.notify_one();
     }
     void close() {
         {
-            std::lock_guard lock(m_mutex);
-            m_closed = true;
+            std::lock_guard lock(mutex_);
+            closed_ = true;
         }
-        m_ready.notify_one();
+        ready_.notify_one();
     }
     // The next page; nullptr once the queue is closed and empty.
     const Page* pop() {
-        std::unique_lock lock(m_mutex);
-        m_ready.wait(lock, [this] { return !m_pages.empty() || m_closed; });
-        if (m_pages.empty()) return nullptr;
-        const Page* page = m_pages.front();
-        m_pages.pop_front();
+        std::unique_lock lock(mutex_);
+        ready_.wait(lock, [this] { return !pages_.empty() || closed_; });
+        if (pages_.empty()) return nullptr;
+        const Page* page = pages_.front();
+        pages_.pop_front();
         return page;
     }
 
 private:
-    std::mutex m_mutex;
-    std::condition_variable m_ready;
-    std::deque<const Page*> m_pages;
-    bool m_closed = false;
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    std::deque<const Page*> pages_;
+    bool closed_ = false;
 };
 
 }  // namespace

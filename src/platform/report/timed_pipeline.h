@@ -9,32 +9,32 @@ namespace platform::report {
 // them, so a run can tell the database's share from the layout's.
 class TimedPipeline : public DataPipeline {
 public:
-    explicit TimedPipeline(DataPipeline& inner) : m_inner(inner) {}
+    explicit TimedPipeline(DataPipeline& inner) : inner_(inner) {}
 
-    int columnCount() const override { return m_inner.columnCount(); }
-    QString columnName(int column) const override { return m_inner.columnName(column); }
-    bool first() override { return timed([this] { return m_inner.first(); }); }
+    int columnCount() const override { return inner_.columnCount(); }
+    QString columnName(int column) const override { return inner_.columnName(column); }
+    bool first() override { return timed([this] { return inner_.first(); }); }
     bool next() override {
-        ++m_rows;
-        return timed([this] { return m_inner.next(); });
+        ++rows_;
+        return timed([this] { return inner_.next(); });
     }
-    QVariant value(int column) const override { return m_inner.value(column); }
+    QVariant value(int column) const override { return inner_.value(column); }
 
-    double fetchSeconds() const { return m_fetchSeconds; }
-    long rows() const { return m_rows; }
+    double fetchSeconds() const { return fetchSeconds_; }
+    long rows() const { return rows_; }
 
 private:
     template <class Step>
     bool timed(Step step) {
         const auto started = std::chrono::steady_clock::now();
         const bool more = step();
-        m_fetchSeconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+        fetchSeconds_ += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
         return more;
     }
 
-    DataPipeline& m_inner;
-    double m_fetchSeconds = 0;
-    long m_rows = 0;
+    DataPipeline& inner_;
+    double fetchSeconds_ = 0;
+    long rows_ = 0;
 };
 
 }  // namespace platform::report

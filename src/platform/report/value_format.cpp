@@ -142,34 +142,34 @@ QString defaultText(const QVariant& value, const FormatSymbols& symbols) {
 }
 
 ValueFormat::ValueFormat(const QString& pattern)
-    : m_pattern(pattern),
-      m_number(pattern.isEmpty() ? nullptr : std::make_shared<NumberFormat>(pattern)),
-      m_date(pattern.isEmpty() ? nullptr : std::make_shared<DateTimePattern>(pattern)) {}
+    : pattern_(pattern),
+      number_(pattern.isEmpty() ? nullptr : std::make_shared<NumberFormat>(pattern)),
+      date_(pattern.isEmpty() ? nullptr : std::make_shared<DateTimePattern>(pattern)) {}
 
 QString ValueFormat::apply(const QVariant& value, const FormatSymbols& symbols) const {
-    if (m_pattern.isEmpty()) return defaultText(value, symbols);
+    if (pattern_.isEmpty()) return defaultText(value, symbols);
     switch (kindOf(value)) {
     case ValueKind::Null:
         return {};
     case ValueKind::Integer:
-        return m_number->format(value.toLongLong(), symbols);
+        return number_->format(value.toLongLong(), symbols);
     case ValueKind::Real:
-        return m_number->format(value.toDouble(), symbols);
+        return number_->format(value.toDouble(), symbols);
     case ValueKind::Date:
-        return m_date->format(value.toDate(), QTime(0, 0), symbols);
+        return date_->format(value.toDate(), QTime(0, 0), symbols);
     case ValueKind::DateTime: {
         const QDateTime dateTime = value.toDateTime();
-        return m_date->format(dateTime.date(), dateTime.time(), symbols);
+        return date_->format(dateTime.date(), dateTime.time(), symbols);
     }
     case ValueKind::Time:
-        return m_date->format(QDate(1899, 12, 30), value.toTime(), symbols);
+        return date_->format(QDate(1899, 12, 30), value.toTime(), symbols);
     case ValueKind::Text: {
         const QString text = textOf(value);
         const DateAndTime dateTime = isoDateTime(text);
-        if (dateTime.date.isValid()) return m_date->format(dateTime.date, dateTime.time, symbols);
+        if (dateTime.date.isValid()) return date_->format(dateTime.date, dateTime.time, symbols);
         bool isNumber = false;
         const double number = text.trimmed().toDouble(&isNumber);
-        if (isNumber) return m_number->format(number, symbols);
+        if (isNumber) return number_->format(number, symbols);
         return text;
     }
     case ValueKind::Other:

@@ -26,14 +26,14 @@ public:
     explicit ValueFormat(const QString& pattern);
 
     QString apply(const QVariant& value, const FormatSymbols& symbols) const;
-    const QString& pattern() const { return m_pattern; }
-    bool isEmpty() const { return m_pattern.isEmpty(); }
+    const QString& pattern() const { return pattern_; }
+    bool isEmpty() const { return pattern_.isEmpty(); }
 
 private:
-    QString m_pattern;
+    QString pattern_;
     // Both read once from the pattern.
-    std::shared_ptr<const NumberFormat> m_number;
-    std::shared_ptr<const DateTimePattern> m_date;
+    std::shared_ptr<const NumberFormat> number_;
+    std::shared_ptr<const DateTimePattern> date_;
 };
 
 }  // namespace platform::report
