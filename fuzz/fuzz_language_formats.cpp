@@ -12,8 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     double number;
     std::memcpy(&number, data, sizeof number);
     const int decimals = data[sizeof number] % 20 - 2;
-    const QString text = QString::fromUtf8(reinterpret_cast<const char*>(data) + sizeof number + 1,
-                                           qsizetype(size - sizeof number - 1));
+    const QString text =
+        QString::fromUtf8(reinterpret_cast<const char*>(data) + sizeof number + 1, qsizetype(size - sizeof number - 1));
     FormatSettings settings;
     formatFixed(number, decimals, settings);
     formatGrouped(number, decimals, settings);

@@ -4,8 +4,8 @@
 #include "forms/numedit/num_edit_keys.h"
 #include "forms/numedit/num_edit_paste.h"
 
-#include <cstdint>
 #include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

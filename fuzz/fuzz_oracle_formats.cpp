@@ -23,8 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     isoFromSessionDate(text);
     try {
         formatNumber(number, text);
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     if (const auto date = parseIsoDateTime(text)) {
         isoText(*date, true);
         nlsDateText(*date);
@@ -35,11 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (const auto fixed = parseIsoDateTime("2026-12-15 13:45:10")) sample = *fixed;
     try {
         formatDate(sample, text);
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     try {
         truncateDate(sample, text);
-    } catch (const std::exception&) {
-    }
+    } catch (const std::exception&) {}
     return 0;
 }

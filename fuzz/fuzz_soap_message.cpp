@@ -40,14 +40,15 @@ struct Contract {
         attachment.membersComplete = false;
         note.identifier = note.xmlName = "Nota";
         note.namespaceUri = "urn:fuzz";
-        note.members = {{"Chave", ValueKind::String, nullptr, true},   {"Data", ValueKind::DateTime, nullptr, true},
-                        {"Emitente", ValueKind::Object, &person, true}, {"Numero", ValueKind::Int, nullptr, true},
-                        {"Peso", ValueKind::Decimal, nullptr, true},    {"Ativo", ValueKind::Boolean, nullptr, true},
-                        {"Pessoas", ValueKind::Array, &people, true},   {"Chaves", ValueKind::Array, &texts, true},
-                        {"Tipo", ValueKind::Enumeration, &kind, true},  {"Fator", ValueKind::Double, nullptr, true},
-                        {"Valor", ValueKind::Long, nullptr, false},     {"Extra", ValueKind::Variant, nullptr, true},
-                        {"Esquema", ValueKind::XmlDocument, nullptr, true}, {"Corpo", ValueKind::Bytes, nullptr, true},
-                        {"Anexo", ValueKind::Object, &attachment, true}, {"Proxima", ValueKind::Object, &note, true}};
+        note.members = {
+            {"Chave", ValueKind::String, nullptr, true},        {"Data", ValueKind::DateTime, nullptr, true},
+            {"Emitente", ValueKind::Object, &person, true},     {"Numero", ValueKind::Int, nullptr, true},
+            {"Peso", ValueKind::Decimal, nullptr, true},        {"Ativo", ValueKind::Boolean, nullptr, true},
+            {"Pessoas", ValueKind::Array, &people, true},       {"Chaves", ValueKind::Array, &texts, true},
+            {"Tipo", ValueKind::Enumeration, &kind, true},      {"Fator", ValueKind::Double, nullptr, true},
+            {"Valor", ValueKind::Long, nullptr, false},         {"Extra", ValueKind::Variant, nullptr, true},
+            {"Esquema", ValueKind::XmlDocument, nullptr, true}, {"Corpo", ValueKind::Bytes, nullptr, true},
+            {"Anexo", ValueKind::Object, &attachment, true},    {"Proxima", ValueKind::Object, &note, true}};
         registry.RegisterXSClass(note, "urn:fuzz", "Nota");
     }
 };

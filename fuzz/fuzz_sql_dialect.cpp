@@ -28,11 +28,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view sql(reinterpret_cast<const char*>(data), size);
     try {
         translator().translate(sql);
-    } catch (const platform::db::dialect::DialectError&) {
-    }
+    } catch (const platform::db::dialect::DialectError&) {}
     try {
         serverTranslator().translate(sql);
-    } catch (const platform::db::dialect::DialectError&) {
-    }
+    } catch (const platform::db::dialect::DialectError&) {}
     return 0;
 }

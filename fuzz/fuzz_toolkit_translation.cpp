@@ -22,7 +22,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         localizer.selectLanguage(1);
         localizer.translate("QDialogButtonBox", "Cancel");
         localizer.translate("QPlatformTheme", "&Yes");
-    } catch (const std::runtime_error&) {
-    }
+    } catch (const std::runtime_error&) {}
     return 0;
 }

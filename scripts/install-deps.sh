@@ -26,12 +26,12 @@ packages=(
 if [[ ${1:-all} == package ]]; then
   packages+=(dpkg-dev file lintian)
 fi
-# The tests' readers and server, the fuzz build's compiler.
+# The tests' readers and server, the fuzz build's compiler, the style checker.
 if [[ ${1:-all} == all || ${1:-all} == bench ]]; then
   packages+=(
     python3-openpyxl libxml2-utils qpdf
     postgresql-15 pgbouncer
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev clang-format
   )
 fi
 # The R203 benchmark's peer, run with Debian's own python3.

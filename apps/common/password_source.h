@@ -64,7 +64,7 @@ inline void blankPasswordArguments(int argc, char** argv) {
 inline void keepSecretsOutOfCoreDumps() {
     const rlimit none{0, 0};
     setrlimit(RLIMIT_CORE, &none);
-#ifndef __SANITIZE_ADDRESS__  // the leak checker must be able to stop the process
+#ifndef __SANITIZE_ADDRESS__             // the leak checker must be able to stop the process
     prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);  // also a core pattern that pipes the dump to a program
 #endif
 }

@@ -7,8 +7,8 @@
 // else, a number beyond T's range included, is refused with a message naming
 // the option. Nothing wraps: 4294967297 is not company 1.
 template <class T = long long>
-T wholeNumber(const std::string& option, const std::string& text,
-              T lowest = std::numeric_limits<T>::min(), T highest = std::numeric_limits<T>::max()) {
+T wholeNumber(const std::string& option, const std::string& text, T lowest = std::numeric_limits<T>::min(),
+              T highest = std::numeric_limits<T>::max()) {
     std::size_t used = 0;
     long long value = 0;
     bool read = false;

@@ -1,10 +1,10 @@
 #include "erp_host_program.h"
 
+#include "common/password_source.h"
 #include "erp_session.h"
 #include "host_main_window.h"
 #include "host_options.h"
 #include "module_library.h"
-#include "common/password_source.h"
 
 #include "db/erp_database.h"
 #include "platform/db/errors.h"
@@ -39,9 +39,9 @@ int runCheck(const HostOptions& options, ErpSession& session) {
     session.writeHandoff();
     std::cout << "handoff written: " << joined(session.handedOverNames()) << "\n";
     module.DBSync(0, session.handle(), 0);
-    std::cout << "DBSync done: the module took over " << session.handedOverNames().size()
-              << " parameters (" << joined(session.handedOverNames()) << "); "
-              << session.pendingHandoffRows() << " handoff rows left in the session table\n";
+    std::cout << "DBSync done: the module took over " << session.handedOverNames().size() << " parameters ("
+              << joined(session.handedOverNames()) << "); " << session.pendingHandoffRows()
+              << " handoff rows left in the session table\n";
     std::cout << "language: " << options.language << "\n";
     std::cout << "current company: " << session.currentCompany() << "\n";
     module.LibExit();

@@ -28,8 +28,9 @@ ErpSession::ErpSession(const HostOptions& options) : options_(options) {
 int ErpSession::permittedCompany(int company) {
     // The module's company list offers only these; it would find nothing else.
     Query q("ERP");
-    q.setText("select count(*) n from dorvel_fis.empresa "
-              "where codigo_empresa = :empresa and DORVEL.PERMISSAO_EMPRESA(CODIGO_EMPRESA)=1");
+    q.setText(
+        "select count(*) n from dorvel_fis.empresa "
+        "where codigo_empresa = :empresa and DORVEL.PERMISSAO_EMPRESA(CODIGO_EMPRESA)=1");
     q.bind("empresa", double(company));
     q.open();
     if (q.field("n").toInt() == 0)
@@ -40,8 +41,9 @@ int ErpSession::permittedCompany(int company) {
 
 int ErpSession::firstPermittedCompany() {
     Query q("ERP");
-    q.setText("select min(codigo_empresa) codigo from dorvel_fis.empresa "
-              "where DORVEL.PERMISSAO_EMPRESA(CODIGO_EMPRESA)=1");
+    q.setText(
+        "select min(codigo_empresa) codigo from dorvel_fis.empresa "
+        "where DORVEL.PERMISSAO_EMPRESA(CODIGO_EMPRESA)=1");
     q.open();
     if (q.field("codigo").isNull())
         throw platform::db::DatabaseError("User " + options_.user + " may not see any company");

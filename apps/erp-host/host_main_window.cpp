@@ -28,24 +28,21 @@ int runMainWindow(const HostOptions& options, ErpSession& session) {
 
     QMainWindow window;
     window.setObjectName("ERPMainWindow");
-    window.setWindowTitle(QString("ERP - %1 - empresa %2")
-                              .arg(QString::fromStdString(options.user).toUpper())
-                              .arg(session.company()));
+    window.setWindowTitle(
+        QString("ERP - %1 - empresa %2").arg(QString::fromStdString(options.user).toUpper()).arg(session.company()));
     auto* menu = window.menuBar()->addMenu("&Relatórios");
     auto* modal = menu->addAction("R203 - Relatório de Carregamento");
     modal->setObjectName("actionR203Modal");
-    QObject::connect(modal, &QAction::triggered, &window,
-                     [&] { callModule(&window, [&] { module.ShowR203(0, 1); }); });
+    QObject::connect(modal, &QAction::triggered, &window, [&] { callModule(&window, [&] { module.ShowR203(0, 1); }); });
     auto* free = menu->addAction("R203 - Relatório de Carregamento (janela livre)");
     free->setObjectName("actionR203Free");
-    QObject::connect(free, &QAction::triggered, &window,
-                     [&] { callModule(&window, [&] { module.ShowR203(0, 0); }); });
+    QObject::connect(free, &QAction::triggered, &window, [&] { callModule(&window, [&] { module.ShowR203(0, 0); }); });
     menu->addSeparator();
     QObject::connect(menu->addAction("&Sair"), &QAction::triggered, &window, &QMainWindow::close);
 
-    auto* info = new QLabel(QString("Banco de dados: %1\nUsuário: %2")
-                                .arg(QString::fromStdString(options.database),
-                                     QString::fromStdString(options.user).toUpper()));
+    auto* info =
+        new QLabel(QString("Banco de dados: %1\nUsuário: %2")
+                       .arg(QString::fromStdString(options.database), QString::fromStdString(options.user).toUpper()));
     info->setMargin(24);
     window.setCentralWidget(info);
     window.resize(640, 360);

@@ -8,7 +8,6 @@
 #include <cstdlib>
 #include <stdexcept>
 
-
 const char* HostOptions::usage() {
     return "usage: erp-host --db DIR --user USER [--password-file FILE|- | --password PASSWORD]\n"
            "                [--language 1|2|3] [--company N] [--check] [--module PATH]\n"

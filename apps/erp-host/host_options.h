@@ -5,13 +5,13 @@
 
 // Command line of the ERP host.
 struct HostOptions {
-    std::string database;  // --db DIR
-    std::string user;      // --user U
-    std::string password;  // --password P (or RELATORIOS_PASSWORD)
-    int language = 1;      // --language N
+    std::string database;        // --db DIR
+    std::string user;            // --user U
+    std::string password;        // --password P (or RELATORIOS_PASSWORD)
+    int language = 1;            // --language N
     std::optional<int> company;  // --company N
-    bool check = false;    // --check: load, DBSync, LibExit, no window
-    std::string module;    // --module PATH (default: beside the program)
+    bool check = false;          // --check: load, DBSync, LibExit, no window
+    std::string module;          // --module PATH (default: beside the program)
     // The application role the host enables on its session when a password
     // is configured (RELATORIOS_ROLE_NAME, RELATORIOS_ROLE_PASSWORD or the
     // first line of RELATORIOS_ROLE_PASSWORD_FILE): on a server, only the

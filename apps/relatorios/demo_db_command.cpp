@@ -1,11 +1,11 @@
 #include "demo_db_command.h"
 
+#include "common/password_source.h"
+#include "common/whole_number.h"
 #include "db/demo/demo_data.h"
 #include "db/demo/server_loader.h"
 #include "platform/db/address_secrets.h"
 #include "platform/db/postgres/pg_driver.h"
-#include "common/password_source.h"
-#include "common/whole_number.h"
 
 #include <algorithm>
 #include <chrono>
@@ -22,7 +22,7 @@ namespace {
 class StagedSecretFile {
 public:
     StagedSecretFile(std::filesystem::path target, const std::string& secret)
-        : target_(std::move(target)), staged_(target_.string() + ".new") {
+            : target_(std::move(target)), staged_(target_.string() + ".new") {
         dorvel::embedded::writeSecretFile(staged_, secret);
     }
     ~StagedSecretFile() {
@@ -111,8 +111,8 @@ int runDemoDbCommand(const std::vector<std::string>& args) {
         }
         for (const std::string& warning : load.warnings)
             std::cerr << "relatorios demo-db: warning: " << platform::db::withoutAddressSecrets(warning, dir) << "\n";
-        std::printf("demo database loaded into the server: %lld lots, %.1f s\n",
-                    static_cast<long long>(options.lots), elapsed());
+        std::printf("demo database loaded into the server: %lld lots, %.1f s\n", static_cast<long long>(options.lots),
+                    elapsed());
         std::string kept;
         for (const char* user : {"demo", "gerente"})
             if (std::find(load.madeRoles.begin(), load.madeRoles.end(), user) == load.madeRoles.end())

@@ -1,8 +1,8 @@
 // relatorios: command-line front end to the report module's code.
-#include "demo_db_command.h"
-#include "r203_command.h"
 #include "common/password_source.h"
 #include "db/erp_database.h"
+#include "demo_db_command.h"
+#include "r203_command.h"
 #include "webservices/ws_report.h"
 
 #include <exception>

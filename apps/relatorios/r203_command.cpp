@@ -14,15 +14,15 @@
 #include "platform/report/output.h"
 #include "platform/report/streamed_pdf.h"
 #include "platform/report/timed_pipeline.h"
-#include "reports/r203/r203_query.h"
 #include "reports/r203/r203_data.h"
+#include "reports/r203/r203_query.h"
 #include "reports/r203/r203_run.h"
 
-#include <QGuiApplication>
+#include <unistd.h>
 #include <QDir>
 #include <QFile>
+#include <QGuiApplication>
 #include <QRegularExpression>
-#include <unistd.h>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -64,14 +64,13 @@ std::optional<QString> permittedCompany(int code) {
     platform::db::Query q;
     q.setLines(R203EmpresaQueryLines());
     for (q.open(); !q.eof(); q.next())
-        if (q.field("codigo_empresa").toInt() == code) return QString::fromStdString(q.field("razao_social").toString());
+        if (q.field("codigo_empresa").toInt() == code)
+            return QString::fromStdString(q.field("razao_social").toString());
     return std::nullopt;
 }
 
 using Clock = std::chrono::steady_clock;
-double secondsSince(Clock::time_point since) {
-    return std::chrono::duration<double>(Clock::now() - since).count();
-}
+double secondsSince(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
 // The process's peak resident memory in MB, from /proc (-1 where there is none).
 double peakMegabytes() {
@@ -154,8 +153,12 @@ int runR203Command(int argc, char** argv, const std::vector<std::string>& args) 
     }
     const double queryOpen = secondsSince(queryStarted);
 
-    R203Cabecalho cabecalho{QString::fromStdString(GetUsuarioBanco()), *company, escolha.textoRomaneio,
-                            dateText(escolha.dataInicial), dateText(escolha.dataFinal), filtros};
+    R203Cabecalho cabecalho{QString::fromStdString(GetUsuarioBanco()),
+                            *company,
+                            escolha.textoRomaneio,
+                            dateText(escolha.dataInicial),
+                            dateText(escolha.dataFinal),
+                            filtros};
     const auto logo = GetLogoEmpresa();
     r203.RB_Relatorio->beforePrint = [&](platform::report::Report& report) {
         PreencheCabecalhoR203(report, cabecalho);
@@ -167,9 +170,9 @@ int runR203Command(int argc, char** argv, const std::vector<std::string>& args) 
         // Each page is written on the second core while the next is laid out,
         // and leaves memory once written: nothing here shows it again.
         platform::report::PdfStreamTimes pdf;
-        const auto document = platform::report::generatePdf(*r203.RB_Relatorio, rows, QString::fromStdString(o.pdf),
-                                                            progress.generationOptions(), &pdf,
-                                                            platform::report::WrittenPages::Release);
+        const auto document =
+            platform::report::generatePdf(*r203.RB_Relatorio, rows, QString::fromStdString(o.pdf),
+                                          progress.generationOptions(), &pdf, platform::report::WrittenPages::Release);
         const double layoutAndPdf = secondsSince(layoutStarted);
         progress.clear();
         std::cout << "R203 written to " << o.pdf << " (" << document->pageCount() << " pages)\n";
@@ -177,8 +180,9 @@ int runR203Command(int argc, char** argv, const std::vector<std::string>& args) 
         std::fprintf(stderr,
                      "login %.3f s, query %.3f s, layout %.3f s, PDF %.3f s (beside the layout; %.3f s after it), "
                      "whole run %.3f s, peak memory %.1f MB\n",
-                     login, queryOpen + rows.fetchSeconds(), layoutAndPdf - pdf.afterLayoutSeconds - rows.fetchSeconds(),
-                     pdf.writingSeconds, pdf.afterLayoutSeconds, secondsSince(started), peakMegabytes());
+                     login, queryOpen + rows.fetchSeconds(),
+                     layoutAndPdf - pdf.afterLayoutSeconds - rows.fetchSeconds(), pdf.writingSeconds,
+                     pdf.afterLayoutSeconds, secondsSince(started), peakMegabytes());
         return 0;
     }
     const auto document = platform::report::generate(*r203.RB_Relatorio, rows, progress.generationOptions());
@@ -187,14 +191,15 @@ int runR203Command(int argc, char** argv, const std::vector<std::string>& args) 
     const auto pngStarted = Clock::now();
     QDir().mkpath(QString::fromStdString(o.pngDir));
     for (int page = 0; page < document->pageCount(); ++page) {
-        const QString file = QString("%1/r203-%2.png").arg(QString::fromStdString(o.pngDir)).arg(page + 1, 3, 10, QChar('0'));
+        const QString file =
+            QString("%1/r203-%2.png").arg(QString::fromStdString(o.pngDir)).arg(page + 1, 3, 10, QChar('0'));
         platform::report::writePng(*document, page, file);
     }
     removeStalePages(QString::fromStdString(o.pngDir), document->pageCount());
     progress.clear();
     std::cout << "R203 written to " << o.pngDir << " (" << document->pageCount() << " PNG pages)\n";
-    std::fprintf(stderr, "login %.3f s, query %.3f s, layout %.3f s, PNG %.3f s, whole run %.3f s, peak memory %.1f MB\n",
-                 login, queryOpen + rows.fetchSeconds(), layout, secondsSince(pngStarted), secondsSince(started),
-                 peakMegabytes());
+    std::fprintf(
+        stderr, "login %.3f s, query %.3f s, layout %.3f s, PNG %.3f s, whole run %.3f s, peak memory %.1f MB\n", login,
+        queryOpen + rows.fetchSeconds(), layout, secondsSince(pngStarted), secondsSince(started), peakMegabytes());
     return 0;
 }

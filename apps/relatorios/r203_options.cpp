@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <stdexcept>
 
-
 const char* R203Options::usage() {
     return "usage: relatorios r203 --db DIR --user U [--password-file FILE|- | --password P] --company N\n"
            "                       (--from dd/mm/yyyy --to dd/mm/yyyy | --manifest N)\n"

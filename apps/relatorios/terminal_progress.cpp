@@ -1,7 +1,7 @@
 #include "terminal_progress.h"
 
-#include <cstdio>
 #include <unistd.h>
+#include <cstdio>
 
 namespace {
 // The line is rewritten at most this often.

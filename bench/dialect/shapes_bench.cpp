@@ -19,8 +19,8 @@
 #include <sqlite3.h>
 
 #include <algorithm>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <vector>
@@ -34,8 +34,7 @@ struct Shape {
     std::string head, item, separator, tail;
 };
 
-std::string build(const Shape& shape, std::size_t bytes)
-{
+std::string build(const Shape& shape, std::size_t bytes) {
     std::string sql = shape.head;
     while (sql.size() + shape.tail.size() < bytes) {
         if (sql.size() > shape.head.size()) sql += shape.separator;
@@ -46,16 +45,14 @@ std::string build(const Shape& shape, std::size_t bytes)
 
 // The thread's processor time in milliseconds: what the translation costs,
 // whatever else the machine runs meanwhile.
-double cpuMilliseconds()
-{
+double cpuMilliseconds() {
     timespec t{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
 // Best of a few runs, in milliseconds; refused says whether it was refused.
-double timeOf(const std::function<void()>& translate, bool& refused)
-{
+double timeOf(const std::function<void()>& translate, bool& refused) {
     double best = 1e30;
     for (int round = 0; round < 5; ++round) {
         refused = false;
@@ -73,8 +70,7 @@ double timeOf(const std::function<void()>& translate, bool& refused)
 // One line per engine: the times of statement(0) ... statement(sizes - 1),
 // each twice the size of the one before, and the last over the one before it.
 void printGrowth(const char* name, const std::function<std::string(int)>& statement, int sizes,
-                 const OracleToSqlite& embedded, const OracleToPostgres& server)
-{
+                 const OracleToSqlite& embedded, const OracleToPostgres& server) {
     for (int engine = 0; engine < 2; ++engine) {
         std::vector<double> times;
         std::printf("%-26s %-9s", name, engine == 0 ? "embedded" : "server");
@@ -89,16 +85,14 @@ void printGrowth(const char* name, const std::function<std::string(int)>& statem
     }
 }
 
-std::string conditionsOnOneTable(int conditions)
-{
+std::string conditionsOnOneTable(int conditions) {
     std::string sql = "select 1 from a, b where ";
     for (int i = 0; i < conditions; ++i)
         sql += (i ? " and a.c" : "a.c") + std::to_string(i) + " = b.c" + std::to_string(i) + "(+)";
     return sql;
 }
 
-std::string oneTablePerCondition(int conditions)
-{
+std::string oneTablePerCondition(int conditions) {
     std::string sql = "select 1 from a";
     for (int i = 0; i < conditions; ++i) sql += ", b" + std::to_string(i);
     sql += " where ";
@@ -106,8 +100,7 @@ std::string oneTablePerCondition(int conditions)
     return sql;
 }
 
-std::string flatSum(int terms)
-{
+std::string flatSum(int terms) {
     std::string sql = "select d";
     for (int i = 1; i < terms; ++i) sql += i % 2 ? " + 1" : " - 1";
     return sql + " from t";
@@ -115,8 +108,7 @@ std::string flatSum(int terms)
 
 // Prepares and runs each translated sum on an embedded database in memory:
 // processor time in milliseconds, or the engine's error.
-void printEmbeddedRuns(const OracleToSqlite& embedded, int sizes)
-{
+void printEmbeddedRuns(const OracleToSqlite& embedded, int sizes) {
     sqlite3* db = nullptr;
     sqlite3_open(":memory:", &db);
     registerOracleFunctions(db);
@@ -143,8 +135,7 @@ void printEmbeddedRuns(const OracleToSqlite& embedded, int sizes)
 }  // namespace
 
 // An argument picks the shapes whose name contains it.
-int main(int argc, char** argv)
-{
+int main(int argc, char** argv) {
     const std::string only = argc > 1 ? argv[1] : "";
     const OracleToSqlite embedded({{"dorvel.pkg_dorvel.get_empresa"}, {"dorvel.dorvel_session"}});
     const OracleToPostgres server({{"dorvel.dorvel_session"}});
@@ -175,7 +166,8 @@ int main(int argc, char** argv)
                 "64 KB ms", "x2 (64/32)");
     for (const Shape& shape : shapes)
         if (std::string(shape.name).find(only) != std::string::npos)
-            printGrowth(shape.name, [&](int k) { return build(shape, std::size_t(8192) << k); }, 4, embedded, server);
+            printGrowth(
+                shape.name, [&](int k) { return build(shape, std::size_t(8192) << k); }, 4, embedded, server);
     const struct {
         const char* name;
         std::string (*build)(int);
@@ -185,11 +177,13 @@ int main(int argc, char** argv)
                 "8000 ms", "16000 ms", "x2 (16000/8000)");
     for (const auto& shape : outerJoins)
         if (std::string(shape.name).find(only) != std::string::npos)
-            printGrowth(shape.name, [&](int k) { return shape.build(1000 << k); }, 5, embedded, server);
+            printGrowth(
+                shape.name, [&](int k) { return shape.build(1000 << k); }, 5, embedded, server);
     if (std::string("flat sum d + 1 - 1 ...").find(only) != std::string::npos) {
         std::printf("\n%-26s %-9s %10s %10s %10s %10s %10s   %s\n", "shape", "engine", "1000 ms", "2000 ms", "4000 ms",
                     "8000 ms", "16000 ms", "x2 (16000/8000)");
-        printGrowth("flat sum d + 1 - 1 ...", [](int k) { return flatSum(1000 << k); }, 5, embedded, server);
+        printGrowth(
+            "flat sum d + 1 - 1 ...", [](int k) { return flatSum(1000 << k); }, 5, embedded, server);
         printEmbeddedRuns(embedded, 5);
     }
     std::printf("r: refused with the dialect's error; e: the embedded engine failed to run it\n");

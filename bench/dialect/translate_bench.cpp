@@ -14,20 +14,19 @@ using platform::db::dialect::OracleToSqlite;
 namespace {
 
 // The module's own report query, its lines joined as the query layer joins them.
-std::string reportQueryText()
-{
+std::string reportQueryText() {
     std::string text;
     for (const std::string& line : R203QueryLines()) text += line + "\r\n";
     return text;
 }
 
 // The query layer's work: ":name" -> "?N" (names in order of appearance).
-std::string withPlaceholders(const std::string& sql)
-{
+std::string withPlaceholders(const std::string& sql) {
     std::vector<std::string> names;
     std::string out;
     for (std::size_t i = 0; i < sql.size();) {
-        if (sql[i] == ':' && i + 1 < sql.size() && (std::isalnum(static_cast<unsigned char>(sql[i + 1])) || sql[i + 1] == '_')) {
+        if (sql[i] == ':' && i + 1 < sql.size() &&
+            (std::isalnum(static_cast<unsigned char>(sql[i + 1])) || sql[i + 1] == '_')) {
             std::size_t j = i + 1;
             while (j < sql.size() && (std::isalnum(static_cast<unsigned char>(sql[j])) || sql[j] == '_')) ++j;
             std::string name = sql.substr(i + 1, j - i - 1);
@@ -43,8 +42,7 @@ std::string withPlaceholders(const std::string& sql)
     return out;
 }
 
-void measure(const OracleToSqlite& tr, const char* label, const std::string& sql, int rounds)
-{
+void measure(const OracleToSqlite& tr, const char* label, const std::string& sql, int rounds) {
     std::size_t sink = 0;
     for (int i = 0; i < 50; ++i) sink += tr.translate(sql).size();  // warm up
     std::vector<double> micros;
@@ -62,8 +60,7 @@ void measure(const OracleToSqlite& tr, const char* label, const std::string& sql
 
 }  // namespace
 
-int main()
-{
+int main() {
     const OracleToSqlite tr({{"dorvel.pkg_dorvel.get_empresa", "dorvel.pkg_dorvel.set_empresa",
                               "dorvel.permissao_empresa", "dorvel.set_nls_parameters", "dorvel.pkg_erro.mensagem_erro"},
                              {"dorvel.dorvel_session", "dorvel_fis.inconsistencia_contabilizacao"}});

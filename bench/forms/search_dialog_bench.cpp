@@ -14,13 +14,13 @@
 #include "platform/ui/modal.h"
 #include "platform/ui/testing/scripted_modal.h"
 
+#include <sqlite3.h>
 #include <QComboBox>
-#include <QToolButton>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QToolButton>
 #include <cstdio>
-#include <sqlite3.h>
 #include <string>
 #include <vector>
 
@@ -33,8 +33,10 @@ void buildDatabase(const std::string& dir) {
     dorvel::embedded::AttachedDatabase db(dir);
     dorvel::embedded::addUser(db.handle(), "BENCH", "bench-password");
     const std::string sql =
-        "CREATE TABLE dorvel_ven.bench_romaneio (numero INTEGER, descricao TEXT, cidade TEXT, peso REAL, ativo INTEGER);"
-        "WITH RECURSIVE seq(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM seq WHERE i < " + std::to_string(kRows) +
+        "CREATE TABLE dorvel_ven.bench_romaneio (numero INTEGER, descricao TEXT, cidade TEXT, peso REAL, ativo "
+        "INTEGER);"
+        "WITH RECURSIVE seq(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM seq WHERE i < " +
+        std::to_string(kRows) +
         ") INSERT INTO dorvel_ven.bench_romaneio SELECT i, 'Romaneio ' || i, 'Cidade ' || (i % 500), i * 1.25, i % 2 "
         "FROM seq;";
     char* error = nullptr;
@@ -87,7 +89,7 @@ int main() {
 
         struct Search {
             const char* label;
-            int column;        // in the column list
+            int column;         // in the column list
             int operatorIndex;  // in the operator list
             const char* text;
         };

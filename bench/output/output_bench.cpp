@@ -66,8 +66,8 @@ void buildLayout(r::Report& report) {
 void fillRows(r::MemoryPipeline& data, int rows) {
     for (int i = 0; i < rows; ++i)
         data.addRow({QVariant(qint64(1000 + i / 40)), QVariant(qint64(100 + i % 23)),
-                     QVariant(QStringLiteral("Corte bovino resfriado %1").arg(i % 97)), QVariant(QStringLiteral("%1").arg(1000 + i % 9)),
-                     QVariant(12.5 + (i % 13))});
+                     QVariant(QStringLiteral("Corte bovino resfriado %1").arg(i % 97)),
+                     QVariant(QStringLiteral("%1").arg(1000 + i % 9)), QVariant(12.5 + (i % 13))});
 }
 
 double msSince(const QElapsedTimer& clock) { return clock.nsecsElapsed() / 1e6; }

@@ -26,6 +26,7 @@
 #include "r203_bench_cases.h"
 #include "r203_server_bench.h"
 
+#include <sqlite3.h>
 #include <QApplication>
 #include <QDate>
 #include <QFile>
@@ -35,7 +36,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <sqlite3.h>
 
 namespace {
 
@@ -86,8 +86,8 @@ double bareSqlite(const std::filesystem::path& db, const platform::db::Query& pr
 
 // The line a case's process ends with, for the table its parent prints.
 void printFigures(const Figures& f) {
-    std::printf("figures %ld %d %.6f %.6f %.6f %.6f %.6f %.6f\n", f.rows, f.pages, f.query, f.layout, f.pdf,
-                f.total, f.layer, f.bare);
+    std::printf("figures %ld %d %.6f %.6f %.6f %.6f %.6f %.6f\n", f.rows, f.pages, f.query, f.layout, f.pdf, f.total,
+                f.layer, f.bare);
 }
 
 bool parseFigures(const QByteArray& line, Figures& f) {
@@ -114,8 +114,8 @@ int runOne(const std::filesystem::path& db, const Case& c, long long manifest, i
     TimedReport run(choiceFor(c, manifest), QString("/tmp/bench_r203_%1.pdf").arg(c.name));
     compareWithBare(run.query, run.figures, [&] { return bareSqlite(db, run.query); });
     const Figures& f = run.figures;
-    std::printf("embedded %-9s peak %6.1f MB (at start %5.1f)  database %4.1f%% of the run\n", c.name, peakMb(),
-                before, 100.0 * f.query / f.total);
+    std::printf("embedded %-9s peak %6.1f MB (at start %5.1f)  database %4.1f%% of the run\n", c.name, peakMb(), before,
+                100.0 * f.query / f.total);
     // The zlib level of the PDF device, measured on these pages.
     for (int level : {1, 6}) {
         const QString levelPdf = QString("/tmp/bench_r203_%1_z%2.pdf").arg(c.name).arg(level);
@@ -124,8 +124,8 @@ int runOne(const std::filesystem::path& db, const Case& c, long long manifest, i
         for (int i = 0; i < f.pages; ++i) writer.addPage(run.document->page(i));
         writer.finish(f.pages);
         const double levelSeconds = seconds(levelStart);
-        std::printf("embedded %-9s PDF at zlib level %d: %.3f s = %.0f pages/s, %.2f MB\n", c.name, level,
-                    levelSeconds, f.pages / levelSeconds, QFileInfo(levelPdf).size() / 1e6);
+        std::printf("embedded %-9s PDF at zlib level %d: %.3f s = %.0f pages/s, %.2f MB\n", c.name, level, levelSeconds,
+                    f.pages / levelSeconds, QFileInfo(levelPdf).size() / 1e6);
     }
     run.document.reset();
 
@@ -136,10 +136,11 @@ int runOne(const std::filesystem::path& db, const Case& c, long long manifest, i
     platform::report::generatePdf(*run.report, again, QString("/tmp/bench_r203_%1_streamed.pdf").arg(c.name), {},
                                   &times);
     const double streamed = seconds(streamedStart) - again.fetchSeconds();
-    std::printf("embedded %-9s layout+PDF (rows fetched excluded): one after the other %.3f s = %.0f pages/s; "
-                "streamed on two threads %.3f s = %.0f pages/s (writer busy %.3f s)  peak %.1f MB\n",
-                c.name, f.layout + f.pdf, f.pages / (f.layout + f.pdf), streamed, f.pages / streamed,
-                times.writingSeconds, peakMb());
+    std::printf(
+        "embedded %-9s layout+PDF (rows fetched excluded): one after the other %.3f s = %.0f pages/s; "
+        "streamed on two threads %.3f s = %.0f pages/s (writer busy %.3f s)  peak %.1f MB\n",
+        c.name, f.layout + f.pdf, f.pages / (f.layout + f.pdf), streamed, f.pages / streamed, times.writingSeconds,
+        peakMb());
     std::fflush(stdout);
     printFigures(f);
     return 0;
@@ -156,7 +157,8 @@ Figures runEmbedded(const char* program, const std::filesystem::path& db, const 
     Figures figures;
     for (const QByteArray& line : one.readAllStandardOutput().split('\n'))
         if (!parseFigures(line, figures) && !line.isEmpty()) std::printf("%s\n", line.constData());
-    if (one.exitCode() != 0) std::printf("embedded %-9s the case's process failed (exit code %d)\n", c.name, one.exitCode());
+    if (one.exitCode() != 0)
+        std::printf("embedded %-9s the case's process failed (exit code %d)\n", c.name, one.exitCode());
     std::fflush(stdout);
     return figures;
 }
@@ -166,12 +168,19 @@ Figures runEmbedded(const char* program, const std::filesystem::path& db, const 
 void runEndToEnd(const std::filesystem::path& db, const Case& c, long long manifest) {
     const QString program = QCoreApplication::applicationDirPath() + "/relatorios";
     if (!QFile::exists(program)) return;
-    QStringList args{"r203", "--db", QString::fromStdString(db.string()), "--user", "demo", "--password", "demo",
-                     "--company", "1", "--pdf", QString("/tmp/bench_r203_cli_%1.pdf").arg(c.name)};
-    if (c.manifest)
-        args << "--manifest" << QString::number(manifest);
-    else
-        args << "--from" << c.from.toString("dd/MM/yyyy") << "--to" << c.to.toString("dd/MM/yyyy");
+    QStringList args{"r203",
+                     "--db",
+                     QString::fromStdString(db.string()),
+                     "--user",
+                     "demo",
+                     "--password",
+                     "demo",
+                     "--company",
+                     "1",
+                     "--pdf",
+                     QString("/tmp/bench_r203_cli_%1.pdf").arg(c.name)};
+    if (c.manifest) args << "--manifest" << QString::number(manifest);
+    else args << "--from" << c.from.toString("dd/MM/yyyy") << "--to" << c.to.toString("dd/MM/yyyy");
     std::vector<double> runs;
     QByteArray phases;
     for (int i = 0; i < 3; ++i) {
@@ -195,10 +204,8 @@ void runPeer(const std::filesystem::path& db, const Case& c, long long manifest)
     const QString script = QStringLiteral(RELATORIOS_PEER_SCRIPT);
     if (!QFile::exists(script) || !QFile::exists("/usr/bin/python3")) return;
     QStringList args{script, QString::fromStdString(db.string()), "1"};
-    if (c.manifest)
-        args << "--manifest" << QString::number(manifest);
-    else
-        args << "--from" << c.from.toString(Qt::ISODate) << "--to" << c.to.toString(Qt::ISODate);
+    if (c.manifest) args << "--manifest" << QString::number(manifest);
+    else args << "--from" << c.from.toString(Qt::ISODate) << "--to" << c.to.toString(Qt::ISODate);
     args << "--pdf" << QString("/tmp/bench_r203_peer_%1.pdf").arg(c.name);
     QProcess peer;
     peer.start("/usr/bin/python3", args);
@@ -223,12 +230,9 @@ int main(int argc, char** argv) {
     std::int64_t lots = 1000000;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        if (arg == "--server" && i + 1 < argc)
-            serverUri = argv[++i];
-        else if (arg == "--lots" && i + 1 < argc)
-            lots = std::stoll(argv[++i]);
-        else if (!arg.starts_with("--") && db.empty())
-            db = arg;
+        if (arg == "--server" && i + 1 < argc) serverUri = argv[++i];
+        else if (arg == "--lots" && i + 1 < argc) lots = std::stoll(argv[++i]);
+        else if (!arg.starts_with("--") && db.empty()) db = arg;
         else {
             std::fprintf(stderr, "usage: bench_r203 [DBDIR] [--server ADMIN-URI] [--lots N]\n");
             return 2;
@@ -259,12 +263,14 @@ int main(int argc, char** argv) {
         try {
             ServerBench server(serverUri, lots);
             if (const long long theirs = biggestManifest(); theirs != manifest)
-                std::printf("server: the biggest manifest is %lld there, %lld on the embedded engine: the data "
-                            "differ; both run %lld\n",
-                            theirs, manifest, manifest);
+                std::printf(
+                    "server: the biggest manifest is %lld there, %lld on the embedded engine: the data "
+                    "differ; both run %lld\n",
+                    theirs, manifest, manifest);
             for (const Case& c : kCases)
                 table.insert(std::find_if(table.begin(), table.end(),
-                                          [&](const TableRow& row) { return row.caseName == c.name; }) + 1,
+                                          [&](const TableRow& row) { return row.caseName == c.name; }) +
+                                 1,
                              {c.name, "postgres", server.run(c, manifest)});
         } catch (const std::exception& e) {
             std::printf("server: not run: %s\n", e.what());

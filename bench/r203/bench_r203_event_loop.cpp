@@ -139,10 +139,11 @@ int main(int argc, char** argv) {
         watch.start("query");
         window.B_Visualiza->click();
         watch.stop();
-        std::printf("run %d: longest block of the event loop %lld ms (during the %s, %.3f s into the run); "
-                    "%d blocks over 100 ms; query %.3f s, all %d pages laid out at %.3f s\n",
-                    run, static_cast<long long>(watch.longest), watch.longestPhase, watch.longestAt / 1000.0,
-                    watch.over100, queried, pages, laidOut);
+        std::printf(
+            "run %d: longest block of the event loop %lld ms (during the %s, %.3f s into the run); "
+            "%d blocks over 100 ms; query %.3f s, all %d pages laid out at %.3f s\n",
+            run, static_cast<long long>(watch.longest), watch.longestPhase, watch.longestAt / 1000.0, watch.over100,
+            queried, pages, laidOut);
         std::fflush(stdout);
     }
     platform::ui::setModalHook({});

@@ -5,6 +5,7 @@
 //
 //   bench_r203_window DBDIR     (a database built by `relatorios demo-db DBDIR --lots N`)
 #include "demo_window.h"
+#include "forms/dateedit/date_edit.h"
 #include "output/preview.h"
 #include "output/report_viewer.h"
 #include "platform/core/day_count.h"
@@ -14,7 +15,6 @@
 #include "platform/ui/modal.h"
 #include "platform/ui/testing/scripted_modal.h"
 #include "reports/r203/r203_window.h"
-#include "forms/dateedit/date_edit.h"
 
 #include <QApplication>
 #include <QDate>
@@ -73,10 +73,10 @@ int main(int argc, char** argv) {
         painted = -1;
         clock.start();
         window.B_Visualiza->click();
-        std::printf("run %d: Visualiza to first page painted %.3f s (query %.3f s, preview %.3f s; %d pages laid out "
-                    "then), statement opened %ld time(s)\n",
-                    run, painted, shown, painted - shown, pages,
-                    window.R203.Q_RelatorioCarregamento.openCount() - opensBefore);
+        std::printf(
+            "run %d: Visualiza to first page painted %.3f s (query %.3f s, preview %.3f s; %d pages laid out "
+            "then), statement opened %ld time(s)\n",
+            run, painted, shown, painted - shown, pages, window.R203.Q_RelatorioCarregamento.openCount() - opensBefore);
         std::fflush(stdout);
     }
     platform::ui::setModalHook({});

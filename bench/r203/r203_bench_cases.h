@@ -26,9 +26,7 @@
 namespace r203bench {
 
 using Clock = std::chrono::steady_clock;
-inline double seconds(Clock::time_point since) {
-    return std::chrono::duration<double>(Clock::now() - since).count();
-}
+inline double seconds(Clock::time_point since) { return std::chrono::duration<double>(Clock::now() - since).count(); }
 
 struct Case {
     const char* name;
@@ -44,10 +42,11 @@ inline const Case kCases[] = {
 // The manifest of company 1 with the most lots (the lowest number on a tie).
 inline long long biggestManifest() {
     platform::db::Query q("Data_Base");
-    q.setText("select p.sequencial_romaneio from dorvel_ven.pedido p, dorvel_ven.item_pedido i, "
-              "dorvel_ven.item_pedido_lote ipl where i.sequencial_pedido = p.sequencial_pedido "
-              "and ipl.sequencial_item_pedido = i.sequencial_item_pedido and p.codigo_empresa = 1 "
-              "group by p.sequencial_romaneio order by count(*) desc, 1");
+    q.setText(
+        "select p.sequencial_romaneio from dorvel_ven.pedido p, dorvel_ven.item_pedido i, "
+        "dorvel_ven.item_pedido_lote ipl where i.sequencial_pedido = p.sequencial_pedido "
+        "and ipl.sequencial_item_pedido = i.sequencial_item_pedido and p.codigo_empresa = 1 "
+        "group by p.sequencial_romaneio order by count(*) desc, 1");
     q.open();
     return q.field(0).toInt();
 }
@@ -137,9 +136,10 @@ inline void printTable(const std::vector<TableRow>& table) {
                     row.engine.c_str(), f.rows, f.pages, f.query, f.layout, f.pdf, f.total, f.layer, f.bare,
                     f.layer / f.bare);
     }
-    std::printf("(seconds; query = open + rows fetched during layout; layer/bare: the report query alone through "
-                "the query layer vs bare sqlite3 / libpq, fastest of %d each)\n",
-                kRounds);
+    std::printf(
+        "(seconds; query = open + rows fetched during layout; layer/bare: the report query alone through "
+        "the query layer vs bare sqlite3 / libpq, fastest of %d each)\n",
+        kRounds);
 }
 
 }  // namespace r203bench

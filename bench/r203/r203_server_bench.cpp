@@ -49,7 +49,8 @@ std::string prepareDatabase(const std::string& adminUri, std::int64_t lots, cons
                     seconds(started));
     } else {
         PGconn* conn = PQconnectdb(uri.c_str());
-        const std::string login = singleValue(conn, "SELECT login FROM dorvel.funcao_banco WHERE funcao = 'DORVEL_USER'");
+        const std::string login =
+            singleValue(conn, "SELECT login FROM dorvel.funcao_banco WHERE funcao = 'DORVEL_USER'");
         if (char* verifier = PQencryptPasswordConn(conn, rolePassword.c_str(), login.c_str(), "scram-sha-256")) {
             PQclear(PQexec(conn, ("ALTER ROLE " + login + " PASSWORD '" + verifier + "'").c_str()));
             PQfreemem(verifier);
@@ -63,7 +64,7 @@ std::string prepareDatabase(const std::string& adminUri, std::int64_t lots, cons
 }  // namespace
 
 BareLibpq::BareLibpq(const std::string& address, const std::string& role, const std::string& rolePassword)
-    : conn_(nullptr, PQfinish) {
+        : conn_(nullptr, PQfinish) {
     // Logged in as the role's login, for DEMO, as the session does (pg_session.h).
     std::unique_ptr<PGconn, decltype(&PQfinish)> person(PQconnectdb((address + "&user=demo&password=demo").c_str()),
                                                         PQfinish);
@@ -74,8 +75,8 @@ BareLibpq::BareLibpq(const std::string& address, const std::string& role, const 
     for (const std::string& s :
          {std::string("SET datestyle = 'ISO, DMY'"), std::string("SET join_collapse_limit = 16"),
           std::string("SET from_collapse_limit = 16"), std::string("SET search_path = ora_compat, pg_catalog"),
-          std::string("SELECT set_config('relatorios.usuario', 'demo', false)"),
-          std::string("SET work_mem = '64MB'"), std::string("SET jit = off")})
+          std::string("SELECT set_config('relatorios.usuario', 'demo', false)"), std::string("SET work_mem = '64MB'"),
+          std::string("SET jit = off")})
         PQclear(PQexec(conn_.get(), s.c_str()));
 }
 
@@ -111,8 +112,8 @@ double BareLibpq::read(const platform::db::Query& prepared) {
 }
 
 ServerBench::ServerBench(const std::string& adminUri, std::int64_t lots)
-    : rolePassword_(dorvel::embedded::generatedRolePassword()),
-      address_(prepareDatabase(adminUri, lots, rolePassword_)) {
+        : rolePassword_(dorvel::embedded::generatedRolePassword()),
+          address_(prepareDatabase(adminUri, lots, rolePassword_)) {
     platform::db::ParameterList params;
     params.set("SERVER NAME", address_);
     params.set("USER NAME", "demo");

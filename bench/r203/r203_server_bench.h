@@ -2,11 +2,11 @@
 // The R203 benchmark on a PostgreSQL server: the demo database loaded once
 // per size and kept, the module logged in as DEMO with its role, and the
 // report query read bare through libpq beside the query layer.
-#include "r203_bench_cases.h"
 #include "platform/db/connection.h"
+#include "r203_bench_cases.h"
 
-#include <cstdint>
 #include <libpq-fe.h>
+#include <cstdint>
 #include <memory>
 #include <string>
 

@@ -7,6 +7,7 @@
 //
 //   bench_report                 both sizes
 //   bench_report --rows N        one size, in this process
+#include <sys/resource.h>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -16,7 +17,6 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <cstdio>
-#include <sys/resource.h>
 
 #include "../../tests/report/loading_report_fixture.h"
 #include "platform/report/generator.h"

@@ -11,20 +11,20 @@
 
 #include <libpq-fe.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <fcntl.h>
 #include <fstream>
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <sys/stat.h>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -108,7 +108,8 @@ Run runReport(const std::string& address, const std::string& passwordFile, const
     Run run;
     run.seconds = std::chrono::duration<double>(Clock::now() - started).count();
     run.ok = WIFEXITED(status) && WEXITSTATUS(status) == 0;
-    if (const std::size_t at = text.find("login "); at != std::string::npos) run.login = std::atof(text.c_str() + at + 6);
+    if (const std::size_t at = text.find("login "); at != std::string::npos)
+        run.login = std::atof(text.c_str() + at + 6);
     if (!run.ok) std::fprintf(stderr, "a report failed: %s\n", text.c_str());
     return run;
 }
@@ -131,8 +132,8 @@ int main(int argc, char** argv) {
         if (std::string(argv[i]) == "--lots") lots = std::atoll(argv[++i]);
     try {
         const Cluster cluster = Cluster::fromState(argv[1]);
-        Admin(cluster.admin("postgres", cluster.primaryPort)).value(
-            "SELECT 1 FROM pg_database WHERE datname = 'postgres'");
+        Admin(cluster.admin("postgres", cluster.primaryPort))
+            .value("SELECT 1 FROM pg_database WHERE datname = 'postgres'");
         {
             std::unique_ptr<PGconn, decltype(&PQfinish)> c(
                 PQconnectdb(cluster.admin("postgres", cluster.primaryPort).c_str()), PQfinish);
@@ -150,7 +151,8 @@ int main(int argc, char** argv) {
 
         char folder[] = "/tmp/relatorios-site-bench.XXXXXX";
         if (!mkdtemp(folder)) throw std::runtime_error("no temporary folder");
-        const std::string passwordFile = std::string(folder) + "/password", secretFile = std::string(folder) + "/secret";
+        const std::string passwordFile = std::string(folder) + "/password",
+                          secretFile = std::string(folder) + "/secret";
         std::ofstream(passwordFile) << options.password << "\n";
         std::ofstream(secretFile) << options.rolePassword << "\n";
         chmod(passwordFile.c_str(), 0600);
@@ -195,9 +197,9 @@ int main(int argc, char** argv) {
                 for (int p = 0; p < concurrent; ++p)
                     people.emplace_back([&, p] {
                         for (int r = 0; r < rounds; ++r)
-                            runs[std::size_t(p * rounds + r)] = runReport(
-                                cluster.address(target.port), passwordFile, secretFile,
-                                std::string(folder) + "/r" + std::to_string(p) + ".pdf");
+                            runs[std::size_t(p * rounds + r)] =
+                                runReport(cluster.address(target.port), passwordFile, secretFile,
+                                          std::string(folder) + "/r" + std::to_string(p) + ".pdf");
                     });
                 for (auto& t : people) t.join();
                 const double wall = std::chrono::duration<double>(Clock::now() - started).count();
@@ -217,8 +219,8 @@ int main(int argc, char** argv) {
                     if (run.login >= 0) logins.push_back(run.login);
                 }
                 const double reports = double(runs.size());
-                std::printf("%-8s %5d %4d/%-3d %11.1f %10.2f %9.2f %10.3f %12.0f %12.1f %10d\n", target.name, concurrent,
-                            ok, int(runs.size()), 60.0 * ok / wall, median(latencies),
+                std::printf("%-8s %5d %4d/%-3d %11.1f %10.2f %9.2f %10.3f %12.0f %12.1f %10d\n", target.name,
+                            concurrent, ok, int(runs.size()), 60.0 * ok / wall, median(latencies),
                             *std::max_element(latencies.begin(), latencies.end()), median(logins), wal / reports,
                             catalogue / reports, lockWaits.load());
                 std::fflush(stdout);

@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
     };
     std::printf("%d rounds, median: reading the catalogue %.3f ms, registering %.3f ms, total %.3f ms\n", rounds,
                 median(reading), median(registering), median(reading) + median(registering));
-    std::printf("registered: %zu classes, %zu enumerations and array types, %zu item names, %zu operations\n",
-                classes, infos, itemNames, methods);
+    std::printf("registered: %zu classes, %zu enumerations and array types, %zu item names, %zu operations\n", classes,
+                infos, itemNames, methods);
     return 0;
 }

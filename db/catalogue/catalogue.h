@@ -46,22 +46,44 @@ struct Column {
     std::string_view check = {};         // SQL condition
     Reference references = {};           // table empty: none
 
-    constexpr Column notNull() const { Column c = *this; c.required = true; return c; }
-    constexpr Column primary() const { Column c = *this; c.required = c.primaryKey = true; return c; }
-    constexpr Column generated() const { Column c = *this; c.generatedKey = true; return c; }
-    constexpr Column isUnique() const { Column c = *this; c.unique = true; return c; }
-    constexpr Column byDefault(std::string_view value) const { Column c = *this; c.defaultValue = value; return c; }
-    constexpr Column checked(std::string_view condition) const { Column c = *this; c.check = condition; return c; }
-    constexpr Column refers(std::string_view table, std::string_view column, bool cascade = false) const
-    {
+    constexpr Column notNull() const {
+        Column c = *this;
+        c.required = true;
+        return c;
+    }
+    constexpr Column primary() const {
+        Column c = *this;
+        c.required = c.primaryKey = true;
+        return c;
+    }
+    constexpr Column generated() const {
+        Column c = *this;
+        c.generatedKey = true;
+        return c;
+    }
+    constexpr Column isUnique() const {
+        Column c = *this;
+        c.unique = true;
+        return c;
+    }
+    constexpr Column byDefault(std::string_view value) const {
+        Column c = *this;
+        c.defaultValue = value;
+        return c;
+    }
+    constexpr Column checked(std::string_view condition) const {
+        Column c = *this;
+        c.check = condition;
+        return c;
+    }
+    constexpr Column refers(std::string_view table, std::string_view column, bool cascade = false) const {
         Column c = *this;
         c.references = {table, column, cascade};
         return c;
     }
 };
 
-constexpr Column column(std::string_view name, Type type)
-{
+constexpr Column column(std::string_view name, Type type) {
     Column c;
     c.name = name;
     c.type = type;
@@ -101,7 +123,7 @@ struct Index {
     std::string_view schema;
     std::string_view name;
     std::string_view table;
-    std::string_view terms;  // "codigo_empresa, data_faturamento"
+    std::string_view terms;       // "codigo_empresa, data_faturamento"
     std::string_view where = {};  // a partial index's condition, or empty
     Engines engines = Engines::Both;
 };

@@ -11,11 +11,10 @@ namespace dorvel::embedded::demo {
 
 class Calendar {
 public:
-    static constexpr int kFirstManifestDay = 32;   // 2026-01-02
-    static constexpr int kLastManifestDay = 211;   // 2026-06-30
+    static constexpr int kFirstManifestDay = 32;  // 2026-01-02
+    static constexpr int kLastManifestDay = 211;  // 2026-06-30
 
-    Calendar()
-    {
+    Calendar() {
         const QDate origin(2025, 12, 1);
         for (int day = kEarliest; day <= kLatest; ++day)
             dates_.push_back(origin.addDays(day).toString(Qt::ISODate).toStdString());
@@ -25,8 +24,7 @@ public:
     const std::string& date(int day) const { return dates_.at(static_cast<std::size_t>(day - kEarliest)); }
 
     // "YYYY-MM-DD HH:MM:00"; minutes past 24 hours roll into the next day.
-    std::string dateTime(int day, int minutes) const
-    {
+    std::string dateTime(int day, int minutes) const {
         day += minutes / 1440;
         minutes %= 1440;
         char time[16];

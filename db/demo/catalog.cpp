@@ -4,25 +4,68 @@
 
 namespace dorvel::embedded::demo {
 
-const std::vector<Company>& companies()
-{
+const std::vector<Company>& companies() {
     static const std::vector<Company> all{
-        {1, "Frigorífico Serra Bonita Ltda", "Serra Bonita", "Barretos", "SP", 1245, "1.1.2.01.001", true,
-         0x9B1B1B, {Species::Bovino}, 30},
-        {2, "Frigorífico Vale do Taquari S/A", "Vale do Taquari", "Lajeado", "RS", 2877, "1.1.2.01.001", true,
-         0x1F5C99, {Species::Bovino, Species::Suino}, 25},
-        {3, "Carnes Pampa Gaúcho Ltda", "Pampa Gaúcho", "Bagé", "RS", 3310, "1.1.2.01.002", true, 0x2E7D32,
-         {Species::Bovino}, 15},
-        {4, "Frigorífico Boi Dourado Ltda", "Boi Dourado", "Araguaína", "TO", 4120, std::nullopt, false, 0,
-         {Species::Bovino}, 15},
-        {5, "Suínos Oeste Catarinense Ltda", "Oeste Catarinense", "Chapecó", "SC", 1980, "1.1.2.01.001", true,
-         0xC77700, {Species::Suino}, 15},
+        {1,
+         "Frigorífico Serra Bonita Ltda",
+         "Serra Bonita",
+         "Barretos",
+         "SP",
+         1245,
+         "1.1.2.01.001",
+         true,
+         0x9B1B1B,
+         {Species::Bovino},
+         30},
+        {2,
+         "Frigorífico Vale do Taquari S/A",
+         "Vale do Taquari",
+         "Lajeado",
+         "RS",
+         2877,
+         "1.1.2.01.001",
+         true,
+         0x1F5C99,
+         {Species::Bovino, Species::Suino},
+         25},
+        {3,
+         "Carnes Pampa Gaúcho Ltda",
+         "Pampa Gaúcho",
+         "Bagé",
+         "RS",
+         3310,
+         "1.1.2.01.002",
+         true,
+         0x2E7D32,
+         {Species::Bovino},
+         15},
+        {4,
+         "Frigorífico Boi Dourado Ltda",
+         "Boi Dourado",
+         "Araguaína",
+         "TO",
+         4120,
+         std::nullopt,
+         false,
+         0,
+         {Species::Bovino},
+         15},
+        {5,
+         "Suínos Oeste Catarinense Ltda",
+         "Oeste Catarinense",
+         "Chapecó",
+         "SC",
+         1980,
+         "1.1.2.01.001",
+         true,
+         0xC77700,
+         {Species::Suino},
+         15},
     };
     return all;
 }
 
-const std::vector<Product>& products()
-{
+const std::vector<Product>& products() {
     using S = Species;
     static const std::vector<Product> all{
         {1, 1001, "Picanha bovina resfriada", S::Bovino, 18000, 6890, "3.1.1.01.001"},
@@ -55,8 +98,7 @@ const std::vector<Product>& products()
     return all;
 }
 
-const std::vector<Supplier>& suppliers()
-{
+const std::vector<Supplier>& suppliers() {
     using S = Species;
     static const std::vector<Supplier> all{
         {101, "Agropecuária Santa Luzia Ltda", "Rio Verde", "GO", std::nullopt, S::Bovino},
@@ -78,25 +120,33 @@ const std::vector<Supplier>& suppliers()
     return all;
 }
 
-const std::vector<std::string>& customers()
-{
+const std::vector<std::string>& customers() {
     static const std::vector<std::string> all{
-        "Supermercados Bom Preço Ltda",        "Atacadão Central de Carnes Ltda",
-        "Distribuidora Paulista de Alimentos", "Rede Econômica de Supermercados S/A",
-        "Churrascaria Gaúcha Tchê Ltda",       "Açougue e Mercearia Dois Irmãos",
-        "Comercial de Alimentos Litoral Norte", "Restaurante Sabor do Campo Ltda",
-        "Casa de Carnes Estrela Ltda",         "Mercado Boi na Brasa Ltda",
-        "Distribuidora Nordeste Frios Ltda",   "Supermercado Família Feliz Ltda",
-        "Frios e Laticínios Minas Gerais Ltda", "Atacado Centro-Oeste de Alimentos",
-        "Hipermercado Grande Rio S/A",         "Cozinha Industrial Refeições Sul Ltda",
-        "Empório das Carnes Nobres Ltda",      "Distribuidora Amazônia Alimentos Ltda",
-        "Rede Super Compras Ltda",             "Exportadora Porto Seguro Trading Ltda",
+        "Supermercados Bom Preço Ltda",
+        "Atacadão Central de Carnes Ltda",
+        "Distribuidora Paulista de Alimentos",
+        "Rede Econômica de Supermercados S/A",
+        "Churrascaria Gaúcha Tchê Ltda",
+        "Açougue e Mercearia Dois Irmãos",
+        "Comercial de Alimentos Litoral Norte",
+        "Restaurante Sabor do Campo Ltda",
+        "Casa de Carnes Estrela Ltda",
+        "Mercado Boi na Brasa Ltda",
+        "Distribuidora Nordeste Frios Ltda",
+        "Supermercado Família Feliz Ltda",
+        "Frios e Laticínios Minas Gerais Ltda",
+        "Atacado Centro-Oeste de Alimentos",
+        "Hipermercado Grande Rio S/A",
+        "Cozinha Industrial Refeições Sul Ltda",
+        "Empório das Carnes Nobres Ltda",
+        "Distribuidora Amazônia Alimentos Ltda",
+        "Rede Super Compras Ltda",
+        "Exportadora Porto Seguro Trading Ltda",
     };
     return all;
 }
 
-const std::vector<std::string>& drivers()
-{
+const std::vector<std::string>& drivers() {
     static const std::vector<std::string> all{
         "João Batista da Silva", "Carlos Eduardo Pereira", "Antônio Carlos Souza", "José Roberto Oliveira",
         "Marcos Vinícius Lima",  "Paulo César Rodrigues",  "Luiz Fernando Alves",  "Francisco das Chagas Costa",
@@ -105,8 +155,7 @@ const std::vector<std::string>& drivers()
     return all;
 }
 
-std::string cnpj(std::uint64_t base)
-{
+std::string cnpj(std::uint64_t base) {
     int digits[14];
     for (int i = 11; i >= 0; --i) {
         digits[i] = static_cast<int>(base % 10);
@@ -123,8 +172,8 @@ std::string cnpj(std::uint64_t base)
     digits[13] = check(13);
     char text[19];
     std::snprintf(text, sizeof text, "%d%d.%d%d%d.%d%d%d/%d%d%d%d-%d%d", digits[0], digits[1], digits[2], digits[3],
-                  digits[4], digits[5], digits[6], digits[7], digits[8], digits[9], digits[10], digits[11],
-                  digits[12], digits[13]);
+                  digits[4], digits[5], digits[6], digits[7], digits[8], digits[9], digits[10], digits[11], digits[12],
+                  digits[13]);
     return text;
 }
 

@@ -20,9 +20,9 @@ struct Company {
     std::int64_t sif;
     std::optional<std::string> contaClientes;  // none: its accounting is not set up
     bool hasLogo;
-    std::uint32_t logoColor;                   // 0xRRGGBB
-    std::vector<Species> lines;                // what it slaughters and sells
-    int share;                                 // relative volume
+    std::uint32_t logoColor;     // 0xRRGGBB
+    std::vector<Species> lines;  // what it slaughters and sells
+    int share;                   // relative volume
 };
 
 struct Product {
@@ -30,9 +30,9 @@ struct Product {
     std::int64_t codigo;
     std::string descricao;
     Species species;
-    int boxGrams;                              // nominal weight of one box
+    int boxGrams;  // nominal weight of one box
     int pricePerKgCents;
-    std::optional<std::string> conta;          // none: revenue account missing
+    std::optional<std::string> conta;  // none: revenue account missing
 };
 
 struct Supplier {
@@ -40,7 +40,7 @@ struct Supplier {
     std::string razaoSocial;
     std::string cidade;
     std::string uf;
-    std::optional<std::int64_t> sif;           // slaughterhouses have one, farms none
+    std::optional<std::int64_t> sif;  // slaughterhouses have one, farms none
     Species species;
 };
 

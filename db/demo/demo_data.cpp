@@ -22,8 +22,7 @@ namespace {
 constexpr int kRolePasswordLength = 29;
 }  // namespace
 
-std::string generatedRolePassword()
-{
+std::string generatedRolePassword() {
     static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     std::string password;
     for (int i = 0; i < kRolePasswordLength; ++i)
@@ -31,12 +30,12 @@ std::string generatedRolePassword()
     return password;
 }
 
-void writeSecretFile(const std::filesystem::path& path, const std::string& secret)
-{
+void writeSecretFile(const std::filesystem::path& path, const std::string& secret) {
     const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) throw std::runtime_error("Cannot write " + path.string() + ": " + std::strerror(errno));
     const std::string text = secret + "\n";
-    const bool ok = ::fchmod(fd, 0600) == 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    const bool ok =
+        ::fchmod(fd, 0600) == 0 && ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
     const int error = errno;
     ::close(fd);
     if (!ok) throw std::runtime_error("Cannot write " + path.string() + ": " + std::strerror(error));
@@ -44,22 +43,19 @@ void writeSecretFile(const std::filesystem::path& path, const std::string& secre
 
 namespace {
 
-bool holdsDatabase(const std::filesystem::path& dir)
-{
+bool holdsDatabase(const std::filesystem::path& dir) {
     for (const auto& schema : schemaNames())
         if (std::filesystem::exists(schemaFile(dir, schema))) return true;
     return false;
 }
 
 // The write-ahead log and its index beside a schema file.
-void removeLogs(const std::filesystem::path& file)
-{
+void removeLogs(const std::filesystem::path& file) {
     std::error_code ignored;
     for (const char* suffix : {"-wal", "-shm"}) std::filesystem::remove(file.string() + suffix, ignored);
 }
 
-void removeDatabaseFiles(const std::filesystem::path& dir)
-{
+void removeDatabaseFiles(const std::filesystem::path& dir) {
     std::error_code ignored;
     for (const auto& schema : schemaNames()) {
         std::filesystem::remove(schemaFile(dir, schema), ignored);
@@ -69,8 +65,7 @@ void removeDatabaseFiles(const std::filesystem::path& dir)
 }
 
 // A hidden folder beside dir, on the same file system.
-std::filesystem::path stagingFolder(const std::filesystem::path& dir)
-{
+std::filesystem::path stagingFolder(const std::filesystem::path& dir) {
     std::filesystem::path clean = std::filesystem::absolute(dir).lexically_normal();
     if (!clean.has_filename()) clean = clean.parent_path();
     return clean.parent_path() / ("." + clean.filename().string() + ".new");
@@ -78,8 +73,7 @@ std::filesystem::path stagingFolder(const std::filesystem::path& dir)
 
 // Moves a complete database from staging over the one in dir, file by file;
 // each move replaces its old file in one step.
-void moveDatabaseOver(const std::filesystem::path& staging, const std::filesystem::path& dir)
-{
+void moveDatabaseOver(const std::filesystem::path& staging, const std::filesystem::path& dir) {
     for (const auto& schema : schemaNames()) {
         // A log an earlier file left (a crashed writer) must not be played over the new one.
         removeLogs(schemaFile(dir, schema));
@@ -87,12 +81,10 @@ void moveDatabaseOver(const std::filesystem::path& staging, const std::filesyste
     }
     if (std::filesystem::exists(staging / kRoleSecretFile))
         std::filesystem::rename(staging / kRoleSecretFile, dir / kRoleSecretFile);
-    else
-        std::filesystem::remove(dir / kRoleSecretFile);
+    else std::filesystem::remove(dir / kRoleSecretFile);
 }
 
-void setBulkLoadPragmas(sqlite3* db)
-{
+void setBulkLoadPragmas(sqlite3* db) {
     execute(db, "PRAGMA foreign_keys = OFF");
     for (const auto& schema : schemaNames()) {
         execute(db, "PRAGMA " + schema + ".journal_mode = OFF");
@@ -101,8 +93,7 @@ void setBulkLoadPragmas(sqlite3* db)
     }
 }
 
-void writeAccounts(sqlite3* db, const DemoOptions& options, const std::string& rolePassword)
-{
+void writeAccounts(sqlite3* db, const DemoOptions& options, const std::string& rolePassword) {
     addUser(db, kDemoUser, options.password);
     addUser(db, kManagerUser, options.password);
     for (const std::int64_t company : {1, 2, 3}) grantCompany(db, kDemoUser, company);
@@ -111,8 +102,7 @@ void writeAccounts(sqlite3* db, const DemoOptions& options, const std::string& r
 }
 
 void build(const std::filesystem::path& dir, const DemoOptions& options, const std::string& rolePassword,
-           const DemoProgress& progress)
-{
+           const DemoProgress& progress) {
     const auto say = [&](const std::string& status, double fraction) {
         if (progress) progress(status, fraction);
     };
@@ -139,8 +129,7 @@ void build(const std::filesystem::path& dir, const DemoOptions& options, const s
 
 }  // namespace
 
-void buildDemoDatabase(const std::filesystem::path& dir, const DemoOptions& options, DemoProgress progress)
-{
+void buildDemoDatabase(const std::filesystem::path& dir, const DemoOptions& options, DemoProgress progress) {
     if (options.lots < 0) throw std::invalid_argument("The number of lots cannot be negative.");
     if (options.password.empty()) throw std::invalid_argument("The demo users need a password.");
     const bool replacing = holdsDatabase(dir);
@@ -163,10 +152,8 @@ void buildDemoDatabase(const std::filesystem::path& dir, const DemoOptions& opti
         }
     } catch (...) {
         std::error_code ignored;
-        if (replacing)
-            std::filesystem::remove_all(target, ignored);
-        else
-            removeDatabaseFiles(dir);
+        if (replacing) std::filesystem::remove_all(target, ignored);
+        else removeDatabaseFiles(dir);
         throw;
     }
 }

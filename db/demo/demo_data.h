@@ -19,7 +19,7 @@ inline constexpr const char* kDemoUser = "DEMO";
 inline constexpr const char* kManagerUser = "GERENTE";
 
 struct DemoOptions {
-    std::int64_t lots = 20000;      // boxes produced; about 96 % of them shipped
+    std::int64_t lots = 20000;  // boxes produced; about 96 % of them shipped
     std::uint64_t seed = 1;
     std::string password = "demo";  // password of both demo users
     std::string rolePassword;       // empty: generate one and write it to role.secret

@@ -17,14 +17,12 @@ namespace dorvel::embedded::demo {
 
 inline void bindValue(Statement& s, int i, std::nullopt_t) { s.bindNull(i); }
 template <typename T>
-void bindValue(Statement& s, int i, const T& value)
-{
+void bindValue(Statement& s, int i, const T& value) {
     s.bind(i, value);
 }
 
 template <typename... Values>
-void insertRow(Statement& statement, const Values&... values)
-{
+void insertRow(Statement& statement, const Values&... values) {
     int index = 0;
     (bindValue(statement, ++index, values), ...);
     statement.run();
@@ -35,10 +33,10 @@ struct Batch {
     const Company* company;
     const Product* product;
     int productionDay;
-    std::optional<std::int64_t> tracedItem;      // lote_entrada.id_rastreio_origem
-    std::optional<std::int64_t> originReception; // lote_entrada.id_recepcao_origem
-    std::int64_t tableItem;                      // lote_entrada.id_item_tabela_pcp
-    std::int64_t sif;                            // lote_entrada.codigo_sif
+    std::optional<std::int64_t> tracedItem;       // lote_entrada.id_rastreio_origem
+    std::optional<std::int64_t> originReception;  // lote_entrada.id_recepcao_origem
+    std::int64_t tableItem;                       // lote_entrada.id_item_tabela_pcp
+    std::int64_t sif;                             // lote_entrada.codigo_sif
 };
 
 class DemoWriter {
@@ -64,27 +62,30 @@ private:
     void writeOrder(const Company& company, int day, std::optional<std::int64_t> manifest, std::int64_t boxes);
     Batch newBatch(const Company& company, const Product& product, int day);
     std::int64_t tracedItem(const Company& company, const Product& product, int day, Source source);
-    std::optional<std::int64_t> resaleTracedItem(std::int64_t reception, const Product& product, const Supplier& supplier);
+    std::optional<std::int64_t> resaleTracedItem(std::int64_t reception, const Product& product,
+                                                 const Supplier& supplier);
     double writeLots(const Batch& batch, std::int64_t boxes, std::optional<std::int64_t> orderItem);
 
     sqlite3* db_;
     Random random_;
     Calendar calendar_;
-    Statement empresa_, produto_, fornecedor_, itemTabela_, recepcao_, rastreado_, romaneio_, pedido_, item_,
-        itemLote_, lote_;
+    Statement empresa_, produto_, fornecedor_, itemTabela_, recepcao_, rastreado_, romaneio_, pedido_, item_, itemLote_,
+        lote_;
 
     std::int64_t nextReception_ = 1, nextTracedItem_ = 1, nextManifest_ = 1001, nextOrder_ = 1, nextOrderItem_ = 1,
                  nextItemLot_ = 1, nextLot_ = 1;
-    std::map<std::int64_t, std::int64_t> nextOrderNumber_;                  // per company
+    std::map<std::int64_t, std::int64_t> nextOrderNumber_;                      // per company
     std::map<std::pair<std::int64_t, std::int64_t>, std::int64_t> tableItems_;  // (company, product)
     struct Resale {
         std::int64_t reception;
         int day;
         const Supplier* supplier;
     };
-    std::map<std::int64_t, std::vector<Resale>> resale_;                   // per company
-    std::map<std::tuple<std::int64_t, int, Species, Source>, std::pair<std::int64_t, const Supplier*>> slaughterReceptions_;
-    std::map<std::pair<std::int64_t, std::int64_t>, std::optional<std::int64_t>> receptionItems_;  // (reception, product)
+    std::map<std::int64_t, std::vector<Resale>> resale_;  // per company
+    std::map<std::tuple<std::int64_t, int, Species, Source>, std::pair<std::int64_t, const Supplier*>>
+        slaughterReceptions_;
+    std::map<std::pair<std::int64_t, std::int64_t>, std::optional<std::int64_t>>
+        receptionItems_;  // (reception, product)
     std::int64_t lotsWritten_ = 0;
     std::function<void(std::int64_t)> onLots_;
 };

@@ -47,24 +47,20 @@ class Canvas {
 public:
     Canvas(int width, int height) : width_(width), height_(height), pixels_(width * height, 0xFFFFFF) {}
 
-    void set(int x, int y, std::uint32_t color)
-    {
+    void set(int x, int y, std::uint32_t color) {
         if (x >= 0 && y >= 0 && x < width_ && y < height_) pixels_[y * width_ + x] = color;
     }
-    void rect(int x, int y, int w, int h, std::uint32_t color)
-    {
+    void rect(int x, int y, int w, int h, std::uint32_t color) {
         for (int j = y; j < y + h; ++j)
             for (int i = x; i < x + w; ++i) set(i, j, color);
     }
-    void disc(int cx, int cy, int radius, std::uint32_t color)
-    {
+    void disc(int cx, int cy, int radius, std::uint32_t color) {
         for (int j = -radius; j <= radius; ++j)
             for (int i = -radius; i <= radius; ++i)
                 if (i * i + j * j <= radius * radius) set(cx + i, cy + j, color);
     }
     // Capital letters and blanks; other characters leave a gap.
-    void text(int x, int y, const std::string& letters, int scale, std::uint32_t color)
-    {
+    void text(int x, int y, const std::string& letters, int scale, std::uint32_t color) {
         for (const char letter : letters) {
             if (letter >= 'A' && letter <= 'Z') {
                 const auto& glyph = kGlyphs[letter - 'A'];
@@ -83,16 +79,14 @@ private:
 };
 
 // "Pampa Gaúcho" -> "PAMPA GAUCHO": the pixel font has plain capitals only.
-std::string plainCapitals(const std::string& text)
-{
+std::string plainCapitals(const std::string& text) {
     std::string plain;
     for (const QChar c : QString::fromStdString(text).normalized(QString::NormalizationForm_D).toUpper())
         if (c.unicode() < 128) plain += static_cast<char>(c.unicode());
     return plain;
 }
 
-std::vector<std::string> words(const std::string& capitals)
-{
+std::vector<std::string> words(const std::string& capitals) {
     std::vector<std::string> result;
     std::string word;
     for (const char c : capitals + ' ') {
@@ -103,8 +97,7 @@ std::vector<std::string> words(const std::string& capitals)
 }
 
 // "VALE DO TAQUARI" -> "VT": the first letters of the first two main words.
-std::string initials(const std::string& capitals)
-{
+std::string initials(const std::string& capitals) {
     std::string result;
     for (const auto& word : words(capitals))
         if (word.size() > 2 && result.size() < 2) result += word.front();
@@ -112,13 +105,12 @@ std::string initials(const std::string& capitals)
 }
 
 // The name on one line, or on two split at the blank nearest the middle.
-std::vector<std::string> nameLines(const std::string& capitals, std::size_t maxChars)
-{
+std::vector<std::string> nameLines(const std::string& capitals, std::size_t maxChars) {
     if (capitals.size() <= maxChars) return {capitals};
     std::size_t best = std::string::npos;
     for (std::size_t at = capitals.find(' '); at != std::string::npos; at = capitals.find(' ', at + 1))
-        if (best == std::string::npos || std::abs(static_cast<long>(at) - static_cast<long>(capitals.size() / 2))
-                                             < std::abs(static_cast<long>(best) - static_cast<long>(capitals.size() / 2)))
+        if (best == std::string::npos || std::abs(static_cast<long>(at) - static_cast<long>(capitals.size() / 2)) <
+                                             std::abs(static_cast<long>(best) - static_cast<long>(capitals.size() / 2)))
             best = at;
     if (best == std::string::npos) return {capitals};
     return {capitals.substr(0, best), capitals.substr(best + 1)};
@@ -126,8 +118,7 @@ std::vector<std::string> nameLines(const std::string& capitals, std::size_t maxC
 
 }  // namespace
 
-QByteArray companyLogo(const std::string& tradeName, std::uint32_t color)
-{
+QByteArray companyLogo(const std::string& tradeName, std::uint32_t color) {
     Canvas canvas(kLogoWidth, kLogoHeight);
     const std::string name = plainCapitals(tradeName);
     const int cx = 45, cy = 45;

@@ -6,8 +6,7 @@
 namespace dorvel::embedded::demo {
 namespace {
 
-std::uint32_t crc32(const QByteArray& bytes)
-{
+std::uint32_t crc32(const QByteArray& bytes) {
     static const auto table = [] {
         std::array<std::uint32_t, 256> t{};
         for (std::uint32_t n = 0; n < 256; ++n) {
@@ -22,14 +21,14 @@ std::uint32_t crc32(const QByteArray& bytes)
     return c ^ 0xFFFFFFFFu;
 }
 
-void appendBigEndian(QByteArray& out, std::uint32_t value)
-{
-    out.append(static_cast<char>(value >> 24)).append(static_cast<char>(value >> 16))
-        .append(static_cast<char>(value >> 8)).append(static_cast<char>(value));
+void appendBigEndian(QByteArray& out, std::uint32_t value) {
+    out.append(static_cast<char>(value >> 24))
+        .append(static_cast<char>(value >> 16))
+        .append(static_cast<char>(value >> 8))
+        .append(static_cast<char>(value));
 }
 
-void appendChunk(QByteArray& out, const char* type, const QByteArray& data)
-{
+void appendChunk(QByteArray& out, const char* type, const QByteArray& data) {
     appendBigEndian(out, static_cast<std::uint32_t>(data.size()));
     QByteArray typed(type, 4);
     typed.append(data);
@@ -39,8 +38,7 @@ void appendChunk(QByteArray& out, const char* type, const QByteArray& data)
 
 }  // namespace
 
-QByteArray encodePng(int width, int height, const std::vector<std::uint32_t>& pixels)
-{
+QByteArray encodePng(int width, int height, const std::vector<std::uint32_t>& pixels) {
     if (width < 1 || height < 1 || pixels.size() != static_cast<std::size_t>(width) * height)
         throw std::invalid_argument("encodePng: the pixel count does not match the size");
     QByteArray header;

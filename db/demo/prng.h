@@ -10,8 +10,7 @@ namespace dorvel::embedded::demo {
 
 class Random {
 public:
-    explicit Random(std::uint64_t seed)
-    {
+    explicit Random(std::uint64_t seed) {
         for (auto& word : state_) {
             seed += 0x9E3779B97F4A7C15ull;
             std::uint64_t z = seed;
@@ -21,8 +20,7 @@ public:
         }
     }
 
-    std::uint64_t next()
-    {
+    std::uint64_t next() {
         const std::uint64_t result = rotl(state_[1] * 5, 7) * 9;
         const std::uint64_t t = state_[1] << 17;
         state_[2] ^= state_[0];
@@ -35,8 +33,7 @@ public:
     }
 
     // A whole number in [low, high], both included.
-    std::int64_t between(std::int64_t low, std::int64_t high)
-    {
+    std::int64_t between(std::int64_t low, std::int64_t high) {
         const auto span = static_cast<std::uint64_t>(high - low) + 1;
         return low + static_cast<std::int64_t>((static_cast<unsigned __int128>(next()) * span) >> 64);
     }
@@ -45,14 +42,12 @@ public:
     bool chance(int percent) { return between(0, 99) < percent; }
 
     template <typename T>
-    const T& pick(const std::vector<T>& items)
-    {
+    const T& pick(const std::vector<T>& items) {
         return items[static_cast<std::size_t>(between(0, static_cast<std::int64_t>(items.size()) - 1))];
     }
 
     // An index chosen with the given integer weights.
-    std::size_t weighted(const std::vector<int>& weights)
-    {
+    std::size_t weighted(const std::vector<int>& weights) {
         int total = 0;
         for (int weight : weights) total += weight;
         auto roll = between(0, total - 1);

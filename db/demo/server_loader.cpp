@@ -16,8 +16,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <iterator>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <stdexcept>
 
@@ -31,8 +31,8 @@ class Server {
 public:
     explicit Server(const std::string& uri) : conn_(PQconnectdb(uri.c_str()), PQfinish) {
         if (PQstatus(conn_.get()) != CONNECTION_OK)
-            throw std::runtime_error(std::string("cannot connect to the database server: ")
-                                     + PQerrorMessage(conn_.get()));
+            throw std::runtime_error(std::string("cannot connect to the database server: ") +
+                                     PQerrorMessage(conn_.get()));
         run("SET client_min_messages = warning");
     }
     PGconn* handle() const { return conn_.get(); }
@@ -43,8 +43,8 @@ public:
         // Several statements in one text run only without parameters.
         std::unique_ptr<PGresult, decltype(&PQclear)> result(
             params.empty() ? PQexec(conn_.get(), sql.c_str())
-                           : PQexecParams(conn_.get(), sql.c_str(), int(values.size()), nullptr, values.data(),
-                                          nullptr, nullptr, 0),
+                           : PQexecParams(conn_.get(), sql.c_str(), int(values.size()), nullptr, values.data(), nullptr,
+                                          nullptr, 0),
             PQclear);
         const ExecStatusType status = PQresultStatus(result.get());
         if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
@@ -61,7 +61,8 @@ public:
         std::unique_ptr<PGresult, decltype(&PQclear)> result(
             PQexecParams(conn_.get(), sql.c_str(), int(values.size()), nullptr, values.data(), nullptr, nullptr, 0),
             PQclear);
-        if (PQresultStatus(result.get()) != PGRES_TUPLES_OK) throw std::runtime_error(PQresultErrorMessage(result.get()));
+        if (PQresultStatus(result.get()) != PGRES_TUPLES_OK)
+            throw std::runtime_error(PQresultErrorMessage(result.get()));
         std::vector<std::string> out;
         for (int row = 0; row < PQntuples(result.get()); ++row) out.emplace_back(PQgetvalue(result.get(), row, 0));
         return out;
@@ -88,38 +89,51 @@ private:
 // One value in COPY's text format.
 void appendCopyValue(std::string& out, sqlite3_stmt* row, int column) {
     switch (sqlite3_column_type(row, column)) {
-    case SQLITE_NULL: out += "\\N"; return;
-    case SQLITE_INTEGER: out += std::to_string(sqlite3_column_int64(row, column)); return;
-    case SQLITE_FLOAT: {
-        char buffer[40];
-        std::snprintf(buffer, sizeof buffer, "%.17g", sqlite3_column_double(row, column));
-        out += buffer;
-        return;
-    }
-    case SQLITE_BLOB: {
-        static const char hex[] = "0123456789abcdef";
-        const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(row, column));
-        const int size = sqlite3_column_bytes(row, column);
-        out += "\\\\x";
-        for (int i = 0; i < size; ++i) {
-            out += hex[bytes[i] >> 4];
-            out += hex[bytes[i] & 15];
+        case SQLITE_NULL:
+            out += "\\N";
+            return;
+        case SQLITE_INTEGER:
+            out += std::to_string(sqlite3_column_int64(row, column));
+            return;
+        case SQLITE_FLOAT: {
+            char buffer[40];
+            std::snprintf(buffer, sizeof buffer, "%.17g", sqlite3_column_double(row, column));
+            out += buffer;
+            return;
         }
-        return;
-    }
-    default: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
-        const int size = sqlite3_column_bytes(row, column);
-        for (int i = 0; i < size; ++i) {
-            switch (text[i]) {
-            case '\\': out += "\\\\"; break;
-            case '\t': out += "\\t"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            default: out += text[i];
+        case SQLITE_BLOB: {
+            static const char hex[] = "0123456789abcdef";
+            const auto* bytes = static_cast<const unsigned char*>(sqlite3_column_blob(row, column));
+            const int size = sqlite3_column_bytes(row, column);
+            out += "\\\\x";
+            for (int i = 0; i < size; ++i) {
+                out += hex[bytes[i] >> 4];
+                out += hex[bytes[i] & 15];
+            }
+            return;
+        }
+        default: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(row, column));
+            const int size = sqlite3_column_bytes(row, column);
+            for (int i = 0; i < size; ++i) {
+                switch (text[i]) {
+                    case '\\':
+                        out += "\\\\";
+                        break;
+                    case '\t':
+                        out += "\\t";
+                        break;
+                    case '\n':
+                        out += "\\n";
+                        break;
+                    case '\r':
+                        out += "\\r";
+                        break;
+                    default:
+                        out += text[i];
+                }
             }
         }
-    }
     }
 }
 
@@ -175,9 +189,11 @@ void refuseRolesOfOthers(Server& server) {
     }
     if (!foreign.empty())
         throw std::runtime_error(
-            "the cluster has a role " + foreign + " that relatorios demo-db did not make; the demo's logins take "
+            "the cluster has a role " + foreign +
+            " that relatorios demo-db did not make; the demo's logins take "
             "these names and the loader alters no role of somebody else's. Drop or rename it, or, if it is the "
-            "demo's, mark it with COMMENT ON ROLE <name> IS '" + std::string(kRoleMark) + "'. Nothing was changed");
+            "demo's, mark it with COMMENT ON ROLE <name> IS '" +
+            std::string(kRoleMark) + "'. Nothing was changed");
 }
 
 // Makes the login roles the cluster does not have yet; returns their names.
@@ -185,7 +201,8 @@ std::vector<std::string> makeMissingLoginRoles(Server& server, const std::string
     std::vector<std::string> made;
     for (const char* role : kLoginRoles) {
         if (server.holds("SELECT 1 FROM pg_roles WHERE rolname = '" + std::string(role) + "'")) continue;
-        server.run("CREATE ROLE " + std::string(role) + " LOGIN PASSWORD " + server.literal(server.verifier(role, password)));
+        server.run("CREATE ROLE " + std::string(role) + " LOGIN PASSWORD " +
+                   server.literal(server.verifier(role, password)));
         server.run("COMMENT ON ROLE " + std::string(role) + " IS " + server.literal(kRoleMark));
         made.emplace_back(role);
     }
@@ -205,7 +222,8 @@ std::string makeRoleLogin(Server& server, const std::string& secret) {
     const auto marks = server.column(
         "SELECT coalesce(shobj_description(oid, 'pg_authid'), '') FROM pg_roles WHERE rolname = $1", {login});
     if (!marks.empty() && marks.front() != kRoleLoginMark)
-        throw std::runtime_error("the cluster has a role " + login + " that relatorios demo-db did not make; the "
+        throw std::runtime_error("the cluster has a role " + login +
+                                 " that relatorios demo-db did not make; the "
                                  "module's role on this database takes that name. Nothing was changed");
     server.run(std::string(marks.empty() ? "CREATE" : "ALTER") + " ROLE " + login +
                " LOGIN NOINHERIT NOCREATEDB NOCREATEROLE PASSWORD " + server.literal(server.verifier(login, secret)));
@@ -218,7 +236,8 @@ std::string makeRoleLogin(Server& server, const std::string& secret) {
 // its types): DROP SCHEMA ... CASCADE would take them along.
 std::vector<std::string> dependentsOutside(Server& server) {
     return server.column(R"(
-WITH erp AS (SELECT oid FROM pg_namespace WHERE nspname IN ()" + kErpSchemas + R"()),
+WITH erp AS (SELECT oid FROM pg_namespace WHERE nspname IN ()" +
+                         kErpSchemas + R"()),
 objects AS (
     SELECT 'pg_class'::regclass AS classid, oid AS objid FROM pg_class WHERE relnamespace IN (SELECT oid FROM erp)
     UNION ALL SELECT 'pg_type'::regclass, oid FROM pg_type WHERE typnamespace IN (SELECT oid FROM erp)
@@ -269,11 +288,13 @@ FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace
 WHERE )" + erp + R"( AND c.relkind IN ('r', 'p', 'v', 'm', 'S', 'f', 'i')
 UNION
 SELECT 'function ' || n.nspname || '.' || p.proname || '(' || pg_get_function_identity_arguments(p.oid) || ')'
-FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace WHERE )" + erp + R"(
+FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace WHERE )" +
+                         erp + R"(
 UNION
 SELECT 'trigger ' || t.tgname || ' on ' || n.nspname || '.' || c.relname
 FROM pg_trigger t JOIN pg_class c ON c.oid = t.tgrelid JOIN pg_namespace n ON n.oid = c.relnamespace
-WHERE NOT t.tgisinternal AND )" + erp + R"(
+WHERE NOT t.tgisinternal AND )" +
+                         erp + R"(
 UNION
 SELECT 'constraint ' || k.conname || ' on ' || n.nspname || '.' || c.relname || ' ' || pg_get_constraintdef(k.oid)
 FROM pg_constraint k JOIN pg_class c ON c.oid = k.conrelid JOIN pg_namespace n ON n.oid = c.relnamespace
@@ -283,16 +304,20 @@ SELECT 'policy ' || p.polname || ' on ' || n.nspname || '.' || c.relname
 FROM pg_policy p JOIN pg_class c ON c.oid = p.polrelid JOIN pg_namespace n ON n.oid = c.relnamespace
 WHERE )" + erp + R"(
 UNION
-SELECT 'grant ' || a.privilege_type || ' on ' || n.nspname || '.' || c.relname || ' to ' || )" + grantee + R"(
+SELECT 'grant ' || a.privilege_type || ' on ' || n.nspname || '.' || c.relname || ' to ' || )" +
+                         grantee + R"(
 FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace, aclexplode(c.relacl) a
 WHERE )" + erp + R"( AND a.grantee <> c.relowner
 UNION
-SELECT 'grant ' || a.privilege_type || ' on function ' || n.nspname || '.' || p.proname || ' to ' || )" + grantee + R"(
+SELECT 'grant ' || a.privilege_type || ' on function ' || n.nspname || '.' || p.proname || ' to ' || )" +
+                         grantee + R"(
 FROM pg_proc p JOIN pg_namespace n ON n.oid = p.pronamespace, aclexplode(p.proacl) a
 WHERE )" + erp + R"( AND a.grantee <> p.proowner
 UNION
-SELECT 'grant ' || a.privilege_type || ' on schema ' || n.nspname || ' to ' || )" + grantee + R"(
-FROM pg_namespace n, aclexplode(n.nspacl) a WHERE )" + erp + R"( AND a.grantee <> n.nspowner)");
+SELECT 'grant ' || a.privilege_type || ' on schema ' || n.nspname || ' to ' || )" +
+                         grantee + R"(
+FROM pg_namespace n, aclexplode(n.nspacl) a WHERE )" +
+                         erp + R"( AND a.grantee <> n.nspowner)");
 }
 
 std::string joined(const std::vector<std::string>& names) {
@@ -346,8 +371,8 @@ private:
         posix_spawnattr_setpgroup(&attributes, 0);
         const std::string folder = path_.string();
         const char* argv[] = {"sh", "-c", "read -r _; rm -rf -- \"$1\"", "sh", folder.c_str(), nullptr};
-        const int failed = ::posix_spawn(&watcher_, "/bin/sh", &actions, &attributes, const_cast<char**>(argv),
-                                         environ);
+        const int failed =
+            ::posix_spawn(&watcher_, "/bin/sh", &actions, &attributes, const_cast<char**>(argv), environ);
         posix_spawn_file_actions_destroy(&actions);
         posix_spawnattr_destroy(&attributes);
         ::close(ends[0]);
@@ -366,8 +391,8 @@ private:
 
 }  // namespace
 
-ServerLoad loadDemoServer(const std::string& uri, const embedded::DemoOptions& options,
-                          embedded::DemoProgress progress, const std::function<void()>& committed) {
+ServerLoad loadDemoServer(const std::string& uri, const embedded::DemoOptions& options, embedded::DemoProgress progress,
+                          const std::function<void()>& committed) {
     if (options.rolePassword.empty()) throw std::invalid_argument("the application role needs a password");
     const auto report = [&](const std::string& status, double fraction) {
         if (progress) progress(status, fraction);
@@ -382,9 +407,8 @@ ServerLoad loadDemoServer(const std::string& uri, const embedded::DemoOptions& o
     TemporaryFolder folder;
     embedded::DemoOptions embeddedOptions = options;
     embeddedOptions.replaceExisting = true;
-    embedded::buildDemoDatabase(folder.path(), embeddedOptions, [&](const std::string& status, double fraction) {
-        report(status, fraction * 0.6);
-    });
+    embedded::buildDemoDatabase(folder.path(), embeddedOptions,
+                                [&](const std::string& status, double fraction) { report(status, fraction * 0.6); });
     AttachedDatabase source(folder.path());
 
     // One transaction (the server's DDL is transactional, roles included):
@@ -425,8 +449,10 @@ ServerLoad loadDemoServer(const std::string& uri, const embedded::DemoOptions& o
         std::sort(after.begin(), after.end());
         std::set_difference(before.begin(), before.end(), after.begin(), after.end(), std::back_inserter(lost));
         if (!lost.empty())
-            throw std::runtime_error("the ERP's schemas hold objects the demo does not make, which a replacement would "
-                                     "lose: " + joined(lost) + ". Move or drop them first; nothing was changed");
+            throw std::runtime_error(
+                "the ERP's schemas hold objects the demo does not make, which a replacement would "
+                "lose: " +
+                joined(lost) + ". Move or drop them first; nothing was changed");
         server.run("COMMIT");
         committedLoad = std::move(load);
     } catch (...) {

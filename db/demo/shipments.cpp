@@ -9,8 +9,7 @@ namespace dorvel::embedded::demo {
 namespace {
 
 // Splits `total` into `parts` positive shares of random size.
-std::vector<std::int64_t> split(Random& random, std::int64_t total, std::int64_t parts)
-{
+std::vector<std::int64_t> split(Random& random, std::int64_t total, std::int64_t parts) {
     parts = std::clamp<std::int64_t>(parts, 1, std::max<std::int64_t>(total, 1));
     std::vector<std::int64_t> weights(static_cast<std::size_t>(parts));
     std::int64_t sum = 0;
@@ -25,8 +24,7 @@ std::vector<std::int64_t> split(Random& random, std::int64_t total, std::int64_t
     return shares;
 }
 
-std::string plate(Random& random)
-{
+std::string plate(Random& random) {
     char text[8];
     std::snprintf(text, sizeof text, "%c%c%c%lld%c%02lld", static_cast<char>('A' + random.between(0, 25)),
                   static_cast<char>('A' + random.between(0, 25)), static_cast<char>('A' + random.between(0, 25)),
@@ -39,8 +37,7 @@ bool chilled(const Product& product) { return product.descricao.find("resfriad")
 
 }  // namespace
 
-void DemoWriter::writeShipments(std::int64_t shippedLots, const std::function<void(std::int64_t)>& lotsWritten)
-{
+void DemoWriter::writeShipments(std::int64_t shippedLots, const std::function<void(std::int64_t)>& lotsWritten) {
     onLots_ = lotsWritten;
     const std::int64_t manifests = std::max<std::int64_t>(3, (shippedLots + 300) / 600);
     std::int64_t left = shippedLots;
@@ -50,15 +47,14 @@ void DemoWriter::writeShipments(std::int64_t shippedLots, const std::function<vo
         const std::int64_t boxes = k + 1 == manifests
                                        ? left
                                        : std::min(left, random_.between(std::max<std::int64_t>(1, average * 6 / 10),
-                                                                         std::max<std::int64_t>(1, average * 14 / 10)));
+                                                                        std::max<std::int64_t>(1, average * 14 / 10)));
         const int day = Calendar::kFirstManifestDay + static_cast<int>(span * k / manifests);
         writeManifest(day, boxes);
         left -= boxes;
     }
 }
 
-void DemoWriter::writeManifest(int day, std::int64_t boxes)
-{
+void DemoWriter::writeManifest(int day, std::int64_t boxes) {
     std::vector<int> shares;
     for (const auto& company : companies()) shares.push_back(company.share);
     const Company& company = companies()[random_.weighted(shares)];
@@ -80,8 +76,8 @@ void DemoWriter::writeManifest(int day, std::int64_t boxes)
     std::string departure = calendar_.dateTime(day, minutes + static_cast<int>(random_.between(180, 600)));
     // Some trucks leave at midnight, which the clock writes with its time.
     if (manifest % 7 == 0) departure = calendar_.dateTime(day + 1, 0);
-    insertRow(romaneio_, manifest, company.codigo, calendar_.dateTime(day, minutes), departure, open ? "A" : "F",
-              seal, plate(random_), random_.pick(drivers()));
+    insertRow(romaneio_, manifest, company.codigo, calendar_.dateTime(day, minutes), departure, open ? "A" : "F", seal,
+              plate(random_), random_.pick(drivers()));
 
     const auto orders = split(random_, boxes, random_.between(2, 6));
     for (const std::int64_t orderBoxes : orders) writeOrder(company, day, manifest, orderBoxes);
@@ -89,9 +85,7 @@ void DemoWriter::writeManifest(int day, std::int64_t boxes)
     if (random_.chance(15)) writeOrder(company, day, std::nullopt, random_.between(10, 80));
 }
 
-void DemoWriter::writeOrder(const Company& company, int day, std::optional<std::int64_t> manifest,
-                            std::int64_t boxes)
-{
+void DemoWriter::writeOrder(const Company& company, int day, std::optional<std::int64_t> manifest, std::int64_t boxes) {
     const std::int64_t order = nextOrder_++;
     // The billing is a date; the invoicing of some manifests writes it as
     // the midnight of that day, with its time.
@@ -101,7 +95,8 @@ void DemoWriter::writeOrder(const Company& company, int day, std::optional<std::
               calendar_.date(day - static_cast<int>(random_.between(1, 6))), billed, manifest);
 
     std::vector<const Product*> line = productsOf(company);
-    const auto items = split(random_, boxes, std::min<std::int64_t>(random_.between(2, 6), static_cast<std::int64_t>(line.size())));
+    const auto items =
+        split(random_, boxes, std::min<std::int64_t>(random_.between(2, 6), static_cast<std::int64_t>(line.size())));
     for (const std::int64_t itemBoxes : items) {
         // distinct products per order: take one out of the remaining line
         const auto at = static_cast<std::size_t>(random_.between(0, static_cast<std::int64_t>(line.size()) - 1));
@@ -125,10 +120,10 @@ void DemoWriter::writeOrder(const Company& company, int day, std::optional<std::
     }
 }
 
-Batch DemoWriter::newBatch(const Company& company, const Product& product, int day)
-{
-    Batch batch{&company, &product, day, std::nullopt, std::nullopt,
-                tableItems_.at({company.codigo, product.sequencial}), company.sif};
+Batch DemoWriter::newBatch(const Company& company, const Product& product, int day) {
+    Batch batch{&company,     &product,     day,
+                std::nullopt, std::nullopt, tableItems_.at({company.codigo, product.sequencial}),
+                company.sif};
     if (random_.chance(70)) {
         // Slaughtered here from farm animals (GTA), or carcasses bought from an
         // inspected slaughterhouse (CSN): both traced to the reception item.
@@ -151,8 +146,7 @@ Batch DemoWriter::newBatch(const Company& company, const Product& product, int d
     return batch;
 }
 
-std::int64_t DemoWriter::tracedItem(const Company& company, const Product& product, int day, Source source)
-{
+std::int64_t DemoWriter::tracedItem(const Company& company, const Product& product, int day, Source source) {
     const auto key = std::make_tuple(company.codigo, day, product.species, source);
     auto found = slaughterReceptions_.find(key);
     if (found == slaughterReceptions_.end()) {
@@ -183,8 +177,7 @@ std::int64_t DemoWriter::tracedItem(const Company& company, const Product& produ
 }
 
 std::optional<std::int64_t> DemoWriter::resaleTracedItem(std::int64_t reception, const Product& product,
-                                                         const Supplier& supplier)
-{
+                                                         const Supplier& supplier) {
     const auto key = std::make_pair(reception, product.sequencial);
     if (const auto found = receptionItems_.find(key); found != receptionItems_.end()) return found->second;
     std::optional<std::int64_t> item;
@@ -203,8 +196,7 @@ std::optional<std::int64_t> DemoWriter::resaleTracedItem(std::int64_t reception,
     return item;
 }
 
-double DemoWriter::writeLots(const Batch& batch, std::int64_t boxes, std::optional<std::int64_t> orderItem)
-{
+double DemoWriter::writeLots(const Batch& batch, std::int64_t boxes, std::optional<std::int64_t> orderItem) {
     const std::string& printed = calendar_.date(batch.productionDay);
     std::int64_t shippedGrams = 0;
     for (std::int64_t box = 0; box < boxes; ++box) {
@@ -225,8 +217,7 @@ double DemoWriter::writeLots(const Batch& batch, std::int64_t boxes, std::option
     return static_cast<double>(shippedGrams) / 1000.0;
 }
 
-void DemoWriter::writeStock(std::int64_t lots)
-{
+void DemoWriter::writeStock(std::int64_t lots) {
     std::vector<int> shares;
     for (const auto& company : companies()) shares.push_back(company.share);
     while (lots > 0) {

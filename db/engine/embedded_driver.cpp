@@ -23,30 +23,27 @@ public:
 class EmbeddedServer final : public platform::db::sqlite::FolderServer {
 public:
     std::vector<std::pair<std::string, std::filesystem::path>> schemaFiles(
-        const std::filesystem::path& folder) const override
-    {
+        const std::filesystem::path& folder) const override {
         if (!std::filesystem::is_regular_file(schemaFile(folder, "dorvel")))
             throw DatabaseError("'" + folder.string() + "' is not an embedded database folder (dorvel.db is missing)");
         std::vector<std::pair<std::string, std::filesystem::path>> files;
         for (const std::string& schema : schemaNames()) {
             std::filesystem::path file = schemaFile(folder, schema);
             if (!std::filesystem::is_regular_file(file))
-                throw DatabaseError("The embedded database in '" + folder.string() + "' has no file "
-                                    + file.filename().string());
+                throw DatabaseError("The embedded database in '" + folder.string() + "' has no file " +
+                                    file.filename().string());
             files.emplace_back(schema, std::move(file));
         }
         return files;
     }
 
-    std::string logIn(sqlite3* db, const std::string& user, const std::string& password) const override
-    {
+    std::string logIn(sqlite3* db, const std::string& user, const std::string& password) const override {
         if (!verifyLogin(db, user, password)) throw DatabaseError("ORA-01017: invalid username/password; logon denied");
         return databaseName(user);
     }
 
     std::unique_ptr<platform::db::sqlite::ServerSessionState> startSession(sqlite3* db,
-                                                                           const std::string& user) const override
-    {
+                                                                           const std::string& user) const override {
         return std::make_unique<EmbeddedSessionState>(db, user);
     }
 
@@ -58,7 +55,6 @@ public:
 }  // namespace
 }  // namespace dorvel::embedded
 
-std::unique_ptr<platform::db::Driver> dorvel::embeddedDriver()
-{
+std::unique_ptr<platform::db::Driver> dorvel::embeddedDriver() {
     return std::make_unique<platform::db::sqlite::SqliteDriver>(std::make_shared<embedded::EmbeddedServer>());
 }

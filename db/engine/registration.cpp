@@ -3,8 +3,7 @@
 
 namespace dorvel {
 
-void registerDatabaseEngines()
-{
+void registerDatabaseEngines() {
     // Function statics: made once, even when the module and its host both
     // call this, and unregistered when the library is unloaded.
     static const platform::db::DriverRegistration embedded(embeddedDriver());

@@ -7,8 +7,7 @@
 #include "db/engine/drivers.h"
 #include "platform/db/postgres/pg_driver.h"
 
-std::unique_ptr<platform::db::Driver> dorvel::serverDriver()
-{
+std::unique_ptr<platform::db::Driver> dorvel::serverDriver() {
     const auto sessionTables = catalogue::sessionTableNames();
     return std::make_unique<platform::db::postgres::PgDriver>(platform::db::postgres::PgDriver::Config{
         {sessionTables.begin(), sessionTables.end()},

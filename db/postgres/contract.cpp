@@ -6,28 +6,25 @@
 namespace dorvel::server {
 namespace {
 
-void replaceAll(std::string& text, const std::string& placeholder, const std::string& value)
-{
-    for (std::size_t at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + value.size()))
+void replaceAll(std::string& text, const std::string& placeholder, const std::string& value) {
+    for (std::size_t at = text.find(placeholder); at != std::string::npos;
+         at = text.find(placeholder, at + value.size()))
         text.replace(at, placeholder.size(), value);
 }
 
 }  // namespace
 
-const std::string& contractTablesSql()
-{
+const std::string& contractTablesSql() {
     static const std::string sql = catalogue::serverTablesSql();
     return sql;
 }
 
-const std::string& contractIndexesSql()
-{
+const std::string& contractIndexesSql() {
     static const std::string sql = catalogue::serverIndexesSql();
     return sql;
 }
 
-std::string contractRoutinesSql(const std::string& role)
-{
+std::string contractRoutinesSql(const std::string& role) {
     // %ROLE% stands for the application role's name as the server stores it,
     // %SESSION_TABLES% for the session-private tables of the catalogue.
     std::string sql = R"SQL(
@@ -161,8 +158,7 @@ GRANT SELECT ON ALL TABLES IN SCHEMA dorvel_ven, dorvel_pcp, dorvel_fis, dorvel_
     return platform::db::postgres::oracleRuntimeSql() + sql;
 }
 
-std::string roleLoginSql(const std::string& role, const std::string& login)
-{
+std::string roleLoginSql(const std::string& role, const std::string& login) {
     const auto quoted = [](const std::string& text, bool upper) {
         std::string out = "'";
         for (char c : text) {
@@ -171,7 +167,8 @@ std::string roleLoginSql(const std::string& role, const std::string& login)
         }
         return out + "'";
     };
-    return "INSERT INTO dorvel.funcao_banco (funcao, login) VALUES (" + quoted(role, true) + ", " + quoted(login, false) +
+    return "INSERT INTO dorvel.funcao_banco (funcao, login) VALUES (" + quoted(role, true) + ", " +
+           quoted(login, false) +
            ") ON CONFLICT (funcao) DO UPDATE SET login = EXCLUDED.login, alterado_em = LOCALTIMESTAMP(0)";
 }
 

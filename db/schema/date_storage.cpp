@@ -20,8 +20,7 @@ namespace dorvel::embedded {
 namespace {
 
 // The condition that finds NEW's row in a trigger: its key, or its rowid.
-std::string sameRow(const catalogue::Table& table)
-{
+std::string sameRow(const catalogue::Table& table) {
     std::string key;
     for (const catalogue::Column& c : table.columns)
         if (c.primaryKey) key += (key.empty() ? "" : " AND ") + std::string(c.name) + " = NEW." + std::string(c.name);
@@ -29,8 +28,7 @@ std::string sameRow(const catalogue::Table& table)
 }
 
 // `value` without a zone suffix ("Z" or "+HH:MM"/"-HH:MM" after a time).
-std::string withoutZone(const std::string& value)
-{
+std::string withoutZone(const std::string& value) {
     return "(CASE WHEN length(" + value + ") > 16 AND substr(" + value + ", -1) IN ('Z', 'z') THEN substr(" + value +
            ", 1, length(" + value + ") - 1) WHEN length(" + value + ") > 16 AND substr(" + value +
            ", -6, 1) IN ('+', '-') AND substr(" + value + ", -3, 1) = ':' THEN substr(" + value + ", 1, length(" +
@@ -41,8 +39,7 @@ std::string withoutZone(const std::string& value)
 // starts with a whole date that is a day of the calendar (SQLite's date()
 // keeps "2026-02-30" as written, its day number does not), and has no
 // fraction of a second.
-std::string storableDate(const std::string& value)
-{
+std::string storableDate(const std::string& value) {
     const std::string local = withoutZone(value);
     return "(CASE WHEN typeof(" + value + ") = 'text' AND " + value +
            " GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]*' AND date(julianday(" + local + ")) = substr(" + value +
@@ -50,23 +47,20 @@ std::string storableDate(const std::string& value)
 }
 
 // The stored form of a storable `value`.
-std::string storedDate(const std::string& value)
-{
+std::string storedDate(const std::string& value) {
     const std::string local = withoutZone(value);
     return "(CASE WHEN time(" + local + ") = '00:00:00' THEN date(" + local + ") ELSE datetime(" + local + ") END)";
 }
 
 // A value of a date column not in the stored form.
-std::string misplacedDate(const std::string& value)
-{
+std::string misplacedDate(const std::string& value) {
     return value + " IS NOT NULL AND (" + storableDate(value) + " = 0 OR " + value + " IS NOT " + storedDate(value) +
            ")";
 }
 
 }  // namespace
 
-void normaliseDates(sqlite3* db)
-{
+void normaliseDates(sqlite3* db) {
     for (const catalogue::Table& table : catalogue::tables()) {
         if (!table.onEmbedded() || table.kind != catalogue::Kind::Stored) continue;
         const std::string schema(table.schema), t(table.name);
@@ -79,8 +73,8 @@ void normaliseDates(sqlite3* db)
             // Triggers of an older rule are replaced, so building over an
             // existing folder brings it up to date.
             const std::string fix = " WHEN " + misplacedDate("NEW." + c) + " BEGIN SELECT RAISE(ABORT, " + refused +
-                                    ") WHERE " + storableDate("NEW." + c) + " = 0; UPDATE " + t + " SET " + c +
-                                    " = " + storedDate("NEW." + c) + " WHERE " + sameRow(table) + "; END";
+                                    ") WHERE " + storableDate("NEW." + c) + " = 0; UPDATE " + t + " SET " + c + " = " +
+                                    storedDate("NEW." + c) + " WHERE " + sameRow(table) + "; END";
             for (const char* event : {"inclusao", "alteracao"})
                 execute(db, "DROP TRIGGER IF EXISTS " + schema + "." + t + "_" + c + "_" + event);
             execute(db, "CREATE TRIGGER " + schema + "." + t + "_" + c + "_inclusao AFTER INSERT ON " + t +

@@ -14,12 +14,10 @@ struct ErrorMessage {
     const char* message;
 };
 
-constexpr const char* kDuplicate =
-    "Já existe um registro com estas informações. Verifique os dados e tente novamente.";
+constexpr const char* kDuplicate = "Já existe um registro com estas informações. Verifique os dados e tente novamente.";
 constexpr const char* kLinked =
     "Não foi possível gravar ou excluir o registro porque ele está vinculado a outras informações do sistema.";
-constexpr const char* kRequired =
-    "Há campos obrigatórios que não foram preenchidos. Preencha-os e tente novamente.";
+constexpr const char* kRequired = "Há campos obrigatórios que não foram preenchidos. Preencha-os e tente novamente.";
 constexpr const char* kNotAccepted = "Um dos valores informados não é aceito para este campo.";
 constexpr const char* kNoTable =
     "A tabela consultada não existe no banco de dados ou o usuário não tem acesso a ela. "
@@ -40,8 +38,7 @@ constexpr const char* kReadOnly =
     "O banco de dados está aberto somente para leitura; não é possível gravar alterações.";
 constexpr const char* kDamaged =
     "O arquivo do banco de dados está danificado ou não é um banco de dados válido. Informe o suporte do sistema.";
-constexpr const char* kFull =
-    "Não há espaço disponível para gravar no banco de dados. Informe o suporte do sistema.";
+constexpr const char* kFull = "Não há espaço disponível para gravar no banco de dados. Informe o suporte do sistema.";
 constexpr const char* kBadDate = "Data inválida. Informe a data no formato dd/mm/aaaa.";
 
 const ErrorMessage kMessages[] = {
@@ -51,8 +48,7 @@ const ErrorMessage kMessages[] = {
     {"CHAVE_ESTRANGEIRA", "%FOREIGN KEY constraint failed%", 100, kLinked},
     {"ORA_02291", "%ORA-02291%", 100,
      "O registro faz referência a um cadastro que não existe. Verifique os códigos informados."},
-    {"ORA_02292", "%ORA-02292%", 100,
-     "O registro não pode ser excluído porque há outros registros que dependem dele."},
+    {"ORA_02292", "%ORA-02292%", 100, "O registro não pode ser excluído porque há outros registros que dependem dele."},
     {"CAMPO_OBRIGATORIO", "%NOT NULL constraint failed%", 100, kRequired},
     {"ORA_01400", "%ORA-01400%", 100, kRequired},
     {"VALOR_NAO_ACEITO", "%CHECK constraint failed%", 100, kNotAccepted},
@@ -142,10 +138,10 @@ const ErrorMessage kMessages[] = {
 
 }  // namespace
 
-void seedErrorMessages(sqlite3* db)
-{
-    Statement insert(db, "INSERT OR REPLACE INTO dorvel.mensagem_erro (chave, padrao, mensagem, prioridade) "
-                         "VALUES (?1, ?2, ?3, ?4)");
+void seedErrorMessages(sqlite3* db) {
+    Statement insert(db,
+                     "INSERT OR REPLACE INTO dorvel.mensagem_erro (chave, padrao, mensagem, prioridade) "
+                     "VALUES (?1, ?2, ?3, ?4)");
     for (const auto& entry : kMessages)
         insert.bind(1, entry.key).bind(2, entry.pattern).bind(3, entry.message).bind(4, entry.priority).run();
 }

@@ -14,32 +14,27 @@ constexpr int kSchemaVersion = 1;
 
 const std::vector<std::string>& schemaNames() { return catalogue::schemas(); }
 
-std::filesystem::path schemaFile(const std::filesystem::path& dir, const std::string& schema)
-{
+std::filesystem::path schemaFile(const std::filesystem::path& dir, const std::string& schema) {
     return dir / (schema + ".db");
 }
 
-void createTables(sqlite3* db)
-{
+void createTables(sqlite3* db) {
     for (const std::string& schema : schemaNames()) {
         execute(db, catalogue::embeddedTablesSql(schema));
         execute(db, "PRAGMA " + schema + ".user_version = " + std::to_string(kSchemaVersion));
     }
 }
 
-void createIndexes(sqlite3* db)
-{
+void createIndexes(sqlite3* db) {
     for (const std::string& schema : schemaNames()) execute(db, catalogue::embeddedIndexesSql(schema));
     normaliseDates(db);
 }
 
-void useWriteAheadLog(sqlite3* db)
-{
+void useWriteAheadLog(sqlite3* db) {
     for (const std::string& schema : schemaNames()) execute(db, "PRAGMA " + schema + ".journal_mode = WAL");
 }
 
-void createSchema(const std::filesystem::path& dir)
-{
+void createSchema(const std::filesystem::path& dir) {
     AttachedDatabase database(dir, AttachedDatabase::Mode::Create);
     execute(database.handle(), "BEGIN");
     try {

@@ -14,8 +14,7 @@
 
 namespace dorvel::embedded {
 namespace {
-void createPrivateFile(const std::filesystem::path& file)
-{
+void createPrivateFile(const std::filesystem::path& file) {
     const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0 || ::fchmod(fd, 0600) != 0) {
         const int error = errno;
@@ -26,8 +25,7 @@ void createPrivateFile(const std::filesystem::path& file)
 }
 }  // namespace
 
-AttachedDatabase::AttachedDatabase(const std::filesystem::path& dir, Mode mode) : dir_(dir)
-{
+AttachedDatabase::AttachedDatabase(const std::filesystem::path& dir, Mode mode) : dir_(dir) {
     if (mode == Mode::Create) {
         std::filesystem::create_directories(dir);
         // The files hold password hashes: readable by their owner only. The
@@ -36,8 +34,8 @@ AttachedDatabase::AttachedDatabase(const std::filesystem::path& dir, Mode mode) 
     } else {
         for (const auto& schema : schemaNames()) {
             if (!std::filesystem::is_regular_file(schemaFile(dir, schema)))
-                throw DatabaseError("The database folder " + dir.string() + " has no file " + schema
-                                    + ".db; build it first (for example with the demo generator).");
+                throw DatabaseError("The database folder " + dir.string() + " has no file " + schema +
+                                    ".db; build it first (for example with the demo generator).");
         }
     }
     if (sqlite3_open_v2(":memory:", &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {

@@ -22,10 +22,10 @@ using Digest = std::array<unsigned char, SHA256_DIGEST_LENGTH>;
 // message instead of four. Wipes its key material when destroyed.
 class KeyedSha256 {
 public:
-    explicit KeyedSha256(std::string_view key)
-    {
+    explicit KeyedSha256(std::string_view key) {
         std::array<unsigned char, SHA256_CBLOCK> block{};
-        if (key.size() > block.size()) SHA256(reinterpret_cast<const unsigned char*>(key.data()), key.size(), block.data());
+        if (key.size() > block.size())
+            SHA256(reinterpret_cast<const unsigned char*>(key.data()), key.size(), block.data());
         else std::memcpy(block.data(), key.data(), key.size());
         for (unsigned char& c : block) c ^= 0x36;
         SHA256_Init(&inner_);
@@ -35,8 +35,7 @@ public:
         SHA256_Update(&outer_, block.data(), block.size());
         OPENSSL_cleanse(block.data(), block.size());
     }
-    ~KeyedSha256()
-    {
+    ~KeyedSha256() {
         OPENSSL_cleanse(&inner_, sizeof inner_);
         OPENSSL_cleanse(&outer_, sizeof outer_);
     }
@@ -45,8 +44,7 @@ public:
 
     // HMAC of first followed by second.
     void mac(const unsigned char* first, std::size_t firstSize, const unsigned char* second, std::size_t secondSize,
-             Digest& out) const
-    {
+             Digest& out) const {
         SHA256_CTX context = inner_;
         SHA256_Update(&context, first, firstSize);
         SHA256_Update(&context, second, secondSize);
@@ -64,8 +62,7 @@ private:
 
 }  // namespace
 
-QByteArray pbkdf2Sha256(std::string_view password, const QByteArray& salt, int iterations, int length)
-{
+QByteArray pbkdf2Sha256(std::string_view password, const QByteArray& salt, int iterations, int length) {
     if (iterations < 1 || length < 1) throw std::invalid_argument("PBKDF2 needs at least one iteration and one byte");
     const KeyedSha256 hmac(password);
     const auto* saltBytes = reinterpret_cast<const unsigned char*>(salt.constData());
@@ -81,15 +78,15 @@ QByteArray pbkdf2Sha256(std::string_view password, const QByteArray& salt, int i
             hmac.mac(u.data(), u.size(), nullptr, 0, u);
             for (std::size_t k = 0; k < block.size(); ++k) block[k] ^= u[k];
         }
-        std::memcpy(derived.data() + offset, block.data(), std::min<std::size_t>(block.size(), std::size_t(length - offset)));
+        std::memcpy(derived.data() + offset, block.data(),
+                    std::min<std::size_t>(block.size(), std::size_t(length - offset)));
     }
     OPENSSL_cleanse(u.data(), u.size());
     OPENSSL_cleanse(block.data(), block.size());
     return derived;
 }
 
-PasswordHash hashPassword(std::string_view password, int iterations)
-{
+PasswordHash hashPassword(std::string_view password, int iterations) {
     PasswordHash result;
     result.salt.resize(kPasswordSaltBytes);
     QRandomGenerator::system()->fillRange(reinterpret_cast<quint32*>(result.salt.data()),
@@ -99,8 +96,7 @@ PasswordHash hashPassword(std::string_view password, int iterations)
     return result;
 }
 
-bool verifyPassword(std::string_view password, const PasswordHash& stored)
-{
+bool verifyPassword(std::string_view password, const PasswordHash& stored) {
     if (stored.iterations < 1 || stored.hash.isEmpty()) return false;
     const QByteArray computed =
         pbkdf2Sha256(password, stored.salt, stored.iterations, static_cast<int>(stored.hash.size()));

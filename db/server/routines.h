@@ -11,7 +11,7 @@ struct RoutineSpec {
     const char* dottedName;  // the server's name, lower case; empty for an engine helper
     const char* sqlName;     // the SQL function: dotted name with '.' -> '_'
     int arguments;
-    bool sideEffects;        // such a routine may not run from a view or trigger
+    bool sideEffects;  // such a routine may not run from a view or trigger
     Routine routine;
 };
 

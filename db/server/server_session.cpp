@@ -9,30 +9,26 @@
 namespace dorvel::embedded {
 namespace {
 
-void trampoline(sqlite3_context* context, int, sqlite3_value** argv)
-{
+void trampoline(sqlite3_context* context, int, sqlite3_value** argv) {
     auto* binding = static_cast<RoutineBinding*>(sqlite3_user_data(context));
     callRoutine(binding->routine, *binding->state, context, argv);
 }
 
 }  // namespace
 
-std::set<std::string> routineNames()
-{
+std::set<std::string> routineNames() {
     std::set<std::string> names;
     for (const auto& entry : routineSpecs())
         if (*entry.dottedName) names.insert(entry.dottedName);
     return names;
 }
 
-std::set<std::string> sessionTables()
-{
+std::set<std::string> sessionTables() {
     const auto names = catalogue::sessionTableNames();
     return {names.begin(), names.end()};
 }
 
-ServerSession::ServerSession(sqlite3* db, std::string user) : state_(std::make_unique<SessionState>())
-{
+ServerSession::ServerSession(sqlite3* db, std::string user) : state_(std::make_unique<SessionState>()) {
     state_->db = db;
     state_->user = databaseName(user);
     installTables();
@@ -46,15 +42,13 @@ ServerSession::ServerSession(sqlite3* db, std::string user) : state_(std::make_u
 
 ServerSession::~ServerSession() { unregisterRoutines(); }
 
-void ServerSession::unregisterRoutines()
-{
+void ServerSession::unregisterRoutines() {
     for (const auto& entry : routineSpecs())
-        sqlite3_create_function_v2(state_->db, entry.sqlName, entry.arguments, SQLITE_UTF8, nullptr, nullptr,
-                                   nullptr, nullptr, nullptr);
+        sqlite3_create_function_v2(state_->db, entry.sqlName, entry.arguments, SQLITE_UTF8, nullptr, nullptr, nullptr,
+                                   nullptr, nullptr);
 }
 
-void ServerSession::installTables()
-{
+void ServerSession::installTables() {
     // Session rows carry the handed-over password: they live in an in-memory
     // database of the connection's own, attached once and kept with its rows
     // when a session starts again on the same connection.
@@ -64,18 +58,16 @@ void ServerSession::installTables()
     execute(state_->db, catalogue::embeddedSessionTablesSql(kSessionSchema));
 }
 
-void ServerSession::registerRoutines()
-{
+void ServerSession::registerRoutines() {
     const auto& entries = routineSpecs();
     bindings_.reserve(entries.size());  // the addresses handed to SQLite must stay put
     for (const auto& entry : entries) {
         bindings_.push_back({state_.get(), entry.routine});
         const int flags = SQLITE_UTF8 | (entry.sideEffects ? SQLITE_DIRECTONLY : 0);
-        if (sqlite3_create_function_v2(state_->db, entry.sqlName, entry.arguments, flags, &bindings_.back(),
-                                       trampoline, nullptr, nullptr, nullptr)
-            != SQLITE_OK)
-            throw DatabaseError(std::string("Cannot register the server routine ") + entry.sqlName + ": "
-                                + sqlite3_errmsg(state_->db));
+        if (sqlite3_create_function_v2(state_->db, entry.sqlName, entry.arguments, flags, &bindings_.back(), trampoline,
+                                       nullptr, nullptr, nullptr) != SQLITE_OK)
+            throw DatabaseError(std::string("Cannot register the server routine ") + entry.sqlName + ": " +
+                                sqlite3_errmsg(state_->db));
     }
 }
 
@@ -84,8 +76,7 @@ const std::string& ServerSession::user() const { return state_->user; }
 std::optional<std::int64_t> ServerSession::currentCompany() const { return state_->company; }
 std::optional<std::string> ServerSession::enabledRole() const { return state_->role; }
 
-std::optional<std::string> ServerSession::nlsDateFormat() const
-{
+std::optional<std::string> ServerSession::nlsDateFormat() const {
     const auto found = state_->nls.find("NLS_DATE_FORMAT");
     return found == state_->nls.end() ? std::nullopt : std::optional<std::string>(found->second);
 }

@@ -37,8 +37,7 @@ public:
     Statement& bindBlob(int index, const void* data, int size);
     Statement& bindNull(int index);
     template <typename T>
-    Statement& bind(int index, const std::optional<T>& value)
-    {
+    Statement& bind(int index, const std::optional<T>& value) {
         return value ? bind(index, *value) : bindNull(index);
     }
 

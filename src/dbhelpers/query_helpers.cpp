@@ -28,7 +28,8 @@ std::string GetNomeEmpresa(double codigoEmpresa) {
 std::optional<QImage> GetLogoEmpresa() {
     try {
         Query q;
-        q.setLines({"SELECT LOGOTIPO FROM DORVEL_FIS.EMPRESA", " WHERE CODIGO_EMPRESA = DORVEL.PKG_DORVEL.GET_EMPRESA"});
+        q.setLines(
+            {"SELECT LOGOTIPO FROM DORVEL_FIS.EMPRESA", " WHERE CODIGO_EMPRESA = DORVEL.PKG_DORVEL.GET_EMPRESA"});
         q.open();
         if (q.eof() || q.field("LOGOTIPO").isNull()) platform::abort();
         const Value logo = q.field("LOGOTIPO");

@@ -23,9 +23,8 @@ std::string GetUsuarioBanco();
 // valor (bound as text) and, when given, that meets condicao; null when no
 // row matches. tabela, campo, campo_chave and condicao are SQL written by
 // the calling code, never user input.
-platform::db::Value GetValorTabela(const std::string& tabela, const std::string& campo,
-                                   const std::string& campoChave, const std::string& condicao,
-                                   const platform::db::Value& valor);
+platform::db::Value GetValorTabela(const std::string& tabela, const std::string& campo, const std::string& campoChave,
+                                   const std::string& condicao, const platform::db::Value& valor);
 
 // The session's current company; 0 when the server has none.
 int GetEmpresaAtual();

@@ -12,8 +12,12 @@ namespace errors {
 
 const std::vector<GridColumn>& inconsistencyColumns() {
     static const std::vector<GridColumn> columns{
-        {"Empresa", "CODIGO_EMPRESA", 76}, {"Data", "DATA", 74},           {"Chave", "CHAVE", 69},
-        {"Espécie", "ESPECIE", 126},      {"Documento", "DOCUMENTO", 146}, {"Descrição", "DESCRICAO", 0},
+        {"Empresa", "CODIGO_EMPRESA", 76},
+        {"Data", "DATA", 74},
+        {"Chave", "CHAVE", 69},
+        {"Espécie", "ESPECIE", 126},
+        {"Documento", "DOCUMENTO", 146},
+        {"Descrição", "DESCRICAO", 0},
     };
     return columns;
 }
@@ -24,12 +28,18 @@ enum Column { Empresa, Data, Chave, Especie, Documento, Descricao };
 
 platform::db::Value cellValue(const Inconsistency& row, int column) {
     switch (column) {
-        case Empresa: return row.codigoEmpresa;
-        case Data: return row.data;
-        case Chave: return row.chave;
-        case Especie: return row.especie.toStdString();
-        case Documento: return row.documento.toStdString();
-        case Descricao: return row.descricao.toStdString();
+        case Empresa:
+            return row.codigoEmpresa;
+        case Data:
+            return row.data;
+        case Chave:
+            return row.chave;
+        case Especie:
+            return row.especie.toStdString();
+        case Documento:
+            return row.documento.toStdString();
+        case Descricao:
+            return row.descricao.toStdString();
     }
     return {};
 }
@@ -54,12 +64,14 @@ QVariant InconsistencyModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= int(rows_.size())) return {};
     const Inconsistency& row = rows_[std::size_t(index.row())];
     switch (role) {
-        case Qt::DisplayRole: return forms::QueryModel::displayText(cellValue(row, index.column()));
+        case Qt::DisplayRole:
+            return forms::QueryModel::displayText(cellValue(row, index.column()));
         case Qt::TextAlignmentRole: {
             const bool number = index.column() == Empresa || index.column() == Chave;
             return int((number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
         }
-        default: return {};
+        default:
+            return {};
     }
 }
 

@@ -4,7 +4,6 @@
 #include "platform/db/query.h"
 #include "platform/i18n/format_settings.h"
 
-
 namespace errors {
 
 using platform::db::Value;
@@ -65,13 +64,20 @@ QVariant InconsistencyPipeline::value(int column) const {
     if (current_ >= rows_.size()) return {};
     const Inconsistency& row = rows_[current_];
     switch (column) {
-        case 0: return output::toVariant(row.codigoEmpresa);
-        case 1: return output::toVariant(row.data);
-        case 2: return output::toVariant(row.chave);
-        case 3: return row.especie;
-        case 4: return row.documento;
-        case 5: return row.descricaoErro;
-        case 6: return row.descricao;
+        case 0:
+            return output::toVariant(row.codigoEmpresa);
+        case 1:
+            return output::toVariant(row.data);
+        case 2:
+            return output::toVariant(row.chave);
+        case 3:
+            return row.especie;
+        case 4:
+            return row.documento;
+        case 5:
+            return row.descricaoErro;
+        case 6:
+            return row.descricao;
     }
     return {};
 }

@@ -21,9 +21,9 @@ QString serverDay() { return platform::i18n::formatDate(platform::dateFromDayCou
 }  // namespace
 
 TF_ProcessarContabilizacaoInconsistencia::TF_ProcessarContabilizacaoInconsistencia(QWidget* parent)
-    : TF_Single_Form5(parent),
-      query_(std::make_unique<platform::db::Query>("Data_Base")),
-      layout_(errors::buildInconsistencyReport()) {
+        : TF_Single_Form5(parent),
+          query_(std::make_unique<platform::db::Query>("Data_Base")),
+          layout_(errors::buildInconsistencyReport()) {
     setObjectName(QStringLiteral("F_ProcessarContabilizacaoInconsistencia"));
     setWindowTitle(QStringLiteral("Inconsistências Contábeis"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |

@@ -52,7 +52,7 @@ void TDataModule_Library::setExecutableFolderForTesting(std::string folder) {
 }
 
 TDataModule_Library::TDataModule_Library(QObject* owner, ModuleSettings settings)
-    : QObject(owner), settings_(std::move(settings)) {
+        : QObject(owner), settings_(std::move(settings)) {
     setObjectName("DataModule_Library");
     dorvel::registerDatabaseEngines();  // the module opens its own connections on the ERP's database
     platform::i18n::LanguageDispatcher::main().setActiveLanguage(1);  // Portuguese until DBSync says otherwise
@@ -63,9 +63,7 @@ TDataModule_Library::TDataModule_Library(QObject* owner, ModuleSettings settings
 
 TDataModule_Library::~TDataModule_Library() = default;
 
-int TDataModule_Library::activeLanguage() const {
-    return platform::i18n::LanguageDispatcher::main().activeLanguage();
-}
+int TDataModule_Library::activeLanguage() const { return platform::i18n::LanguageDispatcher::main().activeLanguage(); }
 
 void TDataModule_Library::setActiveLanguage(int language) {
     platform::i18n::LanguageDispatcher::main().setActiveLanguage(language);
@@ -74,17 +72,27 @@ void TDataModule_Library::setActiveLanguage(int language) {
 platform::db::ParameterList TDataModule_Library::designTimeParameters(const ModuleSettings& s) {
     platform::db::ParameterList list;
     const std::pair<const char*, std::string> entries[] = {
-        {"SERVER NAME", s.serverName},    {"NET PROTOCOL", "TNS"},
-        {"OPEN MODE", "READ/WRITE"},      {"SCHEMA CACHE SIZE", "8"},
-        {"LANGDRIVER", "BLLT1PT0"},       {"SQLQRYMODE", "SERVER"},
+        {"SERVER NAME", s.serverName},
+        {"NET PROTOCOL", "TNS"},
+        {"OPEN MODE", "READ/WRITE"},
+        {"SCHEMA CACHE SIZE", "8"},
+        {"LANGDRIVER", "BLLT1PT0"},
+        {"SQLQRYMODE", "SERVER"},
         {"SQLPASSTHRU MODE", "SHARED AUTOCOMMIT"},
-        {"SCHEMA CACHE TIME", "-1"},      {"MAX ROWS", "-1"},
-        {"BATCH COUNT", "200"},           {"ENABLE SCHEMA CACHE", "FALSE"},
-        {"SCHEMA CACHE DIR", ""},         {"ENABLE BCD", "FALSE"},
-        {"ENABLE INTEGERS", "FALSE"},     {"LIST SYNONYMS", "NONE"},
-        {"ROWSET SIZE", "20"},            {"BLOBS TO CACHE", "6144"},
-        {"BLOB SIZE", "8192"},            {"USER NAME", s.userName},
-        {"PASSWORD", s.password},         {"DEFAULT COMPANY", "1"},
+        {"SCHEMA CACHE TIME", "-1"},
+        {"MAX ROWS", "-1"},
+        {"BATCH COUNT", "200"},
+        {"ENABLE SCHEMA CACHE", "FALSE"},
+        {"SCHEMA CACHE DIR", ""},
+        {"ENABLE BCD", "FALSE"},
+        {"ENABLE INTEGERS", "FALSE"},
+        {"LIST SYNONYMS", "NONE"},
+        {"ROWSET SIZE", "20"},
+        {"BLOBS TO CACHE", "6144"},
+        {"BLOB SIZE", "8192"},
+        {"USER NAME", s.userName},
+        {"PASSWORD", s.password},
+        {"DEFAULT COMPANY", "1"},
     };
     for (const auto& [name, value] : entries) list.set(name, value);
     return list;

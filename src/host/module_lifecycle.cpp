@@ -6,9 +6,8 @@
 #include "forms/search/pesquisa_global5.h"
 #include "forms/search/pesquisa_global5_report.h"
 #include "host/data_module.h"
-#include "host/mostra_relatorio.h"
-#include "reports/r203/r203_window.h"
 #include "host/deferred_units.h"
+#include "host/mostra_relatorio.h"
 #include "host/session_handoff.h"
 #include "platform/core/application_changes.h"
 #include "platform/core/module_error.h"
@@ -16,14 +15,15 @@
 #include "platform/i18n/format_settings.h"
 #include "platform/ui/application.h"
 #include "platform/ui/error_handler.h"
+#include "reports/r203/r203_window.h"
 
+#include <unistd.h>
 #include <QCoreApplication>
 #include <QPointer>
 #include <QThread>
 #include <QWidget>
 #include <cctype>
 #include <functional>
-#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -62,10 +62,8 @@ std::vector<SharedInstance>& sharedInstances() {
         window("F_PesquisaGlobal5", F_PesquisaGlobal5),
         window("F_PesquisaGlobal5Report", F_PesquisaGlobal5Report),
         window("F_Erro", F_Erro),
-        {"DataModule_Library",
-         [](QWidget* owner) { return DataModule_Library = new TDataModule_Library(owner); },
-         [] { DataModule_Library = nullptr; },
-         nullptr},
+        {"DataModule_Library", [](QWidget* owner) { return DataModule_Library = new TDataModule_Library(owner); },
+         [] { DataModule_Library = nullptr; }, nullptr},
     };
     return instances;
 }
@@ -109,14 +107,17 @@ void requireWindows(const char* call) {
 void requireAlive(const char* call) {
     requireApplicationThread(call);
     switch (currentState()) {
-    case State::Released:
-        throw platform::ModuleError(std::string(call) + " was called after LibExit: the report module has "
-                                                        "released everything and must be unloaded");
-    case State::NotLoaded:
-    case State::StartFailed:
-        throw platform::ModuleError(std::string(call) + " was called but the module did not start; see the "
-                                                        "message printed when it was loaded");
-    default: break;
+        case State::Released:
+            throw platform::ModuleError(std::string(call) +
+                                        " was called after LibExit: the report module has "
+                                        "released everything and must be unloaded");
+        case State::NotLoaded:
+        case State::StartFailed:
+            throw platform::ModuleError(std::string(call) +
+                                        " was called but the module did not start; see the "
+                                        "message printed when it was loaded");
+        default:
+            break;
     }
 }
 
@@ -163,10 +164,8 @@ void startBlock() {
     deferred_units::addFinalizer([&app] { app.shutdown(); });
     deferred_units::initialize();
 
-    if (QCoreApplication::instance())
-        startWindows();
-    else
-        TDataModule_Library::checkToolkitTranslationFile();  // a broken file is said at load all the same
+    if (QCoreApplication::instance()) startWindows();
+    else TDataModule_Library::checkToolkitTranslationFile();  // a broken file is said at load all the same
 
     auto formats = platform::i18n::formatSettings();
     formats.shortDateFormat = QStringLiteral("dd/mm/yyyy");

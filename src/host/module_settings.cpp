@@ -43,7 +43,6 @@ std::string ModuleSettings::rolePasswordFor(const std::string& server) const {
         const auto stored = std::filesystem::path(server) / dorvel::kRoleSecretFile;
         if (std::filesystem::exists(stored)) return secretFileLine(stored);
     }
-    throw platform::db::DatabaseError(
-        "No password is configured for the role " + roleName +
-        " (set RELATORIOS_ROLE_PASSWORD or RELATORIOS_ROLE_PASSWORD_FILE)");
+    throw platform::db::DatabaseError("No password is configured for the role " + roleName +
+                                      " (set RELATORIOS_ROLE_PASSWORD or RELATORIOS_ROLE_PASSWORD_FILE)");
 }

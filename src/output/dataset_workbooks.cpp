@@ -25,7 +25,8 @@ std::filesystem::path filePath(const QString& path) { return std::filesystem::pa
 std::uint16_t requireColumns(int count) {
     if (count > Workbook::kMaxColumns)
         throw platform::xlsx::XlsxError("O conjunto de dados tem " + std::to_string(count) +
-                                        " campos; uma planilha comporta " + std::to_string(Workbook::kMaxColumns) + ".");
+                                        " campos; uma planilha comporta " + std::to_string(Workbook::kMaxColumns) +
+                                        ".");
     return std::uint16_t(count);
 }
 
@@ -52,10 +53,8 @@ class TypedColumn {
 public:
     void write(Worksheet& sheet, std::uint32_t row, std::uint16_t column, const Value& value) {
         if (value.isNull()) {
-            if (kind_ == ValueKind::Null)
-                waitingNulls_.push_back(row);
-            else
-                writeNull(sheet, row, column);
+            if (kind_ == ValueKind::Null) waitingNulls_.push_back(row);
+            else writeNull(sheet, row, column);
             return;
         }
         if (kind_ == ValueKind::Null) {
@@ -64,10 +63,18 @@ public:
             waitingNulls_.clear();
         }
         switch (value.kind()) {
-            case ValueKind::Integer: sheet.writeNumber(row, column, double(value.toInt())); break;
-            case ValueKind::Float: sheet.writeNumber(row, column, serverDecimal(value.toDouble())); break;
-            case ValueKind::DateTime: sheet.writeDateTime(row, column, value.toDateTime().days); break;
-            default: sheet.writeText(row, column, fieldText(value).toStdString()); break;
+            case ValueKind::Integer:
+                sheet.writeNumber(row, column, double(value.toInt()));
+                break;
+            case ValueKind::Float:
+                sheet.writeNumber(row, column, serverDecimal(value.toDouble()));
+                break;
+            case ValueKind::DateTime:
+                sheet.writeDateTime(row, column, value.toDateTime().days);
+                break;
+            default:
+                sheet.writeText(row, column, fieldText(value).toStdString());
+                break;
         }
     }
 
@@ -129,8 +136,8 @@ void writeReadableWorkbook(platform::db::Query& dataset, const QString& path, in
     dataset.first();
     const int available = dataset.fieldCount();
     if (columnCount > available)
-        throw std::invalid_argument("Foram pedidas " + std::to_string(columnCount) + " colunas, mas o conjunto de dados tem " +
-                                    std::to_string(available) + " campos.");
+        throw std::invalid_argument("Foram pedidas " + std::to_string(columnCount) +
+                                    " colunas, mas o conjunto de dados tem " + std::to_string(available) + " campos.");
     const std::uint16_t columns = requireColumns(columnCount == 0 ? available : columnCount);
     std::vector<double> widths(columns, kDefaultColumnWidth);
     for (std::uint32_t row = 1; !dataset.eof(); ++row) {

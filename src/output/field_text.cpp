@@ -15,13 +15,16 @@ bool isWholeDay(double days) { return days == std::floor(days); }
 
 QString fieldText(const platform::db::Value& v) {
     switch (v.kind()) {
-        case ValueKind::Null: return {};
-        case ValueKind::Integer: return QString::number(v.toInt());
+        case ValueKind::Null:
+            return {};
+        case ValueKind::Integer:
+            return QString::number(v.toInt());
         case ValueKind::Float: {
             QString text = QString::fromStdString(platform::db::numberText(v.toDouble()));
             return text.replace(QLatin1Char('.'), platform::i18n::formatSettings().decimalSeparator);
         }
-        case ValueKind::Text: return QString::fromStdString(v.toString());
+        case ValueKind::Text:
+            return QString::fromStdString(v.toString());
         case ValueKind::DateTime: {
             const double days = v.toDateTime().days;
             const QDateTime moment = platform::dateTimeFromDayCount(days);
@@ -29,16 +32,20 @@ QString fieldText(const platform::db::Value& v) {
             if (!isWholeDay(days)) text += moment.time().toString(QStringLiteral(" hh:mm:ss"));
             return text;
         }
-        case ValueKind::Blob: return QStringLiteral("(BLOB)");
+        case ValueKind::Blob:
+            return QStringLiteral("(BLOB)");
     }
     return {};
 }
 
 QVariant toVariant(const platform::db::Value& value) {
     switch (value.kind()) {
-        case ValueKind::Null: return {};
-        case ValueKind::Integer: return QVariant(qint64(value.toInt()));
-        case ValueKind::Float: return QVariant(value.toDouble());
+        case ValueKind::Null:
+            return {};
+        case ValueKind::Integer:
+            return QVariant(qint64(value.toInt()));
+        case ValueKind::Float:
+            return QVariant(value.toDouble());
         case ValueKind::Text: {
             const std::string_view text = value.textView();
             return QVariant(QString::fromUtf8(text.data(), qsizetype(text.size())));

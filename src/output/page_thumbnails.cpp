@@ -89,7 +89,7 @@ private:
 };
 
 PageThumbnails::PageThumbnails(ReportViewer& viewer, QWidget* parent)
-    : QListView(parent), viewer_(viewer), pages_(new Pages(viewer, this)) {
+        : QListView(parent), viewer_(viewer), pages_(new Pages(viewer, this)) {
     setObjectName(QStringLiteral("Miniaturas"));
     setModel(pages_);
     setViewMode(QListView::IconMode);

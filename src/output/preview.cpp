@@ -5,12 +5,12 @@
 #include "output/page_thumbnails.h"
 #include "output/preview_keys.h"
 #include "output/report_viewer.h"
-#include "platform/ui/tool_icons.h"
 #include "output/zoom.h"
 #include "platform/ui/fonts.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/popup_menu.h"
+#include "platform/ui/tool_icons.h"
 #include "platform/ui/tool_strip.h"
 
 #include <QAction>
@@ -154,10 +154,11 @@ void TF_Preview::buildToolBar() {
     edge->setFrameShadow(QFrame::Sunken);
     column->addWidget(edge);
 
-    B_Sair = bigToolButton(rowHolder, QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"),
-                           platform::ui::themeIcon(QStringLiteral("B_Sair")));
-    B_Imprime = bigToolButton(rowHolder, QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"),
-                              QStringLiteral("Imprimir o relatório"), platform::ui::themeIcon(QStringLiteral("B_Imprime")));
+    B_Sair = bigToolButton(rowHolder, QStringLiteral("B_Sair"), QStringLiteral("&Sair"),
+                           QStringLiteral("Fechar a janela"), platform::ui::themeIcon(QStringLiteral("B_Sair")));
+    B_Imprime =
+        bigToolButton(rowHolder, QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"),
+                      QStringLiteral("Imprimir o relatório"), platform::ui::themeIcon(QStringLiteral("B_Imprime")));
     ToolButton7 = new QFrame(rowHolder);
     ToolButton7->setObjectName(QStringLiteral("ToolButton7"));
     ToolButton7->setFrameShape(QFrame::VLine);
@@ -272,10 +273,10 @@ void TF_Preview::buildPopupMenu() {
                                  QKeySequence(Qt::CTRL | Qt::Key_Plus));
     Afastar1 = ui::addMenuItem(PopupMenu1, QStringLiteral("Afastar1"), QStringLiteral("Afastar"),
                                QKeySequence(Qt::CTRL | Qt::Key_Minus));
-    ui::addMenuItemAliases(Aproximar1, {QKeySequence(Qt::CTRL | Qt::Key_Equal),
-                                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Equal),
-                                        QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Plus),
-                                        QKeySequence(Qt::KeypadModifier | Qt::Key_Plus)});
+    ui::addMenuItemAliases(
+        Aproximar1,
+        {QKeySequence(Qt::CTRL | Qt::Key_Equal), QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Equal),
+         QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Plus), QKeySequence(Qt::KeypadModifier | Qt::Key_Plus)});
     ui::addMenuItemAliases(Afastar1, {QKeySequence(Qt::KeypadModifier | Qt::Key_Minus)});
     N3 = ui::addMenuSeparator(PopupMenu1, QStringLiteral("N3"));
     Localizar1 = ui::addMenuItem(PopupMenu1, QStringLiteral("Localizar1"), QStringLiteral("Localizar..."),
@@ -341,19 +342,35 @@ void TF_Preview::NumEdit1KeyDown(QObject* Sender, int& Key, Qt::KeyboardModifier
     using Vertical = output::PreviewKeyAction::Vertical;
     const int before = ppViewer1->absolutePageNo();
     switch (action.page) {
-        case Page::Stay: break;
-        case Page::First: ppViewer1->firstPage(); break;
-        case Page::Prior: ppViewer1->priorPage(); break;
-        case Page::Next: ppViewer1->nextPage(); break;
-        case Page::Last: ppViewer1->lastPage(); break;
-        case Page::Typed: NumEdit1Exit(Sender); break;
+        case Page::Stay:
+            break;
+        case Page::First:
+            ppViewer1->firstPage();
+            break;
+        case Page::Prior:
+            ppViewer1->priorPage();
+            break;
+        case Page::Next:
+            ppViewer1->nextPage();
+            break;
+        case Page::Last:
+            ppViewer1->lastPage();
+            break;
+        case Page::Typed:
+            NumEdit1Exit(Sender);
+            break;
     }
     const bool turned = ppViewer1->absolutePageNo() != before;
     if (!action.verticalOnlyAfterTurn || turned) {
         switch (action.vertical) {
-            case Vertical::Keep: break;
-            case Vertical::Top: ppViewer1->scrollInPage(0); break;
-            case Vertical::Bottom: ppViewer1->scrollInPage(ppViewer1->pageScrollBottom()); break;
+            case Vertical::Keep:
+                break;
+            case Vertical::Top:
+                ppViewer1->scrollInPage(0);
+                break;
+            case Vertical::Bottom:
+                ppViewer1->scrollInPage(ppViewer1->pageScrollBottom());
+                break;
             case Vertical::Scroll:
                 vertical->setValue(vertical->value() + action.verticalIncrements * vertical->singleStep());
                 break;

@@ -9,7 +9,9 @@ PreviewKeyAction previewKeyAction(int key, Qt::KeyboardModifiers modifiers, int 
     PreviewKeyAction action;
     switch (key) {
         case Qt::Key_Return:
-        case Qt::Key_Enter: action.page = Page::Typed; break;
+        case Qt::Key_Enter:
+            action.page = Page::Typed;
+            break;
         case Qt::Key_PageUp:
             if (verticalPosition <= 0) {
                 action.page = Page::Prior;
@@ -31,19 +33,19 @@ PreviewKeyAction previewKeyAction(int key, Qt::KeyboardModifiers modifiers, int 
             }
             break;
         case Qt::Key_End:
-            if (ctrlAlone)
-                action.page = Page::Last;
-            else
-                action.vertical = Vertical::Bottom;
+            if (ctrlAlone) action.page = Page::Last;
+            else action.vertical = Vertical::Bottom;
             break;
         case Qt::Key_Home:
-            if (ctrlAlone)
-                action.page = Page::First;
-            else
-                action.vertical = Vertical::Top;
+            if (ctrlAlone) action.page = Page::First;
+            else action.vertical = Vertical::Top;
             break;
-        case Qt::Key_Left: action.horizontalIncrements = -1; break;
-        case Qt::Key_Right: action.horizontalIncrements = 1; break;
+        case Qt::Key_Left:
+            action.horizontalIncrements = -1;
+            break;
+        case Qt::Key_Right:
+            action.horizontalIncrements = 1;
+            break;
         case Qt::Key_Up:
             action.vertical = Vertical::Scroll;
             action.verticalIncrements = -1;
@@ -52,7 +54,8 @@ PreviewKeyAction previewKeyAction(int key, Qt::KeyboardModifiers modifiers, int 
             action.vertical = Vertical::Scroll;
             action.verticalIncrements = 1;
             break;
-        default: break;
+        default:
+            break;
     }
     return action;
 }

@@ -19,9 +19,7 @@ struct PreviewKeyAction {
     // at the top of the first page stays where it is).
     bool verticalOnlyAfterTurn = false;
 
-    bool doesNothing() const {
-        return page == Page::Stay && vertical == Vertical::Keep && horizontalIncrements == 0;
-    }
+    bool doesNothing() const { return page == Page::Stay && vertical == Vertical::Keep && horizontalIncrements == 0; }
 };
 
 // The keyboard navigation of the preview. `verticalPosition` and

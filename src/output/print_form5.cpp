@@ -9,10 +9,10 @@
 #include "output/spreadsheet_opener.h"
 #include "platform/core/abort.h"
 #include "platform/i18n/language_dispatcher.h"
-#include "platform/ui/file_dialog_locale.h"
 #include "platform/ui/application.h"
 #include "platform/ui/enter_as_tab.h"
 #include "platform/ui/exit_handler.h"
+#include "platform/ui/file_dialog_locale.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/key_routing.h"
 #include "platform/ui/message_box.h"
@@ -73,8 +73,7 @@ private:
 
 }  // namespace
 
-TF_Print_Form5::TF_Print_Form5(QWidget* parent)
-    : platform::ui::Form(parent), strip_(this, QStringLiteral("ToolBar1")) {
+TF_Print_Form5::TF_Print_Form5(QWidget* parent) : platform::ui::Form(parent), strip_(this, QStringLiteral("ToolBar1")) {
     setObjectName(QStringLiteral("F_Print_Form5"));
     setWindowTitle(QStringLiteral("Relatorio"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
@@ -88,7 +87,8 @@ TF_Print_Form5::TF_Print_Form5(QWidget* parent)
                                    QStringLiteral("Exibir o relatório em vídeo"));
     B_Imprime = strip_.addButton(QStringLiteral("B_Imprime"), QStringLiteral("&Imprime"),
                                  QStringLiteral("Imprimir o relatório"));
-    B_Exportar = strip_.addButton(QStringLiteral("B_Exportar"), QStringLiteral("E&xportar"), QStringLiteral("Exportar"));
+    B_Exportar =
+        strip_.addButton(QStringLiteral("B_Exportar"), QStringLiteral("E&xportar"), QStringLiteral("Exportar"));
     B_Envia = strip_.addButton(QStringLiteral("B_Envia"), QStringLiteral("&Envia"), QStringLiteral("Enviar E-mail"));
     B_Sair = strip_.addButton(QStringLiteral("B_Sair"), QStringLiteral("&Sair"), QStringLiteral("Fechar a janela"));
     ToolButton1 = strip_.addDivider(QStringLiteral("ToolButton1"), 8);
@@ -133,9 +133,8 @@ const platform::i18n::TranslationTable& TF_Print_Form5::translations() {
 
 void TF_Print_Form5::applyWindowCaption(int language) {
     if (typeid(*this) != typeid(TF_Print_Form5)) return;
-    const QString caption =
-        translations().text(QLatin1String(output::kPrintFormWindowKey), platform::i18n::TranslatedProperty::Caption,
-                            language);
+    const QString caption = translations().text(QLatin1String(output::kPrintFormWindowKey),
+                                                platform::i18n::TranslatedProperty::Caption, language);
     if (!caption.isEmpty()) setWindowTitle(caption);
 }
 
@@ -214,17 +213,18 @@ void TF_Print_Form5::exportar_excel2(platform::db::Query& Q_Registro, const QStr
             platform::ui::Progress progress(QStringLiteral("Exportar planilha"), this);
             output::writeDatasetWorkbook(Q_Registro, caminho, spreadsheetProgress(progress));
         }
-        const MessageButton answer = showMessage(
-            MessageKind::Confirmation,
-            QStringLiteral("Exportação concluída! \r\nArquivo: %1\r\nDeseja visualizar a planilha?").arg(output::shownPath(caminho)),
-            MessageButton::Yes | MessageButton::No, QStringLiteral(".:: Processo Concluído ::."));
+        const MessageButton answer =
+            showMessage(MessageKind::Confirmation,
+                        QStringLiteral("Exportação concluída! \r\nArquivo: %1\r\nDeseja visualizar a planilha?")
+                            .arg(output::shownPath(caminho)),
+                        MessageButton::Yes | MessageButton::No, QStringLiteral(".:: Processo Concluído ::."));
         if (answer == MessageButton::Yes) AbrirPlanilha(caminho);
     } catch (const platform::Abort&) {
         throw;
     } catch (const std::exception& error) {
         // The cause and the path, as the writer or the check gave them.
-        showMessage(MessageKind::Information, QStringLiteral("Erro ao Gerar Arquivo!\r\n") + QString::fromUtf8(error.what()),
-                    MessageButton::Ok);
+        showMessage(MessageKind::Information,
+                    QStringLiteral("Erro ao Gerar Arquivo!\r\n") + QString::fromUtf8(error.what()), MessageButton::Ok);
     }
 }
 

@@ -1,12 +1,12 @@
 #include "output/printable_report.h"
 
+#include "platform/core/abort.h"
+#include "platform/core/clock.h"
 #include "platform/report/data_pipeline.h"
 #include "platform/report/output.h"
 #include "platform/report/printer_output.h"
 #include "platform/report/report.h"
 #include "platform/report/streamed_pdf.h"
-#include "platform/core/abort.h"
-#include "platform/core/clock.h"
 #include "platform/ui/modal.h"
 #include "platform/ui/progress.h"
 #include "platform/ui/wait_cursor.h"
@@ -103,16 +103,19 @@ auto PrintableReport::withProgress(report::GenerationOptions options, Generation
 }
 
 std::shared_ptr<const report::Document> PrintableReport::generate(report::GenerationOptions options) {
-    return withProgress(std::move(options), [this](report::GenerationOptions o) {
-        return report::generate(layout_, data_, std::move(o));
-    });
+    return withProgress(std::move(options),
+                        [this](report::GenerationOptions o) { return report::generate(layout_, data_, std::move(o)); });
 }
 
 bool PrintableReport::print(QWidget* dialogParent) {
     switch (deviceType) {
-        case OutputDevice::Printer: return printOnPrinter(dialogParent);
-        case OutputDevice::PdfFile: printToPdf(textFileName); return true;
-        case OutputDevice::Screen: break;
+        case OutputDevice::Printer:
+            return printOnPrinter(dialogParent);
+        case OutputDevice::PdfFile:
+            printToPdf(textFileName);
+            return true;
+        case OutputDevice::Screen:
+            break;
     }
     throw std::logic_error(
         "O relatório está com a saída na tela: ele é mostrado pela janela de visualização, não impresso.");
@@ -174,8 +177,7 @@ void PrintableReport::output(const report::Document& document, QPrinter& target,
         if (toFile)
             report::writePdf(document, target.outputFileName(),
                              report::pagesToPrint(target, document.pageCount(), currentPageIndex), told);
-        else
-            report::print(document, target, currentPageIndex, told);
+        else report::print(document, target, currentPageIndex, told);
     } catch (const report::GenerationCancelled&) {
         platform::abort();
     }
@@ -188,9 +190,9 @@ void PrintableReport::printToPdf(const QString& path) {
     std::atomic<int> written{0};
     report::GenerationOptions options;
     options.pageWritten = [&written](int pages) { written = pages; };
-    withProgress(std::move(options), [&](report::GenerationOptions o) {
-        return report::generatePdf(layout_, data_, path, std::move(o));
-    }, &written);
+    withProgress(
+        std::move(options),
+        [&](report::GenerationOptions o) { return report::generatePdf(layout_, data_, path, std::move(o)); }, &written);
 }
 
 }  // namespace output

@@ -18,9 +18,7 @@ int QueryPipeline::columnCount() const {
     return query_.fieldCount();
 }
 
-QString QueryPipeline::columnName(int column) const {
-    return QString::fromStdString(query_.fieldName(column));
-}
+QString QueryPipeline::columnName(int column) const { return QString::fromStdString(query_.fieldName(column)); }
 
 bool QueryPipeline::first() {
     requireOpen(query_);

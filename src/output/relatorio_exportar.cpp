@@ -1,13 +1,13 @@
 #include "output/relatorio_exportar.h"
 
 #include "output/print_form5.h"
-#include "platform/ui/tool_icons.h"
-#include "platform/ui/tool_strip.h"
 #include "platform/ui/application.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/key_routing.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/modal.h"
+#include "platform/ui/tool_icons.h"
+#include "platform/ui/tool_strip.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -119,7 +119,8 @@ void TF_RelatorioExportar::formatChanged() {
     // A path ending in the other format's extension follows the choice.
     const QString other = pdfChosen() ? QStringLiteral(".xlsx") : QStringLiteral(".pdf");
     const QString path = caminho->text();
-    if (path.endsWith(other, Qt::CaseInsensitive)) caminho->setText(path.left(path.size() - other.size()) + '.' + suffix);
+    if (path.endsWith(other, Qt::CaseInsensitive))
+        caminho->setText(path.left(path.size() - other.size()) + '.' + suffix);
 }
 
 void TF_RelatorioExportar::b_arquivoClick(QObject*) {
@@ -133,9 +134,10 @@ void TF_RelatorioExportar::B_LocalizaClick(QObject* Sender) {
     TF_Consult_Form5::B_LocalizaClick(Sender);
     const QString path = caminho->text();
     if (path.isEmpty()) {
-        platform::ui::showMessage(platform::ui::MessageKind::Information,
-                                  QStringLiteral("Não foi informado o caminho para salvar o arquivo. Por favor, verifique!"),
-                                  platform::ui::MessageButton::Ok);
+        platform::ui::showMessage(
+            platform::ui::MessageKind::Information,
+            QStringLiteral("Não foi informado o caminho para salvar o arquivo. Por favor, verifique!"),
+            platform::ui::MessageButton::Ok);
         caminho->setFocus(Qt::OtherFocusReason);
         return;
     }

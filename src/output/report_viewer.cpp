@@ -1,9 +1,9 @@
 #include "output/report_viewer.h"
 
 #include "output/printable_report.h"
+#include "platform/core/abort.h"
 #include "platform/report/document.h"
 #include "platform/report/generator.h"
-#include "platform/core/abort.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/progress.h"
 
@@ -266,8 +266,8 @@ void ReportViewer::relayout() {
     } else {
         pageSize_ = QSize(1, 1);
     }
-    const QSize content = current_ >= 0 ? QSize(pageSize_.width() + 2 * kPageSpace, slotTop(pageCount()) + kPageSpace)
-                                        : QSize(0, 0);
+    const QSize content =
+        current_ >= 0 ? QSize(pageSize_.width() + 2 * kPageSpace, slotTop(pageCount()) + kPageSpace) : QSize(0, 0);
     following_ = false;
     const auto follow = qScopeGuard([this] { following_ = true; });
     horizontalScrollBar()->setRange(0, std::max(0, content.width() - viewport()->width()));

@@ -46,7 +46,7 @@ public:
     // long; a person's cancel there ends it with platform::Abort, the pages
     // laid out kept and the rest laid out between events.
     void finishGeneration();
-    void stopGeneration();    // lays out no more pages
+    void stopGeneration();  // lays out no more pages
     bool isGenerating() const { return generator_ != nullptr; }
 
     const platform::report::Document* document() const { return document_.get(); }
@@ -152,7 +152,7 @@ private:
 
     std::vector<platform::report::TextMatch> highlights_;  // by page
     int currentHighlight_ = -1;
-    int zoomWheel_ = 0;    // wheel turns not yet made a zoom step
+    int zoomWheel_ = 0;      // wheel turns not yet made a zoom step
     bool following_ = true;  // scrolling moves the page in view
     // Pages painted, kept while they are in view.
     std::map<int, QPixmap> cache_;

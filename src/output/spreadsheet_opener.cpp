@@ -8,13 +8,13 @@
 namespace output {
 
 SpreadsheetOpener::SpreadsheetOpener()
-    : SpreadsheetOpener(Steps{
-          [](const QUrl& file) { return QDesktopServices::openUrl(file); },
-          [] { return findOfficeSuiteOnPath(); },
-          [](const QString& program, const QStringList& arguments) {
-              return QProcess::startDetached(program, arguments);
-          },
-      }) {}
+        : SpreadsheetOpener(Steps{
+              [](const QUrl& file) { return QDesktopServices::openUrl(file); },
+              [] { return findOfficeSuiteOnPath(); },
+              [](const QString& program, const QStringList& arguments) {
+                  return QProcess::startDetached(program, arguments);
+              },
+          }) {}
 
 SpreadsheetOpener::SpreadsheetOpener(Steps steps) : steps_(std::move(steps)) {}
 
@@ -28,7 +28,8 @@ QString SpreadsheetOpener::findOfficeSuiteOnPath() {
 
 SpreadsheetOpener::OpenedWith SpreadsheetOpener::open(const QString& path) const {
     const QString absolute = QFileInfo(path).absoluteFilePath();
-    if (steps_.openWithDesktop && steps_.openWithDesktop(QUrl::fromLocalFile(absolute))) return OpenedWith::DesktopDefault;
+    if (steps_.openWithDesktop && steps_.openWithDesktop(QUrl::fromLocalFile(absolute)))
+        return OpenedWith::DesktopDefault;
     const QString suite = steps_.findOfficeSuite ? steps_.findOfficeSuite() : QString();
     if (!suite.isEmpty() && steps_.startDetached && steps_.startDetached(suite, {absolute}))
         return OpenedWith::OfficeSuite;

@@ -19,8 +19,8 @@ bool isDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
 std::array<int, 3> fieldOrder(const QString& format) {
     const QString lower = format.toLower();
     std::array<std::pair<qsizetype, int>, 3> found{{{lower.indexOf(QLatin1Char('d')), 0},
-                                                     {lower.indexOf(QLatin1Char('m')), 1},
-                                                     {lower.indexOf(QLatin1Char('y')), 2}}};
+                                                    {lower.indexOf(QLatin1Char('m')), 1},
+                                                    {lower.indexOf(QLatin1Char('y')), 2}}};
     for (auto& f : found)
         if (f.first < 0) return {0, 1, 2};
     std::sort(found.begin(), found.end());
@@ -63,8 +63,8 @@ std::optional<double> readNumber(const QString& text) {
 }
 
 std::optional<double> readDate(const QString& text) {
-    static const QRegularExpression shape(QStringLiteral(
-        "^\\s*(\\d{1,4})/(\\d{1,4})/(\\d{1,4})(?:\\s+(\\d{1,2}):(\\d{2})(?::(\\d{2}))?)?\\s*$"));
+    static const QRegularExpression shape(
+        QStringLiteral("^\\s*(\\d{1,4})/(\\d{1,4})/(\\d{1,4})(?:\\s+(\\d{1,2}):(\\d{2})(?::(\\d{2}))?)?\\s*$"));
     const QRegularExpressionMatch m = shape.match(text);
     if (!m.hasMatch()) return std::nullopt;
     const std::array<int, 3> order = fieldOrder(platform::i18n::formatSettings().shortDateFormat);

@@ -7,18 +7,22 @@
 namespace output {
 
 const QStringList& zoomEntries() {
-    static const QStringList entries{
-        QStringLiteral("Largura da Página"), QStringLiteral("Página Inteira"), QStringLiteral("Tamanho Normal"),
-        QStringLiteral("10%"),  QStringLiteral("25%"),  QStringLiteral("50%"),
-        QStringLiteral("75%"),  QStringLiteral("100%"), QStringLiteral("150%")};
+    static const QStringList entries{QStringLiteral("Largura da Página"),
+                                     QStringLiteral("Página Inteira"),
+                                     QStringLiteral("Tamanho Normal"),
+                                     QStringLiteral("10%"),
+                                     QStringLiteral("25%"),
+                                     QStringLiteral("50%"),
+                                     QStringLiteral("75%"),
+                                     QStringLiteral("100%"),
+                                     QStringLiteral("150%")};
     return entries;
 }
 
 std::optional<Zoom> zoomForEntry(const QString& entry) {
-    static const Zoom zooms[] = {
-        {ZoomMode::PageWidth, 100},  {ZoomMode::WholePage, 100},  {ZoomMode::Percentage, 100},
-        {ZoomMode::Percentage, 10},  {ZoomMode::Percentage, 25},  {ZoomMode::Percentage, 50},
-        {ZoomMode::Percentage, 75},  {ZoomMode::Percentage, 100}, {ZoomMode::Percentage, 150}};
+    static const Zoom zooms[] = {{ZoomMode::PageWidth, 100}, {ZoomMode::WholePage, 100},  {ZoomMode::Percentage, 100},
+                                 {ZoomMode::Percentage, 10}, {ZoomMode::Percentage, 25},  {ZoomMode::Percentage, 50},
+                                 {ZoomMode::Percentage, 75}, {ZoomMode::Percentage, 100}, {ZoomMode::Percentage, 150}};
     const qsizetype index = zoomEntries().indexOf(entry);
     if (index < 0) return std::nullopt;
     return zooms[index];
@@ -27,9 +31,9 @@ std::optional<Zoom> zoomForEntry(const QString& entry) {
 QString zoomEntryAfterStep(double shownPercentage, int steps) {
     std::vector<int> percentages;
     for (const QString& entry : zoomEntries())
-        if (const auto zoom = zoomForEntry(entry); zoom && zoom->mode == ZoomMode::Percentage &&
-                                                    std::find(percentages.begin(), percentages.end(), zoom->percentage) ==
-                                                        percentages.end())
+        if (const auto zoom = zoomForEntry(entry);
+            zoom && zoom->mode == ZoomMode::Percentage &&
+            std::find(percentages.begin(), percentages.end(), zoom->percentage) == percentages.end())
             percentages.push_back(zoom->percentage);
     std::sort(percentages.begin(), percentages.end());
     constexpr double kSame = 0.5;  // a percentage this close is the one shown

@@ -38,8 +38,8 @@ struct Line {
     std::string_view namespaceRef;  // the namespace block it stands in
 
     [[noreturn]] void fail(const std::string& what) const {
-        throw std::runtime_error("web-service catalogue " + std::string(textName) + ", line " +
-                                 std::to_string(number) + ": " + what);
+        throw std::runtime_error("web-service catalogue " + std::string(textName) + ", line " + std::to_string(number) +
+                                 ": " + what);
     }
     std::string_view word(std::size_t index) const {
         if (index >= words.size()) fail("missing a word after \"" + std::string(words.back()) + "\"");
@@ -207,7 +207,8 @@ public:
         for (const std::string* ns : it->second)
             if (*ns == here) return *ns;
         if (it->second.size() > 1)
-            line.fail(std::string(xmlName) + " is in several namespaces; name one with " + std::string(xmlName) + "@NS");
+            line.fail(std::string(xmlName) + " is in several namespaces; name one with " + std::string(xmlName) +
+                      "@NS");
         return *it->second.front();
     }
 
@@ -223,7 +224,7 @@ class UnitReader {
 public:
     UnitReader(Namespaces& namespaces, const std::vector<SharedText>& shared, UnitCatalogue& unit,
                std::string_view text)
-        : namespaces_(namespaces), sharedTexts_(shared), unit_(unit), text_(unit.name, text) {}
+            : namespaces_(namespaces), sharedTexts_(shared), unit_(unit), text_(unit.name, text) {}
 
     void read() {
         for (const Line& line : text_.lines()) declareType(line);
@@ -262,7 +263,8 @@ private:
     }
 
     void index(const Line& line, TypeInfo& t) {
-        if (!byIdentifier_.emplace(t.identifier, &t).second) line.fail("identifier " + t.identifier + " declared twice");
+        if (!byIdentifier_.emplace(t.identifier, &t).second)
+            line.fail("identifier " + t.identifier + " declared twice");
     }
 
     const SharedText* sharedNamed(const Line& line, std::string_view name) const {
@@ -283,10 +285,10 @@ private:
         if (!fromShared) return typeNamed(line, name);
         const std::size_t at = name.find('@');
         const std::string_view xmlName = name.substr(0, at);
-        const std::string& ns = at == std::string_view::npos
-                                    ? shared_->namespaceOfName(line, category, xmlName,
-                                                               namespaces_.of(line, line.namespaceRef))
-                                    : namespaces_.of(line, name.substr(at + 1));
+        const std::string& ns =
+            at == std::string_view::npos
+                ? shared_->namespaceOfName(line, category, xmlName, namespaces_.of(line, line.namespaceRef))
+                : namespaces_.of(line, name.substr(at + 1));
         const auto it = byKey_.find({category, xmlName, ns});
         if (it == byKey_.end())
             line.fail(unit_.name + " does not declare " + std::string(xmlName) + " of \"" + ns +
@@ -296,10 +298,12 @@ private:
 
     std::pair<ValueKind, const TypeInfo*> kindOf(const Line& line, std::string_view text, bool fromShared = false) {
         static const std::unordered_map<std::string_view, ValueKind> plain = {
-            {"string", ValueKind::String},   {"widestring", ValueKind::WideString}, {"int", ValueKind::Int},
-            {"long", ValueKind::Long},       {"short", ValueKind::Short},           {"ubyte", ValueKind::UnsignedByte},
-            {"double", ValueKind::Double},   {"boolean", ValueKind::Boolean},       {"decimal", ValueKind::Decimal},
-            {"dateTime", ValueKind::DateTime}, {"variant", ValueKind::Variant},     {"xml", ValueKind::XmlDocument},
+            {"string", ValueKind::String},   {"widestring", ValueKind::WideString},
+            {"int", ValueKind::Int},         {"long", ValueKind::Long},
+            {"short", ValueKind::Short},     {"ubyte", ValueKind::UnsignedByte},
+            {"double", ValueKind::Double},   {"boolean", ValueKind::Boolean},
+            {"decimal", ValueKind::Decimal}, {"dateTime", ValueKind::DateTime},
+            {"variant", ValueKind::Variant}, {"xml", ValueKind::XmlDocument},
         };
         if (const auto it = plain.find(text); it != plain.end()) return {it->second, nullptr};
         static const std::unordered_map<std::string_view, std::pair<TypeCategory, ValueKind>> prefixes = {
@@ -310,7 +314,8 @@ private:
         };
         const auto colon = text.find(':');
         const auto prefix = prefixes.find(text.substr(0, colon));
-        if (colon == std::string_view::npos || prefix == prefixes.end()) line.fail("unknown type \"" + std::string(text) + "\"");
+        if (colon == std::string_view::npos || prefix == prefixes.end())
+            line.fail("unknown type \"" + std::string(text) + "\"");
         const auto [category, kind] = prefix->second;
         const TypeInfo* type = referenced(line, category, text.substr(colon + 1), fromShared);
         if (type->category != category) line.fail(type->identifier + " is not a " + std::string(prefix->first));
@@ -361,8 +366,10 @@ private:
 
     void interface(const Line& line) {
         static const std::unordered_map<std::string_view, Binding> bindings = {
-            {"document", Binding::SoapDocument}, {"rpc", Binding::SoapRpc},
-            {"http-get", Binding::HttpGet},      {"http-post", Binding::HttpPost},
+            {"document", Binding::SoapDocument},
+            {"rpc", Binding::SoapRpc},
+            {"http-get", Binding::HttpGet},
+            {"http-post", Binding::HttpPost},
         };
         soap::InterfaceInfo& info = unit_.interfaceInfos.emplace_back();
         info.unit = unit_.name;
@@ -372,15 +379,16 @@ private:
         d.namespaceUri = namespaces_.of(line, line.option("ns"));
         d.encoding = line.option("encoding");
         const std::string_view action = line.option("action");
-        d.defaultSoapAction = !action.empty() && action[0] == '@' ? d.namespaceUri + std::string(action.substr(1))
-                                                                  : std::string(action);
+        d.defaultSoapAction =
+            !action.empty() && action[0] == '@' ? d.namespaceUri + std::string(action.substr(1)) : std::string(action);
         const auto binding = bindings.find(line.option("binding"));
         if (binding == bindings.end()) line.fail("binding= must be document, rpc, http-get or http-post");
         d.binding = binding->second;
         d.registersOperations = line.option("operations") == "registered";
         if (const std::string_view other = line.option("operations-of"); !other.empty()) {
             const soap::InterfaceInfo* source = unit_.findInterface(other);
-            if (!source || source == &info) line.fail("no interface " + std::string(other) + " before this one in the unit");
+            if (!source || source == &info)
+                line.fail("no interface " + std::string(other) + " before this one in the unit");
             info.operations = source->operations;
         }
         unit_.interfaces.push_back(d);
@@ -402,29 +410,29 @@ private:
         }
         const bool fromShared = entry != nullptr;
         switch (t->category) {
-        case TypeCategory::Enumeration:
-            t->enumValueCount = std::stoi(std::string(details->word(2)));
-            for (std::size_t i = 3; i < details->words.size(); ++i) t->enumValues.emplace_back(details->words[i]);
-            if (!t->enumValues.empty() && int(t->enumValues.size()) != t->enumValueCount)
-                details->fail(t->identifier + " lists another number of values than it declares");
-            unit_.declarations.push_back({TypeDeclaration::Info, t, {}, {}});
-            break;
-        case TypeCategory::Array:
-            std::tie(t->itemKind, t->itemType) = kindOf(*details, details->word(2), fromShared);
-            if (t->itemKind == ValueKind::Enumeration || t->itemKind == ValueKind::Array)
-                details->fail("array items must be values or objects");
-            t->itemName = details->word(3);
-            unit_.declarations.push_back({TypeDeclaration::Info, t, {}, {}});
-            break;
-        case TypeCategory::Class:
-            class_ = t;
-            t->membersComplete = !details->hasWord("incomplete");
-            unit_.declarations.push_back({TypeDeclaration::Class, t, {}, {}});
-            if (entry)
-                for (const Line* m : entry->members) member(*m, true);
-            if (const std::string_view element = line.option("element"); !element.empty())
-                pendingElement_ = typeNamed(line, element);
-            break;
+            case TypeCategory::Enumeration:
+                t->enumValueCount = std::stoi(std::string(details->word(2)));
+                for (std::size_t i = 3; i < details->words.size(); ++i) t->enumValues.emplace_back(details->words[i]);
+                if (!t->enumValues.empty() && int(t->enumValues.size()) != t->enumValueCount)
+                    details->fail(t->identifier + " lists another number of values than it declares");
+                unit_.declarations.push_back({TypeDeclaration::Info, t, {}, {}});
+                break;
+            case TypeCategory::Array:
+                std::tie(t->itemKind, t->itemType) = kindOf(*details, details->word(2), fromShared);
+                if (t->itemKind == ValueKind::Enumeration || t->itemKind == ValueKind::Array)
+                    details->fail("array items must be values or objects");
+                t->itemName = details->word(3);
+                unit_.declarations.push_back({TypeDeclaration::Info, t, {}, {}});
+                break;
+            case TypeCategory::Class:
+                class_ = t;
+                t->membersComplete = !details->hasWord("incomplete");
+                unit_.declarations.push_back({TypeDeclaration::Class, t, {}, {}});
+                if (entry)
+                    for (const Line* m : entry->members) member(*m, true);
+                if (const std::string_view element = line.option("element"); !element.empty())
+                    pendingElement_ = typeNamed(line, element);
+                break;
         }
     }
 

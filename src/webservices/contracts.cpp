@@ -74,10 +74,10 @@ const TypeInfo& elementClassOf(const TypeInfo& type) {
 namespace WSNFe {
 namespace {
 const TypeInfo& notaFiscal3() {
-    return checkedShape(typeClass("WSNFe", "NotaFiscal", "Dominio.ObjetosDeValor.WebService.Carga"),
-                        {"Chave", "DataEmissao", "Destinatario", "Emitente", "Numero", "Peso", "PossuiCTe",
-                         "PossuiNFS", "PossuiNFSManual", "Produtos", "Serie", "TipoOperacaoNotaFiscal", "Valor",
-                         "ValorFrete", "Volumes"});
+    return checkedShape(
+        typeClass("WSNFe", "NotaFiscal", "Dominio.ObjetosDeValor.WebService.Carga"),
+        {"Chave", "DataEmissao", "Destinatario", "Emitente", "Numero", "Peso", "PossuiCTe", "PossuiNFS",
+         "PossuiNFSManual", "Produtos", "Serie", "TipoOperacaoNotaFiscal", "Valor", "ValorFrete", "Volumes"});
 }
 }  // namespace
 NotaFiscal3::NotaFiscal3() : DataObject(notaFiscal3()) {}
@@ -85,33 +85,38 @@ NotaFiscal::NotaFiscal() : NotaFiscal3(elementClassOf(notaFiscal3())) {}
 }  // namespace WSNFe
 
 Protocolos::Protocolos(const char* unit)
-    : DataObject(checkedShape(typeClass(unit, "Protocolos", "Dominio.ObjetosDeValor.WebService.Carga"),
-                              {"Destinatario", "ParametroIdentificacaoCliente", "RastreamentoPedido", "Remetente",
-                               "protocoloIntegracaoCarga", "protocoloIntegracaoPedido"})) {}
+        : DataObject(checkedShape(typeClass(unit, "Protocolos", "Dominio.ObjetosDeValor.WebService.Carga"),
+                                  {"Destinatario", "ParametroIdentificacaoCliente", "RastreamentoPedido", "Remetente",
+                                   "protocoloIntegracaoCarga", "protocoloIntegracaoPedido"})) {}
 
 RetornoOf::RetornoOf(const char* unit, const char* xmlName) : RetornoOf(envelope(unit, xmlName, "RetornoOf")) {}
 RetornoOf::RetornoOf(const TypeInfo& cls)
-    : DataObject(checkedShape(cls, {"CodigoMensagem", "DataRetorno", "Mensagem", "Objeto", "Status"})) {}
+        : DataObject(checkedShape(cls, {"CodigoMensagem", "DataRetorno", "Mensagem", "Objeto", "Status"})) {}
 
 PaginacaoOf::PaginacaoOf(const char* unit, const char* xmlName) : PaginacaoOf(envelope(unit, xmlName, "PaginacaoOf")) {}
 PaginacaoOf::PaginacaoOf(const TypeInfo& cls) : DataObject(checkedShape(cls, {"Itens", "NumeroTotalDeRegistro"})) {}
 
 namespace WSIntegracaoRavex {
-Retorno2::Retorno2() : DataObject(checkedShape(typeNamed("WSIntegracaoRavex", "Retorno2"), {"Id", "Mensagem", "Identificador"})) {}
+Retorno2::Retorno2()
+        : DataObject(checkedShape(typeNamed("WSIntegracaoRavex", "Retorno2"), {"Id", "Mensagem", "Identificador"})) {}
 StatusVeiculo2::StatusVeiculo2()
-    : DataObject(checkedShape(typeNamed("WSIntegracaoRavex", "StatusVeiculo2"), {"Placa", "Status", "CodigoStatus"})) {}
+        : DataObject(
+              checkedShape(typeNamed("WSIntegracaoRavex", "StatusVeiculo2"), {"Placa", "Status", "CodigoStatus"})) {}
 sgrCancelaProgramacaoResult2::sgrCancelaProgramacaoResult2()
-    : DataObject(checkedShape(typeNamed("WSIntegracaoRavex", "sgrCancelaProgramacaoResult2"), {"Codigo", "Mensagem"})) {}
+        : DataObject(
+              checkedShape(typeNamed("WSIntegracaoRavex", "sgrCancelaProgramacaoResult2"), {"Codigo", "Mensagem"})) {}
 CoordenadaRoteiro::CoordenadaRoteiro()
-    : DataObject(checkedShape(typeNamed("WSIntegracaoRavex", "CoordenadaRoteiro"), {"Latitude", "Longitude", "Orderm"})) {}
+        : DataObject(
+              checkedShape(typeNamed("WSIntegracaoRavex", "CoordenadaRoteiro"), {"Latitude", "Longitude", "Orderm"})) {}
 ReturnDataset::ReturnDataset(bool second)
-    : DataObject(checkedShape(typeNamed("WSIntegracaoRavex", second ? "ReturnDataset2" : "ReturnDataset"), {"schema"})) {}
+        : DataObject(
+              checkedShape(typeNamed("WSIntegracaoRavex", second ? "ReturnDataset2" : "ReturnDataset"), {"schema"})) {}
 }  // namespace WSIntegracaoRavex
 
 namespace WS_CEP {
 CepStruct::CepStruct()
-    : DataObject(checkedShape(typeNamed("WS_CEP", "CepStruct"),
-                              {"cod_munic", "cep", "endereco", "uf", "nome_munic", "bairro"})) {}
+        : DataObject(checkedShape(typeNamed("WS_CEP", "CepStruct"),
+                                  {"cod_munic", "cep", "endereco", "uf", "nome_munic", "bairro"})) {}
 }  // namespace WS_CEP
 
 std::unique_ptr<soap::DataObject> createContract(const TypeInfo& cls) {

@@ -27,8 +27,21 @@ namespace WSNFe {
 class NotaFiscal3 : public soap::DataObject {
 public:
     enum Member {
-        kChave, kDataEmissao, kDestinatario, kEmitente, kNumero, kPeso, kPossuiCTe, kPossuiNFS,
-        kPossuiNFSManual, kProdutos, kSerie, kTipoOperacaoNotaFiscal, kValor, kValorFrete, kVolumes,
+        kChave,
+        kDataEmissao,
+        kDestinatario,
+        kEmitente,
+        kNumero,
+        kPeso,
+        kPossuiCTe,
+        kPossuiNFS,
+        kPossuiNFSManual,
+        kProdutos,
+        kSerie,
+        kTipoOperacaoNotaFiscal,
+        kValor,
+        kValorFrete,
+        kVolumes,
     };
     NotaFiscal3();
 
@@ -36,19 +49,27 @@ public:
     void SetChave(const QString& v) { setText(kChave, v); }
     bool IsChaveStored() const { return isStored(kChave); }
     soap::TXSDateTime* DataEmissao() const { return objectAs<soap::TXSDateTime>(kDataEmissao); }
-    std::unique_ptr<soap::TXSDateTime> SetDataEmissao(std::unique_ptr<soap::TXSDateTime> v) { return replaceObject(kDataEmissao, std::move(v)); }
+    std::unique_ptr<soap::TXSDateTime> SetDataEmissao(std::unique_ptr<soap::TXSDateTime> v) {
+        return replaceObject(kDataEmissao, std::move(v));
+    }
     bool IsDataEmissaoStored() const { return isStored(kDataEmissao); }
     soap::DataObject* Destinatario() const { return objectAs<soap::DataObject>(kDestinatario); }
-    std::unique_ptr<soap::DataObject> SetDestinatario(std::unique_ptr<soap::DataObject> v) { return replaceObject(kDestinatario, std::move(v)); }
+    std::unique_ptr<soap::DataObject> SetDestinatario(std::unique_ptr<soap::DataObject> v) {
+        return replaceObject(kDestinatario, std::move(v));
+    }
     bool IsDestinatarioStored() const { return isStored(kDestinatario); }
     soap::DataObject* Emitente() const { return objectAs<soap::DataObject>(kEmitente); }
-    std::unique_ptr<soap::DataObject> SetEmitente(std::unique_ptr<soap::DataObject> v) { return replaceObject(kEmitente, std::move(v)); }
+    std::unique_ptr<soap::DataObject> SetEmitente(std::unique_ptr<soap::DataObject> v) {
+        return replaceObject(kEmitente, std::move(v));
+    }
     bool IsEmitenteStored() const { return isStored(kEmitente); }
     qint32 Numero() const { return qint32(integer(kNumero)); }
     void SetNumero(qint32 v) { setInteger(kNumero, v); }
     bool IsNumeroStored() const { return isStored(kNumero); }
     soap::TXSDecimal* Peso() const { return objectAs<soap::TXSDecimal>(kPeso); }
-    std::unique_ptr<soap::TXSDecimal> SetPeso(std::unique_ptr<soap::TXSDecimal> v) { return replaceObject(kPeso, std::move(v)); }
+    std::unique_ptr<soap::TXSDecimal> SetPeso(std::unique_ptr<soap::TXSDecimal> v) {
+        return replaceObject(kPeso, std::move(v));
+    }
     bool IsPesoStored() const { return isStored(kPeso); }
     bool PossuiCTe() const { return boolean(kPossuiCTe); }
     void SetPossuiCTe(bool v) { setBoolean(kPossuiCTe, v); }
@@ -69,10 +90,14 @@ public:
     void SetTipoOperacaoNotaFiscal(const QString& v) { setEnumName(kTipoOperacaoNotaFiscal, v); }
     bool IsTipoOperacaoNotaFiscalStored() const { return isStored(kTipoOperacaoNotaFiscal); }
     soap::TXSDecimal* Valor() const { return objectAs<soap::TXSDecimal>(kValor); }
-    std::unique_ptr<soap::TXSDecimal> SetValor(std::unique_ptr<soap::TXSDecimal> v) { return replaceObject(kValor, std::move(v)); }
+    std::unique_ptr<soap::TXSDecimal> SetValor(std::unique_ptr<soap::TXSDecimal> v) {
+        return replaceObject(kValor, std::move(v));
+    }
     bool IsValorStored() const { return isStored(kValor); }
     soap::TXSDecimal* ValorFrete() const { return objectAs<soap::TXSDecimal>(kValorFrete); }
-    std::unique_ptr<soap::TXSDecimal> SetValorFrete(std::unique_ptr<soap::TXSDecimal> v) { return replaceObject(kValorFrete, std::move(v)); }
+    std::unique_ptr<soap::TXSDecimal> SetValorFrete(std::unique_ptr<soap::TXSDecimal> v) {
+        return replaceObject(kValorFrete, std::move(v));
+    }
     bool IsValorFreteStored() const { return isStored(kValorFrete); }
     qint32 Volumes() const { return qint32(integer(kVolumes)); }
     void SetVolumes(qint32 v) { setInteger(kVolumes, v); }
@@ -95,13 +120,19 @@ public:
 class Protocolos : public soap::DataObject {
 public:
     enum Member {
-        kDestinatario, kParametroIdentificacaoCliente, kRastreamentoPedido, kRemetente,
-        kprotocoloIntegracaoCarga, kprotocoloIntegracaoPedido,
+        kDestinatario,
+        kParametroIdentificacaoCliente,
+        kRastreamentoPedido,
+        kRemetente,
+        kprotocoloIntegracaoCarga,
+        kprotocoloIntegracaoPedido,
     };
     explicit Protocolos(const char* unit = "WSCargas");
 
     soap::DataObject* Destinatario() const { return objectAs<soap::DataObject>(kDestinatario); }
-    std::unique_ptr<soap::DataObject> SetDestinatario(std::unique_ptr<soap::DataObject> v) { return replaceObject(kDestinatario, std::move(v)); }
+    std::unique_ptr<soap::DataObject> SetDestinatario(std::unique_ptr<soap::DataObject> v) {
+        return replaceObject(kDestinatario, std::move(v));
+    }
     bool IsDestinatarioStored() const { return isStored(kDestinatario); }
     QString ParametroIdentificacaoCliente() const { return text(kParametroIdentificacaoCliente); }
     void SetParametroIdentificacaoCliente(const QString& v) { setText(kParametroIdentificacaoCliente, v); }
@@ -110,7 +141,9 @@ public:
     void SetRastreamentoPedido(const QString& v) { setText(kRastreamentoPedido, v); }
     bool IsRastreamentoPedidoStored() const { return isStored(kRastreamentoPedido); }
     soap::DataObject* Remetente() const { return objectAs<soap::DataObject>(kRemetente); }
-    std::unique_ptr<soap::DataObject> SetRemetente(std::unique_ptr<soap::DataObject> v) { return replaceObject(kRemetente, std::move(v)); }
+    std::unique_ptr<soap::DataObject> SetRemetente(std::unique_ptr<soap::DataObject> v) {
+        return replaceObject(kRemetente, std::move(v));
+    }
     bool IsRemetenteStored() const { return isStored(kRemetente); }
     qint32 protocoloIntegracaoCarga() const { return qint32(integer(kprotocoloIntegracaoCarga)); }
     void SetprotocoloIntegracaoCarga(qint32 v) { setInteger(kprotocoloIntegracaoCarga, v); }
@@ -208,10 +241,14 @@ public:
     enum Member { kLatitude, kLongitude, kOrderm };
     CoordenadaRoteiro();
     soap::TXSDecimal* Latitude() const { return objectAs<soap::TXSDecimal>(kLatitude); }
-    std::unique_ptr<soap::TXSDecimal> SetLatitude(std::unique_ptr<soap::TXSDecimal> v) { return replaceObject(kLatitude, std::move(v)); }
+    std::unique_ptr<soap::TXSDecimal> SetLatitude(std::unique_ptr<soap::TXSDecimal> v) {
+        return replaceObject(kLatitude, std::move(v));
+    }
     bool IsLatitudeStored() const { return isStored(kLatitude); }
     soap::TXSDecimal* Longitude() const { return objectAs<soap::TXSDecimal>(kLongitude); }
-    std::unique_ptr<soap::TXSDecimal> SetLongitude(std::unique_ptr<soap::TXSDecimal> v) { return replaceObject(kLongitude, std::move(v)); }
+    std::unique_ptr<soap::TXSDecimal> SetLongitude(std::unique_ptr<soap::TXSDecimal> v) {
+        return replaceObject(kLongitude, std::move(v));
+    }
     bool IsLongitudeStored() const { return isStored(kLongitude); }
     qint32 Orderm() const { return qint32(integer(kOrderm)); }
     void SetOrderm(qint32 v) { setInteger(kOrderm, v); }

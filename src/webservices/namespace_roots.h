@@ -23,7 +23,9 @@ struct NamespaceRoots {
 
     static NamespaceRoots fromEnvironment();
 
-    std::string dataContract(const std::string& dottedName) const { return dataContractRoot + "/2004/07/" + dottedName; }
+    std::string dataContract(const std::string& dottedName) const {
+        return dataContractRoot + "/2004/07/" + dottedName;
+    }
     std::string customerNamespace() const {
         return dataContract("Dominio.ObjetosDeValor.WebService.Rest." + customerSegment);
     }

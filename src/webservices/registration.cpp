@@ -2,10 +2,10 @@
 
 #include "webservices/contracts.h"
 
+#include <time.h>
 #include <iostream>
 #include <memory>
 #include <mutex>
-#include <time.h>
 
 namespace webservices {
 
@@ -24,26 +24,26 @@ void registerOperations(const soap::InterfaceInfo& info, const NamespaceRoots& r
                                     soap::xmlopt::MayBeOmitted | soap::xmlopt::MayBeNil);
         for (const soap::ParamInfo& p : op.params) {
             switch (p.kind) {
-            case ValueKind::String:
-            case ValueKind::WideString:
-                registry.RegisterParamInfo(info, op.name, p.name, "", "", soap::xmlopt::MayBeNil);
-                break;
-            case ValueKind::Object:
-                registry.RegisterParamInfo(info, op.name, p.name, "", namespaceText(p.type->namespaceUri),
-                                           soap::xmlopt::MayBeNil);
-                break;
-            case ValueKind::Array:
-                registry.RegisterParamInfo(info, op.name, p.name, "",
-                                           "[Namespace=\"" + p.type->namespaceUri + "\", ArrayItemName=\"" +
-                                               p.type->itemName + "\"]",
-                                           soap::xmlopt::MayBeNil);
-                break;
-            case ValueKind::Enumeration:
-            case ValueKind::Bytes:
-                registry.RegisterParamInfo(info, op.name, p.name, "", namespaceText(p.type->namespaceUri), 0);
-                break;
-            default:  // values: only those that may be nil
-                if (p.nillable) registry.RegisterParamInfo(info, op.name, p.name, "", "", soap::xmlopt::MayBeNil);
+                case ValueKind::String:
+                case ValueKind::WideString:
+                    registry.RegisterParamInfo(info, op.name, p.name, "", "", soap::xmlopt::MayBeNil);
+                    break;
+                case ValueKind::Object:
+                    registry.RegisterParamInfo(info, op.name, p.name, "", namespaceText(p.type->namespaceUri),
+                                               soap::xmlopt::MayBeNil);
+                    break;
+                case ValueKind::Array:
+                    registry.RegisterParamInfo(
+                        info, op.name, p.name, "",
+                        "[Namespace=\"" + p.type->namespaceUri + "\", ArrayItemName=\"" + p.type->itemName + "\"]",
+                        soap::xmlopt::MayBeNil);
+                    break;
+                case ValueKind::Enumeration:
+                case ValueKind::Bytes:
+                    registry.RegisterParamInfo(info, op.name, p.name, "", namespaceText(p.type->namespaceUri), 0);
+                    break;
+                default:  // values: only those that may be nil
+                    if (p.nillable) registry.RegisterParamInfo(info, op.name, p.name, "", "", soap::xmlopt::MayBeNil);
             }
         }
         registry.RegisterParamInfo(info, op.name, result, "", resultNamespace, soap::xmlopt::MayBeNil);
@@ -65,15 +65,15 @@ void registerUnit(const UnitCatalogue& unit, const NamespaceRoots& roots, soap::
         const soap::TypeInfo& t = *d.type;
         const std::string external = t.xmlName == t.identifier ? std::string() : t.xmlName;
         switch (d.kind) {
-        case TypeDeclaration::Class:
-            types.RegisterXSClass(t, t.namespaceUri, t.identifier, external, false, soap::MultiRefOption::Default);
-            break;
-        case TypeDeclaration::Info:
-            types.RegisterXSInfo(t, t.namespaceUri, t.identifier, external);
-            break;
-        case TypeDeclaration::ItemName:
-            types.RegisterExternalPropName(t, d.member, "[ArrayItemName=\"" + d.itemName + "\"]");
-            break;
+            case TypeDeclaration::Class:
+                types.RegisterXSClass(t, t.namespaceUri, t.identifier, external, false, soap::MultiRefOption::Default);
+                break;
+            case TypeDeclaration::Info:
+                types.RegisterXSInfo(t, t.namespaceUri, t.identifier, external);
+                break;
+            case TypeDeclaration::ItemName:
+                types.RegisterExternalPropName(t, d.member, "[ArrayItemName=\"" + d.itemName + "\"]");
+                break;
         }
     }
 }
@@ -84,7 +84,9 @@ void registerCatalogue(const Catalogue& catalogue, soap::InvokableRegistry& inte
     for (const UnitCatalogue& unit : catalogue.units()) {
         interfaceCount += unit.interfaces.size();
         for (const TypeDeclaration& d : unit.declarations)
-            (d.kind == TypeDeclaration::Class ? classCount : d.kind == TypeDeclaration::Info ? infoCount : itemNameCount)++;
+            (d.kind == TypeDeclaration::Class  ? classCount
+             : d.kind == TypeDeclaration::Info ? infoCount
+                                               : itemNameCount)++;
     }
     interfaces.reserve(interfaceCount);
     types.reserve(classCount, infoCount, itemNameCount);

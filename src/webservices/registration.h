@@ -17,8 +17,7 @@ void registerUnit(const UnitCatalogue& unit, const NamespaceRoots& roots, soap::
                   soap::RemotableRegistry& types);
 
 // Every unit of the catalogue, in catalogue order.
-void registerCatalogue(const Catalogue& catalogue, soap::InvokableRegistry& interfaces,
-                       soap::RemotableRegistry& types);
+void registerCatalogue(const Catalogue& catalogue, soap::InvokableRegistry& interfaces, soap::RemotableRegistry& types);
 
 // The module's start-up: reads the catalogue with the namespace roots of the
 // environment and registers every unit with the module's registries, once.

@@ -26,10 +26,14 @@ std::string paramText(const soap::ParamInfo& p) {
 
 const char* bindingName(Binding binding) {
     switch (binding) {
-    case Binding::SoapDocument: return "SOAP 1.1, document/literal";
-    case Binding::SoapRpc: return "SOAP 1.1, RPC/encoded";
-    case Binding::HttpGet: return "HTTP GET, arguments in the query string";
-    case Binding::HttpPost: return "HTTP POST, arguments in a form body";
+        case Binding::SoapDocument:
+            return "SOAP 1.1, document/literal";
+        case Binding::SoapRpc:
+            return "SOAP 1.1, RPC/encoded";
+        case Binding::HttpGet:
+            return "HTTP GET, arguments in the query string";
+        case Binding::HttpPost:
+            return "HTTP POST, arguments in a form body";
     }
     return "?";
 }
@@ -40,8 +44,8 @@ void listInterfaces(std::ostream& out) {
     for (const soap::InterfaceEntry& e : soap::InvRegistry().interfaces()) {
         out << std::left << std::setw(30) << e.type->name << std::setw(24) << e.type->unit << std::setw(6)
             << e.type->operations.size() << e.namespaceUri << "\n"
-            << std::setw(60) << "" << (e.defaultSoapAction.empty() ? "(no SOAP action)" : e.defaultSoapAction)
-            << "  [" << e.encoding << (e.invokeOptions ? ", document style" : "") << "]\n";
+            << std::setw(60) << "" << (e.defaultSoapAction.empty() ? "(no SOAP action)" : e.defaultSoapAction) << "  ["
+            << e.encoding << (e.invokeOptions ? ", document style" : "") << "]\n";
     }
 }
 
@@ -71,8 +75,8 @@ int printSample(const webservices::Catalogue& catalogue, const soap::InterfaceEn
                 std::ostream& out, std::ostream& err) {
     const soap::OperationInfo* op = e.type->findOperation(operation);
     if (!op) {
-        err << "relatorios ws: " << e.type->name << " has no operation '" << operation
-            << "'; 'relatorios ws " << e.type->name << "' lists them\n";
+        err << "relatorios ws: " << e.type->name << " has no operation '" << operation << "'; 'relatorios ws "
+            << e.type->name << "' lists them\n";
         return 2;
     }
     const InterfaceDeclaration* d = catalogue.declarationOf(*e.type);

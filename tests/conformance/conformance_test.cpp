@@ -19,8 +19,8 @@
 #include "platform/db/errors.h"
 #include "platform/db/query.h"
 
-#include <QDate>
 #include <gtest/gtest.h>
+#include <QDate>
 
 #include <memory>
 #include <string>
@@ -44,12 +44,17 @@ using Rows = std::vector<std::vector<std::string>>;
 
 std::string read(const Value& value) {
     switch (value.kind()) {
-    case ValueKind::Null: return NUL;
-    case ValueKind::Integer:
-    case ValueKind::Float: return N(platform::db::numberText(value.toDouble()));
-    case ValueKind::Text: return T(value.toString());
-    case ValueKind::DateTime: return D(platform::toIsoText(value.toDateTime().days));
-    case ValueKind::Blob: return "BLOB";
+        case ValueKind::Null:
+            return NUL;
+        case ValueKind::Integer:
+        case ValueKind::Float:
+            return N(platform::db::numberText(value.toDouble()));
+        case ValueKind::Text:
+            return T(value.toString());
+        case ValueKind::DateTime:
+            return D(platform::toIsoText(value.toDateTime().days));
+        case ValueKind::Blob:
+            return "BLOB";
     }
     return "?";
 }
@@ -63,7 +68,9 @@ std::string describe(const Rows& rows) {
     return out.empty() ? " (no rows)" : out;
 }
 
-Value day(int year, int month, int dayOfMonth) { return platform::db::DateTime{platform::toDayCount(QDate(year, month, dayOfMonth))}; }
+Value day(int year, int month, int dayOfMonth) {
+    return platform::db::DateTime{platform::toDayCount(QDate(year, month, dayOfMonth))};
+}
 
 struct Case {
     const char* what;
@@ -98,27 +105,29 @@ std::string manifestSearch(const std::string& where) {
            "select /*PRG# 351*/ r.sequencial_romaneio \"Romaneio\",        TRUNC(r.data) \"Data\"   from "
            "dorvel_ven.romaneio r  where r.codigo_empresa =   1   and r.data_saida between '01/02/2026' and "
            "'24/02/2026'    and r.situacao = 'A'    order by r.data desc       \n"
-           ")\n/* Clausula WHERE */\nWHERE " + where + "\n/* Clausula ORDER BY */";
+           ")\n/* Clausula WHERE */\nWHERE " +
+           where + "\n/* Clausula ORDER BY */";
 }
 
 class Conformance : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         db_ = new testsupport::TestDatabase();
-        db_->sql("INSERT INTO dorvel_ven.produto (sequencial_produto, codigo_produto, descricao, peso_medio_caixa) VALUES "
-                 "(1, 10, 'Ação suína', 0.5), (2, 1001, 'Picanha', 12.25), (3, 210, 'it''s', -0.125);"
-                 "INSERT INTO dorvel_ven.romaneio (sequencial_romaneio, codigo_empresa, data, data_saida, situacao, "
-                 "lacre_inspecao) VALUES "
-                 "(1001, 1, '2026-12-05 08:30:00', '2026-02-24 00:00:00', 'A', '0012345'), "
-                 "(210, 1, '2026-12-05 00:00:00', '2026-02-24 14:00:00', 'A', NULL), "
-                 "(10010, 1, '2026-02-01', '2026-02-01', 'A', '05/12/2026');"
-                 "INSERT INTO dorvel_ven.pedido (sequencial_pedido, codigo_empresa, numero_pedido, cliente, data_pedido, "
-                 "data_faturamento, sequencial_romaneio) VALUES "
-                 "(1, 1, 1, 'A', '2026-03-01', '2026-03-31 00:00:00', 1001), "
-                 "(2, 1, 2, 'B', '2026-03-01', '2026-03-31', 1001), "
-                 "(3, 1, 3, 'C', '2026-03-01', '2026-03-31 14:00:00', 1001), "
-                 "(4, 1, 4, 'D', '2026-03-01', '2026-04-01', 210), "
-                 "(5, 1, 5, 'E', '2026-03-01', NULL, NULL);");
+        db_->sql(
+            "INSERT INTO dorvel_ven.produto (sequencial_produto, codigo_produto, descricao, peso_medio_caixa) VALUES "
+            "(1, 10, 'Ação suína', 0.5), (2, 1001, 'Picanha', 12.25), (3, 210, 'it''s', -0.125);"
+            "INSERT INTO dorvel_ven.romaneio (sequencial_romaneio, codigo_empresa, data, data_saida, situacao, "
+            "lacre_inspecao) VALUES "
+            "(1001, 1, '2026-12-05 08:30:00', '2026-02-24 00:00:00', 'A', '0012345'), "
+            "(210, 1, '2026-12-05 00:00:00', '2026-02-24 14:00:00', 'A', NULL), "
+            "(10010, 1, '2026-02-01', '2026-02-01', 'A', '05/12/2026');"
+            "INSERT INTO dorvel_ven.pedido (sequencial_pedido, codigo_empresa, numero_pedido, cliente, data_pedido, "
+            "data_faturamento, sequencial_romaneio) VALUES "
+            "(1, 1, 1, 'A', '2026-03-01', '2026-03-31 00:00:00', 1001), "
+            "(2, 1, 2, 'B', '2026-03-01', '2026-03-31', 1001), "
+            "(3, 1, 3, 'C', '2026-03-01', '2026-03-31 14:00:00', 1001), "
+            "(4, 1, 4, 'D', '2026-03-01', '2026-04-01', 210), "
+            "(5, 1, 5, 'E', '2026-03-01', NULL, NULL);");
         host_ = new testsupport::HostConnection(*db_, "Data_Base");
         Query nls;
         nls.setText("BEGIN DORVEL.SET_NLS_PARAMETERS; END;");
@@ -163,7 +172,8 @@ TEST_F(Conformance, AValueWhereTextIsWantedIsItsTextAsTheServerWritesIt) {
         {"one-argument TO_CHAR of an integer", produto("to_char(codigo_produto)", 2), one(T("1001"))},
         {"TO_CHAR of a decimal has no zero before the point", produto("to_char(peso_medio_caixa)", 1), one(T(".5"))},
         {"TO_CHAR of a negative decimal", produto("to_char(peso_medio_caixa)", 3), one(T("-.125"))},
-        {"TO_CHAR of a date-time shows the session's date format", romaneio("to_char(data)", 1001), one(T("05/12/2026"))},
+        {"TO_CHAR of a date-time shows the session's date format", romaneio("to_char(data)", 1001),
+         one(T("05/12/2026"))},
         {"TO_CHAR of a midnight", romaneio("to_char(data_saida)", 1001), one(T("24/02/2026"))},
         {"TO_CHAR with a format", romaneio("to_char(data, 'DD/MM/YYYY HH24:MI:SS')", 1001),
          one(T("05/12/2026 08:30:00"))},
@@ -204,13 +214,14 @@ TEST_F(Conformance, LikeMatchesTheTextOfNumbersAndDates) {
          one(N("2"))},
         {"a number NOT LIKE a pattern",
          "select count(*) n from dorvel_ven.romaneio where sequencial_romaneio not like '10%'", one(N("1"))},
-        {"UPPER of a number LIKE", "select count(*) n from dorvel_ven.romaneio where upper(sequencial_romaneio) like '%10'",
-         one(N("2"))},
-        {"LOWER of a number LIKE", "select count(*) n from dorvel_ven.romaneio where lower(sequencial_romaneio) like '_10%'",
-         one(N("1"))},
+        {"UPPER of a number LIKE",
+         "select count(*) n from dorvel_ven.romaneio where upper(sequencial_romaneio) like '%10'", one(N("2"))},
+        {"LOWER of a number LIKE",
+         "select count(*) n from dorvel_ven.romaneio where lower(sequencial_romaneio) like '_10%'", one(N("1"))},
         {"a decimal LIKE its text", "select count(*) n from dorvel_ven.produto where peso_medio_caixa like '.5'",
          one(N("1"))},
-        {"a date LIKE its date text", "select count(*) n from dorvel_ven.romaneio where data like '05/12%'", one(N("2"))},
+        {"a date LIKE its date text", "select count(*) n from dorvel_ven.romaneio where data like '05/12%'",
+         one(N("2"))},
         {"a date-time's text has no time", "select count(*) n from dorvel_ven.romaneio where data like '%08:30%'",
          one(N("0"))},
         {"a date's text does not start with its year",
@@ -219,14 +230,18 @@ TEST_F(Conformance, LikeMatchesTheTextOfNumbersAndDates) {
         {"a text with a quote", "select count(*) n from dorvel_ven.produto where descricao like 'it''%'", one(N("1"))},
         // The search dialog's WHERE lines over the R203 manifest search: the
         // departure at midnight on the period's last day is in the period.
-        {"search: Iniciado, upper case", manifestSearch("Upper(\"Romaneio\") LIKE '10%' "),
+        {"search: Iniciado, upper case",
+         manifestSearch("Upper(\"Romaneio\") LIKE '10%' "),
          {{N("1001"), D("2026-12-05")}, {N("10010"), D("2026-02-01")}}},
-        {"search: Finalizado, lower case", manifestSearch("Lower(\"Romaneio\") LIKE '%10' "),
+        {"search: Finalizado, lower case",
+         manifestSearch("Lower(\"Romaneio\") LIKE '%10' "),
          {{N("10010"), D("2026-02-01")}}},
-        {"search: Contendo, identical", manifestSearch("\"Romaneio\" LIKE '%00%' "),
+        {"search: Contendo, identical",
+         manifestSearch("\"Romaneio\" LIKE '%00%' "),
          {{N("1001"), D("2026-12-05")}, {N("10010"), D("2026-02-01")}}},
         {"search: = on a number", manifestSearch("\"Romaneio\" = '1001' "), {{N("1001"), D("2026-12-05")}}},
-        {"search: a date column, upper case", manifestSearch("Upper(\"Data\") LIKE '01/02%' "),
+        {"search: a date column, upper case",
+         manifestSearch("Upper(\"Data\") LIKE '01/02%' "),
          {{N("10010"), D("2026-02-01")}}},
         {"search: = on a date column", manifestSearch("\"Data\" = '5/12/2026' "), {{N("1001"), D("2026-12-05")}}},
     });
@@ -272,51 +287,65 @@ TEST_F(Conformance, DatesCompareByValueHoweverTheyWereWritten) {
          ":data_final order by 1",
          {{N("1")}, {N("2")}},
          march},
-        {"date literals", "select count(*) n from dorvel_ven.pedido where data_faturamento between '01/03/2026' and "
-                          "'31/03/2026'",
+        {"date literals",
+         "select count(*) n from dorvel_ven.pedido where data_faturamento between '01/03/2026' and "
+         "'31/03/2026'",
          one(N("2"))},
         {"= a date literal", "select count(*) n from dorvel_ven.pedido where data_faturamento = '31/03/2026'",
          one(N("2"))},
-        {"TRUNC of the stored value", "select count(*) n from dorvel_ven.pedido where trunc(data_faturamento) = "
-                                      "'31/03/2026'",
+        {"TRUNC of the stored value",
+         "select count(*) n from dorvel_ven.pedido where trunc(data_faturamento) = "
+         "'31/03/2026'",
          one(N("3"))},
-        {"a value equals its TRUNC at midnight", "select count(*) n from dorvel_ven.romaneio where data_saida = "
-                                                 "trunc(data_saida)",
+        {"a value equals its TRUNC at midnight",
+         "select count(*) n from dorvel_ven.romaneio where data_saida = "
+         "trunc(data_saida)",
          one(N("2"))},
-        {"a midnight and the date are one value", "select count(distinct data_faturamento) n from dorvel_ven.pedido "
-                                                  "where data_faturamento < '01/04/2026'",
+        {"a midnight and the date are one value",
+         "select count(distinct data_faturamento) n from dorvel_ven.pedido "
+         "where data_faturamento < '01/04/2026'",
          one(N("2"))},
-        {"grouped by the date", "select data_faturamento, count(*) n from dorvel_ven.pedido group by "
-                                "data_faturamento order by 1",
+        {"grouped by the date",
+         "select data_faturamento, count(*) n from dorvel_ven.pedido group by "
+         "data_faturamento order by 1",
          {{D("2026-03-31"), N("2")}, {D("2026-03-31 14:00:00"), N("1")}, {D("2026-04-01"), N("1")}, {NUL, N("1")}}},
         {"a later time of the last day is after the period",
-         "select count(*) n from dorvel_ven.pedido where data_faturamento > :data_final", one(N("2")),
+         "select count(*) n from dorvel_ven.pedido where data_faturamento > :data_final",
+         one(N("2")),
          {{"data_final", day(2026, 3, 31)}}},
         {"a date literal on the left", "select count(*) n from dorvel_ven.romaneio where '5/12/2026' = trunc(data)",
          one(N("2"))},
-        {"BETWEEN date literals", "select count(*) n from dorvel_ven.romaneio where data between '01/12/2026' and "
-                                  "'31/12/2026'",
+        {"BETWEEN date literals",
+         "select count(*) n from dorvel_ven.romaneio where data between '01/12/2026' and "
+         "'31/12/2026'",
          one(N("2"))},
-        {"NOT BETWEEN date literals", "select count(*) n from dorvel_ven.romaneio where data not between '1/1/2027' "
-                                      "and '31/1/2027'",
+        {"NOT BETWEEN date literals",
+         "select count(*) n from dorvel_ven.romaneio where data not between '1/1/2027' "
+         "and '31/1/2027'",
          one(N("3"))},
-        {"IN date literals", "select count(*) n from dorvel_ven.romaneio where trunc(data) in ('04/12/2026', "
-                             "'5/12/2026')",
+        {"IN date literals",
+         "select count(*) n from dorvel_ven.romaneio where trunc(data) in ('04/12/2026', "
+         "'5/12/2026')",
          one(N("2"))},
-        {"> a date literal, a time after midnight", "select count(*) n from dorvel_ven.romaneio where data > "
-                                                    "'05/12/2026'",
+        {"> a date literal, a time after midnight",
+         "select count(*) n from dorvel_ven.romaneio where data > "
+         "'05/12/2026'",
          one(N("1"))},
-        {"date arithmetic = a date literal", "select count(*) n from dorvel_ven.romaneio where trunc(data) + 1 = "
-                                             "'06/12/2026'",
+        {"date arithmetic = a date literal",
+         "select count(*) n from dorvel_ven.romaneio where trunc(data) + 1 = "
+         "'06/12/2026'",
          one(N("2"))},
-        {"a text column = a date-shaped literal compares texts", "select count(*) n from dorvel_ven.romaneio where "
-                                                                 "lacre_inspecao = '05/12/2026'",
+        {"a text column = a date-shaped literal compares texts",
+         "select count(*) n from dorvel_ven.romaneio where "
+         "lacre_inspecao = '05/12/2026'",
          one(N("1"))},
-        {"... and another spelling of the date is another text", "select count(*) n from dorvel_ven.romaneio where "
-                                                                 "lacre_inspecao = '5/12/2026'",
+        {"... and another spelling of the date is another text",
+         "select count(*) n from dorvel_ven.romaneio where "
+         "lacre_inspecao = '5/12/2026'",
          one(N("0"))},
-        {"nulls first when descending", "select sequencial_pedido from dorvel_ven.pedido order by data_faturamento "
-                                        "desc, sequencial_pedido",
+        {"nulls first when descending",
+         "select sequencial_pedido from dorvel_ven.pedido order by data_faturamento "
+         "desc, sequencial_pedido",
          {{N("5")}, {N("4")}, {N("3")}, {N("1")}, {N("2")}}},
     });
 }
@@ -336,14 +365,15 @@ TEST_F(Conformance, AnUpdatedDateComparesByValue) {
 // timestamp without zone); a text the server would not take as a date is
 // refused by both.
 TEST_F(Conformance, DatesWrittenInAnyIsoFormCompareByValue) {
-    db_->sql("INSERT INTO dorvel_ven.pedido (sequencial_pedido, codigo_empresa, numero_pedido, cliente, data_pedido, "
-             "data_faturamento) VALUES "
-             "(11, 1, 11, 'F', '2026-04-27', '2026-04-27T00:00:00.000'), "
-             "(12, 1, 12, 'F', '2026-04-27', '2026-04-27 00:00'), "
-             "(13, 1, 13, 'F', '2026-04-27', '2026-04-27T00:00'), "
-             "(14, 1, 14, 'F', '2026-04-27', '2026-04-01T00:00:00Z'), "
-             "(15, 1, 15, 'F', '2026-04-27', '2026-04-27T14:30'), "
-             "(16, 1, 16, 'F', '2026-04-27', '2026-04-27T14:30:15-03:00');");
+    db_->sql(
+        "INSERT INTO dorvel_ven.pedido (sequencial_pedido, codigo_empresa, numero_pedido, cliente, data_pedido, "
+        "data_faturamento) VALUES "
+        "(11, 1, 11, 'F', '2026-04-27', '2026-04-27T00:00:00.000'), "
+        "(12, 1, 12, 'F', '2026-04-27', '2026-04-27 00:00'), "
+        "(13, 1, 13, 'F', '2026-04-27', '2026-04-27T00:00'), "
+        "(14, 1, 14, 'F', '2026-04-27', '2026-04-01T00:00:00Z'), "
+        "(15, 1, 15, 'F', '2026-04-27', '2026-04-27T14:30'), "
+        "(16, 1, 16, 'F', '2026-04-27', '2026-04-27T14:30:15-03:00');");
     const std::vector<std::pair<std::string, Value>> april = {{"data_inicial", day(2026, 4, 1)},
                                                               {"data_final", day(2026, 4, 27)}};
     expectAll({
@@ -370,7 +400,8 @@ TEST_F(Conformance, DatesWrittenInAnyIsoFormCompareByValue) {
     for (const char* text : {"amanhã", "2026-02-30", "27/04/2026", "2026-13-01 10:00:00"}) {
         EXPECT_ANY_THROW(db_->sql(std::string("INSERT INTO dorvel_ven.pedido (sequencial_pedido, codigo_empresa, "
                                               "numero_pedido, cliente, data_pedido, data_faturamento) VALUES "
-                                              "(17, 1, 17, 'G', '2026-04-27', '") + text + "');"))
+                                              "(17, 1, 17, 'G', '2026-04-27', '") +
+                                  text + "');"))
             << text << " was stored as a date";
         EXPECT_ANY_THROW(db_->sql(std::string("UPDATE dorvel_ven.pedido SET data_faturamento = '") + text +
                                   "' WHERE sequencial_pedido = 11;"))
@@ -400,8 +431,8 @@ TEST_F(Conformance, ArithmeticNullsAndDecode) {
         {"mixed operators", dual("1 + 9/2 - 1"), one(N("4.5"))},
         {"integers", dual("2 * 3 + 4 * 5"), one(N("26"))},
         {"a flat sum of 2,000 terms", dual("1" + chainOf(1999, "+ 1")), one(N("2000"))},
-        {"a long chain of + and - on a date, left to right", romaneio("data" + chainOf(300, "+ 1 - 1") + " + 0.5", 1001),
-         one(D("2026-12-05 20:30:00"))},
+        {"a long chain of + and - on a date, left to right",
+         romaneio("data" + chainOf(300, "+ 1 - 1") + " + 0.5", 1001), one(D("2026-12-05 20:30:00"))},
         {"days between dates, then a long chain on the number",
          romaneio("trunc(data) - trunc(data_saida)" + chainOf(200, "+ 2 - 1"), 1001), one(N("484"))},
         {"NULL in a long chain", dual("1" + chainOf(200, "+ 1") + " - null + 1"), one(NUL)},
@@ -417,8 +448,8 @@ TEST_F(Conformance, ArithmeticNullsAndDecode) {
         {"whole days between dates", romaneio("trunc(data) - trunc(data_saida)", 1001), one(N("284"))},
         {"date arithmetic in a CASE on the right of an operator",
          romaneio("trunc(data) - case when 1 = 1 then trunc(data) - 1 end", 1001), one(N("1"))},
-        {"date arithmetic in a CASE divided", romaneio("case when 1 = 1 then trunc(data) - trunc(data_saida) end / 4", 1001),
-         one(N("71"))},
+        {"date arithmetic in a CASE divided",
+         romaneio("case when 1 = 1 then trunc(data) - trunc(data_saida) end / 4", 1001), one(N("71"))},
         {"date arithmetic in a CASE divisor",
          romaneio("568 / case when 1 = 1 then trunc(data) - trunc(data_saida) end", 1001), one(N("2"))},
         {"a division in a CASE divisor", dual("7 / case when 1 = 1 then 2 / 4 end"), one(N("14"))},
@@ -440,13 +471,12 @@ TEST_F(Conformance, ArithmeticNullsAndDecode) {
 
 // The Oracle server's errors: where it fails, both engines fail.
 TEST_F(Conformance, WhatTheServerRefusesFailsOnBothEngines) {
-    for (const std::string& sql : {dual("1/0"), dual("7/(2 - 2)"), romaneio("data + data", 1001),
-                                   romaneio("1 - data", 1001), romaneio("data / 2", 1001), dual("'abc' + 1"),
-                                   romaneio("data" + chainOf(200, "+ 1") + " + data", 1001),
-                                   romaneio("1" + chainOf(200, "+ 1") + " - data", 1001),
-                                   dual("1" + chainOf(200, "- 1") + " + 'abc'"),
-                                   romaneio("trunc(data, 'XX')", 1001), romaneio("round(data, 'Q1')", 1001), dual("substr('abc', 'x')"),
-                                   std::string("select nao_existe from dorvel_ven.romaneio")}) {
+    for (const std::string& sql :
+         {dual("1/0"), dual("7/(2 - 2)"), romaneio("data + data", 1001), romaneio("1 - data", 1001),
+          romaneio("data / 2", 1001), dual("'abc' + 1"), romaneio("data" + chainOf(200, "+ 1") + " + data", 1001),
+          romaneio("1" + chainOf(200, "+ 1") + " - data", 1001), dual("1" + chainOf(200, "- 1") + " + 'abc'"),
+          romaneio("trunc(data, 'XX')", 1001), romaneio("round(data, 'Q1')", 1001), dual("substr('abc', 'x')"),
+          std::string("select nao_existe from dorvel_ven.romaneio")}) {
         Query query;
         query.setText(sql);
         EXPECT_THROW(query.open(), platform::db::DatabaseError) << sql;
@@ -484,13 +514,15 @@ TEST_F(Conformance, AFailingBlockLeavesNothing) {
     Query block;
     block.setText("BEGIN " + insert + "; insert into dorvel_ven.produto (nao_existe) values (1); END;");
     EXPECT_THROW(block.execute(), platform::db::DatabaseError);
-    block.setText("BEGIN " + insert + "; update dorvel_ven.produto set codigo_produto = 10 where "
+    block.setText("BEGIN " + insert +
+                  "; update dorvel_ven.produto set codigo_produto = 10 where "
                   "sequencial_produto = 90; END;");
     EXPECT_THROW(block.execute(), platform::db::DatabaseError) << "codigo_produto is unique";
     expectAll({{"nothing of the failed blocks stays",
                 "select count(*) n from dorvel_ven.produto where sequencial_produto = 90", one(N("0"))}});
 
-    block.setText("BEGIN " + insert + "; update dorvel_ven.produto set descricao = 'bloco inteiro' where "
+    block.setText("BEGIN " + insert +
+                  "; update dorvel_ven.produto set descricao = 'bloco inteiro' where "
                   "sequencial_produto = 90; END;");
     block.execute();
     expectAll({{"a block that succeeds keeps all it did", produto("descricao", 90), one(T("bloco inteiro"))}});

@@ -178,8 +178,8 @@ TEST(SessionPrivateRows, EachSessionSeesOnlyItsOwnHandoffRows) {
 TEST(QueryText, NulCharacterIsRefused) {
     TestDatabase db;
     HostConnection host(db, "Data_Base");
-    for (const std::string& text : {std::string("select 1 from dual;\0select 2 from dual", 38),
-                                   std::string("select 1\0 from dual", 19)}) {
+    for (const std::string& text :
+         {std::string("select 1 from dual;\0select 2 from dual", 38), std::string("select 1\0 from dual", 19)}) {
         Query q;
         q.setText(text);
         EXPECT_NE(errorOf([&] { q.execute(); }).find("NUL character"), std::string::npos);

@@ -31,7 +31,8 @@ DatabaseError errorOf(const std::function<void()>& action) {
     return DatabaseError("no error", "none");
 }
 
-std::vector<std::vector<Value>> rowsOf(Session& session, const std::string& sql, const std::vector<Value>& values = {}) {
+std::vector<std::vector<Value>> rowsOf(Session& session, const std::string& sql,
+                                       const std::vector<Value>& values = {}) {
     std::vector<std::vector<Value>> rows;
     auto cursor = session.open(sql, values);
     while (cursor->step()) {
@@ -62,9 +63,10 @@ protected:
         database_ = std::make_unique<PgDatabase>(*server_);
         user_ = database_->name() + "_u";
         password_ = database_->addLogin(user_);
-        database_->exec("CREATE TABLE public.valores (i bigint, n numeric(12,3), f float8, s varchar(60), d date, "
-                        "ts timestamp, b bytea); GRANT ALL ON public.valores TO " + user_ +
-                        "; GRANT CREATE ON SCHEMA public TO " + user_);
+        database_->exec(
+            "CREATE TABLE public.valores (i bigint, n numeric(12,3), f float8, s varchar(60), d date, "
+            "ts timestamp, b bytea); GRANT ALL ON public.valores TO " +
+            user_ + "; GRANT CREATE ON SCHEMA public TO " + user_);
     }
 
     ParameterList login(const std::string& password) const {
@@ -153,8 +155,8 @@ TEST_F(PgSessionTest, AnAddressThatAsksForAStandbyReachesOneOrSaysSo) {
     EXPECT_EQ(rowsOf(*driver_.open(params), "SELECT CASE WHEN pg_is_in_recovery() THEN 1 ELSE 0 END").at(0).at(0),
               Value(std::int64_t(1)));
     const std::string unreachable = standby.substr(0, standby.rfind("port=")) + "port=1";
-    for (const std::string& address : {database_->address() + "&target_session_attrs=standby",
-                                       unreachable + "&target_session_attrs=read-only"}) {
+    for (const std::string& address :
+         {database_->address() + "&target_session_attrs=standby", unreachable + "&target_session_attrs=read-only"}) {
         params.set("SERVER NAME", address);
         const DatabaseError e = errorOf([&] { driver_.open(params); });
         EXPECT_NE(std::string(e.what()).find("O servidor de leitura dos relatórios"), std::string::npos)
@@ -167,17 +169,18 @@ TEST_F(PgSessionTest, BoundValuesComeBackWithTheirKinds) {
     const std::string hostile = "O'Brien'); DROP TABLE public.valores; --";
     const Blob bytes{0, 1, 2, 0xff, '\'', 0};
     session->execute("INSERT INTO public.valores VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7)",
-                     {Value(std::int64_t(9000000000)), Value(2.5), Value(0.1), Value(hostile),
-                      Value(DateTime{46082}), Value(DateTime{46082.75}), Value(bytes)});
+                     {Value(std::int64_t(9000000000)), Value(2.5), Value(0.1), Value(hostile), Value(DateTime{46082}),
+                      Value(DateTime{46082.75}), Value(bytes)});
     session->execute("INSERT INTO public.valores (i, n) VALUES (?1, ?2)", {Value(), Value(std::int64_t(7))});
     const auto rows = rowsOf(*session, "SELECT i, n, f, s, d, ts, b FROM public.valores ORDER BY i");
     ASSERT_EQ(rows.size(), 2u);
-    const std::vector<Value> expected{Value(std::int64_t(9000000000)), Value(2.5), Value(0.1), Value(hostile),
-                                      Value(DateTime{46082}), Value(DateTime{46082.75}), Value(bytes)};
+    const std::vector<Value> expected{
+        Value(std::int64_t(9000000000)), Value(2.5),  Value(0.1), Value(hostile), Value(DateTime{46082}),
+        Value(DateTime{46082.75}),       Value(bytes)};
     EXPECT_EQ(rows[0], expected);
     // A whole numeric reads as an integer, as the server's NUMBER does; nulls stay null.
-    EXPECT_EQ(rows[1], (std::vector<Value>{Value(), Value(std::int64_t(7)), Value(), Value(), Value(), Value(),
-                                           Value()}));
+    EXPECT_EQ(rows[1],
+              (std::vector<Value>{Value(), Value(std::int64_t(7)), Value(), Value(), Value(), Value(), Value()}));
 }
 
 TEST_F(PgSessionTest, AMillionRowsStreamFromAPlainStatementThatOtherStatementsCanInterleave) {
@@ -185,9 +188,10 @@ TEST_F(PgSessionTest, AMillionRowsStreamFromAPlainStatementThatOtherStatementsCa
     const std::int64_t pid = backendOf(*session);
     // Rows of every kind: those after the statements in between are kept
     // (most of them in a temporary file) and must read back as they came.
-    auto cursor = session->open("SELECT g, g::text t, CASE WHEN g % 2 = 0 THEN NULL ELSE g / 4.0::float8 END f, "
-                                "DATE '2026-01-01' + (g % 365) d FROM generate_series(1, 1000000) g",
-                                {});
+    auto cursor = session->open(
+        "SELECT g, g::text t, CASE WHEN g % 2 = 0 THEN NULL ELSE g / 4.0::float8 END f, "
+        "DATE '2026-01-01' + (g % 365) d FROM generate_series(1, 1000000) g",
+        {});
     long long sum = 0, count = 0, wrong = 0;
     while (cursor->step()) {
         const std::int64_t g = cursor->value(0).toInt();
@@ -237,8 +241,7 @@ TEST_F(PgSessionTest, ACancelCheckStopsTheServerWhileItComputesAndTheSessionGoes
     int asked = 0;
     session->setCancelCheck([&] { return ++asked == 3; });
     // Five minutes of work on the server, were it not stopped.
-    EXPECT_THROW(session->open("SELECT count(*) FROM generate_series(1, 10) g, pg_sleep(300) s", {}),
-                 QueryCancelled);
+    EXPECT_THROW(session->open("SELECT count(*) FROM generate_series(1, 10) g, pg_sleep(300) s", {}), QueryCancelled);
     EXPECT_EQ(asked, 3) << "the cancel is sent once, at the first true";
 
     // The statement's transaction was rolled back; the session reads on,
@@ -309,13 +312,15 @@ TEST_F(PgSessionTest, EmptyTextIsNullAsOnTheOracleServer) {
 
 TEST_F(PgSessionTest, ABlockRunsEachStatementWithItsParametersAndAsOne) {
     auto session = openSession();
-    session->execute("BEGIN insert into public.valores (s) values (?2); insert into public.valores (i) values (?1); END;",
-                     {Value(std::int64_t(4)), Value("quatro")});
+    session->execute(
+        "BEGIN insert into public.valores (s) values (?2); insert into public.valores (i) values (?1); END;",
+        {Value(std::int64_t(4)), Value("quatro")});
     EXPECT_EQ(rowsOf(*session, "select count(*) from public.valores where i = 4 or s = 'quatro'").at(0).at(0),
               Value(std::int64_t(2)));
     const DatabaseError e = errorOf([&] {
-        session->execute("BEGIN insert into public.valores (i) values (?1); insert into public.valores (i) values ('x'); END;",
-                         {Value(std::int64_t(5))});
+        session->execute(
+            "BEGIN insert into public.valores (i) values (?1); insert into public.valores (i) values ('x'); END;",
+            {Value(std::int64_t(5))});
     });
     EXPECT_EQ(e.code(), "22P02") << e.what();
     EXPECT_EQ(rowsOf(*session, "select count(*) from public.valores where i = 5").at(0).at(0), Value(std::int64_t(0)));

@@ -55,8 +55,9 @@ TEST_F(QueryCancel, AnsweringTrueStopsTheRunningStatementAtOnceAndTheSessionGoes
 
 TEST_F(QueryCancel, RowsReadAreReportedAndACancelWhileReadingClosesTheQuery) {
     Query rows;
-    rows.setText("with recursive c(x) as (select 1 union all select x + 1 from c where x < 1000000) "
-                 "select x from c");
+    rows.setText(
+        "with recursive c(x) as (select 1 union all select x + 1 from c where x < 1000000) "
+        "select x from c");
     long lastReported = 0;
     rows.setProgress([&](long read) {
         EXPECT_GE(read, lastReported) << "rows read only grow";

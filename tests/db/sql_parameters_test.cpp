@@ -1,5 +1,5 @@
-#include "platform/db/parameter_list.h"
 #include "platform/db/sql_parameters.h"
+#include "platform/db/parameter_list.h"
 
 #include <gtest/gtest.h>
 
@@ -34,13 +34,12 @@ INSTANTIATE_TEST_SUITE_P(
         ParameterCase{"select 1 /* :hidden */ from dual", {"hidden"}, "select 1 /* ?1 */ from dual"},
         // quotes doubled inside a literal keep it open
         ParameterCase{"'it''s :not' = :yes", {"yes"}, "'it''s :not' = ?1"},
-        ParameterCase{"sequencial = :1", {"1"}, "sequencial = ?1"},
-        ParameterCase{"a := 1", {}, "a := 1"},
+        ParameterCase{"sequencial = :1", {"1"}, "sequencial = ?1"}, ParameterCase{"a := 1", {}, "a := 1"},
         // an apostrophe in a comment or a quoted name opens no literal
         ParameterCase{"a = :x -- don't\nand b = '10:30'", {"x"}, "a = ?1 -- don't\nand b = '10:30'"},
-        ParameterCase{"a = :x /* it's :y */ and b = '10:30'", {"x", "y"},
-                      "a = ?1 /* it's ?2 */ and b = '10:30'"},
-        ParameterCase{"select 1 \"don't\" from t where b = '10:30' and c = :c", {"c"},
+        ParameterCase{"a = :x /* it's :y */ and b = '10:30'", {"x", "y"}, "a = ?1 /* it's ?2 */ and b = '10:30'"},
+        ParameterCase{"select 1 \"don't\" from t where b = '10:30' and c = :c",
+                      {"c"},
                       "select 1 \"don't\" from t where b = '10:30' and c = ?1"},
         ParameterCase{"select '10:30' from t where b = :\"x\"", {}, "select '10:30' from t where b = :\"x\""}));
 

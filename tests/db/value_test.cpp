@@ -1,6 +1,6 @@
+#include "platform/db/value.h"
 #include "platform/core/day_count.h"
 #include "platform/db/errors.h"
-#include "platform/db/value.h"
 
 #include <gtest/gtest.h>
 
@@ -43,7 +43,11 @@ TEST(DayCount, FarOutsideAnyCalendarIsNoDate) {
 // is still that date and time.
 TEST(DayCount, KeepsDatesTheLocalClockSkips) {
     const QByteArray zone = qgetenv("TZ");
-    struct Case { const char* tz; const char* iso; const char* shown; };
+    struct Case {
+        const char* tz;
+        const char* iso;
+        const char* shown;
+    };
     const Case cases[] = {
         // São Paulo's 2018 rules (the clock went from 00:00 to 01:00 on 04/11) and
         // Berlin's, as POSIX rules so that no time-zone database is needed.
@@ -59,7 +63,8 @@ TEST(DayCount, KeepsDatesTheLocalClockSkips) {
         EXPECT_EQ(Value(DateTime{days}).toString(), c.shown) << c.tz;
         EXPECT_EQ(platform::toDayCount(platform::dateTimeFromDayCount(days)), days) << c.tz;
     }
-    if (zone.isNull()) qunsetenv("TZ"); else qputenv("TZ", zone);
+    if (zone.isNull()) qunsetenv("TZ");
+    else qputenv("TZ", zone);
     tzset();
 }
 

@@ -8,8 +8,8 @@
 #include "platform/db/query.h"
 #include "platform/db/sqlite/sqlite_session.h"
 
-#include <QBuffer>
 #include <gtest/gtest.h>
+#include <QBuffer>
 
 using namespace platform::db;
 using testsupport::HostConnection;
@@ -66,8 +66,9 @@ TEST_F(QueryHelpers, CurrentCompanyUserAndServerClock) {
 }
 
 TEST_F(QueryHelpers, GetValorTabelaLooksUpOneValue) {
-    db.sql("INSERT INTO dorvel_ven.romaneio (sequencial_romaneio, codigo_empresa, data, situacao) "
-           "VALUES (1234, 1, '2026-03-05', 'A')");
+    db.sql(
+        "INSERT INTO dorvel_ven.romaneio (sequencial_romaneio, codigo_empresa, data, situacao) "
+        "VALUES (1234, 1, '2026-03-05', 'A')");
     const Value found = GetValorTabela("dorvel_ven.romaneio r", "r.sequencial_romaneio||' '||r.data",
                                        "sequencial_romaneio", "", Value(std::int64_t(1234)));
     EXPECT_EQ(found.toString(), "1234 05/03/2026");

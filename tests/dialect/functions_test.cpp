@@ -18,8 +18,7 @@ struct Case {
     std::string text;  // the value as SQLite gives it as text
 };
 
-void expectValues(const std::vector<Case>& cases)
-{
+void expectValues(const std::vector<Case>& cases) {
     TestDatabase db;
     for (const Case& c : cases) {
         const auto rows = db.run("select " + c.expression);
@@ -28,8 +27,7 @@ void expectValues(const std::vector<Case>& cases)
     }
 }
 
-void expectErrors(const std::vector<std::string>& expressions)
-{
+void expectErrors(const std::vector<std::string>& expressions) {
     TestDatabase db;
     for (const std::string& e : expressions) EXPECT_THROW(db.run("select " + e), std::runtime_error) << e;
 }
@@ -38,8 +36,7 @@ constexpr int T = SQLITE_TEXT, I = SQLITE_INTEGER, F = SQLITE_FLOAT, N = SQLITE_
 
 }  // namespace
 
-TEST(DialectFunctions, UpperAndLowerKnowAccentedLetters)
-{
+TEST(DialectFunctions, UpperAndLowerKnowAccentedLetters) {
     expectValues({
         {"upper('ção')", T, "ÇÃO"},
         {"upper('Laticínios União')", T, "LATICÍNIOS UNIÃO"},
@@ -50,8 +47,7 @@ TEST(DialectFunctions, UpperAndLowerKnowAccentedLetters)
     });
 }
 
-TEST(DialectFunctions, ToCharOfNumbers)
-{
+TEST(DialectFunctions, ToCharOfNumbers) {
     expectValues({
         {"to_char(12)", T, "12"},
         {"to_char(12.0)", T, "12"},
@@ -82,8 +78,7 @@ TEST(DialectFunctions, ToCharOfNumbers)
     expectErrors({"to_char(1, '99X')", "to_char('abc', '09')"});
 }
 
-TEST(DialectFunctions, ToCharOfDates)
-{
+TEST(DialectFunctions, ToCharOfDates) {
     expectValues({
         {"to_char('2026-12-05')", T, "05/12/2026"},
         {"to_char('2026-12-05 08:30:15')", T, "05/12/2026"},
@@ -97,8 +92,7 @@ TEST(DialectFunctions, ToCharOfDates)
     expectErrors({"to_char('2026-12-05', 'Month')"});
 }
 
-TEST(DialectFunctions, TruncOfDatesAndNumbers)
-{
+TEST(DialectFunctions, TruncOfDatesAndNumbers) {
     expectValues({
         {"trunc('2026-12-05 08:30:15')", T, "2026-12-05"},
         {"trunc('2026-12-05')", T, "2026-12-05"},
@@ -119,8 +113,7 @@ TEST(DialectFunctions, TruncOfDatesAndNumbers)
     expectErrors({"trunc('abc')", "trunc('2026-12-05', 'Q')"});
 }
 
-TEST(DialectFunctions, RoundOfDatesAndNumbers)
-{
+TEST(DialectFunctions, RoundOfDatesAndNumbers) {
     expectValues({
         {"round('2026-12-05 11:59:59')", T, "2026-12-05"},
         {"round('2026-12-31 12:00:00')", T, "2027-01-01"},
@@ -150,8 +143,7 @@ TEST(DialectFunctions, RoundOfDatesAndNumbers)
     expectErrors({"round('abc')", "round('2026-12-05', 'Q')", "round('2026-12-05', 2)"});
 }
 
-TEST(DialectFunctions, DecodeMatchesNullWithNull)
-{
+TEST(DialectFunctions, DecodeMatchesNullWithNull) {
     expectValues({
         {"decode(NULL, NULL, 'nulo', 'outro')", T, "nulo"},
         {"decode('a', NULL, 'nulo', 'outro')", T, "outro"},
@@ -168,8 +160,7 @@ TEST(DialectFunctions, DecodeMatchesNullWithNull)
     expectErrors({"decode(1, 2)"});
 }
 
-TEST(DialectFunctions, OraConcatTreatsNullAsEmptyAndShowsDates)
-{
+TEST(DialectFunctions, OraConcatTreatsNullAsEmptyAndShowsDates) {
     expectValues({
         {"ora_concat('a', NULL, 'b')", T, "ab"},
         {"ora_concat(NULL, NULL)", N, ""},
@@ -182,8 +173,7 @@ TEST(DialectFunctions, OraConcatTreatsNullAsEmptyAndShowsDates)
     });
 }
 
-TEST(DialectFunctions, LikeIsCaseSensitiveAndKnowsUnicode)
-{
+TEST(DialectFunctions, LikeIsCaseSensitiveAndKnowsUnicode) {
     expectValues({
         {"'ABC' LIKE 'a%'", I, "0"},
         {"'ABC' LIKE 'A%'", I, "1"},
@@ -199,8 +189,7 @@ TEST(DialectFunctions, LikeIsCaseSensitiveAndKnowsUnicode)
     });
 }
 
-TEST(DialectFormats, IsoAndSessionDates)
-{
+TEST(DialectFormats, IsoAndSessionDates) {
     using namespace platform::db::dialect;
     EXPECT_EQ(isoFromSessionDate("29/02/2028"), std::optional<std::string>("2028-02-29"));
     EXPECT_EQ(isoFromSessionDate("7/1/2026"), std::optional<std::string>("2026-01-07"));

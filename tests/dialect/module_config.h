@@ -4,8 +4,7 @@
 namespace dialect_test {
 
 // The server routines and session-private tables that the module's SQL names.
-inline platform::db::dialect::OracleToSqlite::Config moduleConfig()
-{
+inline platform::db::dialect::OracleToSqlite::Config moduleConfig() {
     return {{"dorvel.pkg_dorvel.get_empresa", "dorvel.pkg_dorvel.set_empresa", "dorvel.permissao_empresa",
              "dorvel.set_nls_parameters", "dorvel.pkg_erro.mensagem_erro",
              "dorvel_fis.pkg_inconsistencia_contabil.grava_inconsistencia",

@@ -20,17 +20,17 @@ TEST_P(NullOrdering, FollowsTheServer) { EXPECT_EQ(translate(GetParam().oracle),
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, NullOrdering,
-    ::testing::Values(
-        NullsCase{"select a from t order by a", "select a from t order by a NULLS LAST"},
-        NullsCase{"select a from t order by a desc, b asc, c", "select a from t order by a desc NULLS FIRST, b asc NULLS LAST, c NULLS LAST"},
-        NullsCase{"select a from t order by a nulls first", "select a from t order by a nulls first"},
-        NullsCase{"select a from t order by 1 limit 3", "select a from t order by 1 NULLS LAST limit 3"},
-        NullsCase{"select * from (select a from t order by a) x order by \"a\"\n",
-                  "select * from (select a from t order by a NULLS LAST) x order by \"a\" NULLS LAST\n"},
-        NullsCase{"select max(a) over (partition by b order by c) m from t",
-                  "select max(a) over (partition by b order by c NULLS LAST) m from t"},
-        NullsCase{"select a from t /* order by a */", "select a from t /* order by a */"},
-        NullsCase{"select 'order by a' from t", "select 'order by a' from t"}));
+    ::testing::Values(NullsCase{"select a from t order by a", "select a from t order by a NULLS LAST"},
+                      NullsCase{"select a from t order by a desc, b asc, c",
+                                "select a from t order by a desc NULLS FIRST, b asc NULLS LAST, c NULLS LAST"},
+                      NullsCase{"select a from t order by a nulls first", "select a from t order by a nulls first"},
+                      NullsCase{"select a from t order by 1 limit 3", "select a from t order by 1 NULLS LAST limit 3"},
+                      NullsCase{"select * from (select a from t order by a) x order by \"a\"\n",
+                                "select * from (select a from t order by a NULLS LAST) x order by \"a\" NULLS LAST\n"},
+                      NullsCase{"select max(a) over (partition by b order by c) m from t",
+                                "select max(a) over (partition by b order by c NULLS LAST) m from t"},
+                      NullsCase{"select a from t /* order by a */", "select a from t /* order by a */"},
+                      NullsCase{"select 'order by a' from t", "select 'order by a' from t"}));
 
 TEST(NullOrderingOnTheEngine, NullsComeLastAscendingAndFirstDescending) {
     sqlite3* db = nullptr;

@@ -6,8 +6,7 @@
 namespace dialect_test {
 namespace {
 
-void replaceAll(std::string& text, const std::string& from, const std::string& to)
-{
+void replaceAll(std::string& text, const std::string& from, const std::string& to) {
     std::string out;
     std::size_t pos = 0;
     for (std::size_t hit; (hit = text.find(from, pos)) != std::string::npos; pos = hit + from.size())
@@ -15,16 +14,14 @@ void replaceAll(std::string& text, const std::string& from, const std::string& t
     text = out + text.substr(pos);
 }
 
-bool isNameChar(char c)
-{
+bool isNameChar(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '$' ||
            c == '#';
 }
 
 }  // namespace
 
-std::string switchClauseOff(std::string sql, const std::string& name)
-{
+std::string switchClauseOff(std::string sql, const std::string& name) {
     const std::string start = "/*" + name + "(I)*/", end = "/*" + name + "(F)*/";
     for (;;) {
         const std::size_t s = sql.find(start);
@@ -38,8 +35,7 @@ std::string switchClauseOff(std::string sql, const std::string& name)
     }
 }
 
-EngineText replaceParameters(const std::string& sql)
-{
+EngineText replaceParameters(const std::string& sql) {
     EngineText out;
     for (std::size_t i = 0; i < sql.size();) {
         const char c = sql[i];
@@ -55,7 +51,8 @@ EngineText replaceParameters(const std::string& sql)
             std::size_t j = i + 1;
             while (j < sql.size() && isNameChar(sql[j])) ++j;
             std::string name = sql.substr(i + 1, j - i - 1);
-            std::transform(name.begin(), name.end(), name.begin(), [](unsigned char ch) { return char(std::tolower(ch)); });
+            std::transform(name.begin(), name.end(), name.begin(),
+                           [](unsigned char ch) { return char(std::tolower(ch)); });
             auto it = std::find(out.names.begin(), out.names.end(), name);
             if (it == out.names.end()) it = out.names.insert(out.names.end(), name);
             out.sql += "?" + std::to_string(it - out.names.begin() + 1);

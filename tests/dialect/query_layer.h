@@ -19,5 +19,4 @@ struct EngineText {
 };
 EngineText replaceParameters(const std::string& sql);
 
-
 }  // namespace dialect_test

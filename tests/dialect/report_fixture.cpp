@@ -2,8 +2,7 @@
 
 namespace dialect_test {
 
-const char* reportFixtureSql()
-{
+const char* reportFixtureSql() {
     return R"SQL(
 CREATE TABLE dorvel_fis.empresa (codigo_empresa INTEGER PRIMARY KEY, razao_social TEXT, logotipo BLOB);
 CREATE TABLE dorvel_ven.produto (sequencial_produto INTEGER PRIMARY KEY, codigo_produto INTEGER, descricao TEXT,
@@ -72,8 +71,7 @@ INSERT INTO dorvel_pcp.lote_entrada VALUES
 )SQL";
 }
 
-std::string handWrittenReportQuery(const std::string& filters)
-{
+std::string handWrittenReportQuery(const std::string& filters) {
     return R"SQL(
 select tmp.sequencial_romaneio, tmp.lacre_inspecao, tmp.codigo_produto, tmp.descricao,
        sum(tmp.quantidade_caixa) as quantidade_caixa, tmp.sif, tmp.id_recepcao_produto,
@@ -102,7 +100,8 @@ from (
   join dorvel_ven.item_pedido i on i.sequencial_item_pedido = ipl.sequencial_item_pedido
   join dorvel_ven.pedido p on p.sequencial_pedido = i.sequencial_pedido
   join dorvel_ven.romaneio ro on ro.sequencial_romaneio = p.sequencial_romaneio
-  where p.codigo_empresa = ?1 and r.utiliza_rastreabilidade_abate = 1 )SQL" + filters + R"SQL(
+  where p.codigo_empresa = ?1 and r.utiliza_rastreabilidade_abate = 1 )SQL" +
+           filters + R"SQL(
   group by ro.sequencial_romaneio, ro.lacre_inspecao, pr.codigo_produto, pr.descricao, pr.especie_volume,
            coalesce(ri.sif, f.sif), r.id_recepcao_produto, ri.id_recepcao_item_rastreado,
            r.tipo_certificado, r.certificado_sanitario, coalesce(ri.data_producao, l.data_impressa),
@@ -128,7 +127,8 @@ from (
   join dorvel_ven.item_pedido i on i.sequencial_item_pedido = ipl.sequencial_item_pedido
   join dorvel_ven.pedido p on p.sequencial_pedido = i.sequencial_pedido
   join dorvel_ven.romaneio ro on ro.sequencial_romaneio = p.sequencial_romaneio
-  where l.id_rastreio_origem is null and p.codigo_empresa = ?1 )SQL" + filters + R"SQL(
+  where l.id_rastreio_origem is null and p.codigo_empresa = ?1 )SQL" +
+           filters + R"SQL(
   group by ro.sequencial_romaneio, ro.lacre_inspecao, pr.codigo_produto, pr.descricao, pr.especie_volume,
            it.sif, l.codigo_sif, l.data_impressa, rc.tipo_certificado, rc.certificado_sanitario,
            rc.id_recepcao_produto, rr.id_recepcao_item_rastreado

@@ -1,8 +1,8 @@
 #include "module_config.h"
 #include "platform/db/dialect/oracle_to_sqlite.h"
 #include "query_layer.h"
-#include "reports/r203/r203_query.h"
 #include "report_fixture.h"
+#include "reports/r203/r203_query.h"
 #include "test_database.h"
 
 #include <gtest/gtest.h>
@@ -16,8 +16,7 @@ using platform::db::dialect::OracleToSqlite;
 namespace {
 
 // The report's query exactly as the module holds it, lines ending in CR LF.
-std::string reportQueryText()
-{
+std::string reportQueryText() {
     std::string text;
     for (const std::string& line : R203QueryLines()) text += line + "\r\n";
     return text;
@@ -25,8 +24,7 @@ std::string reportQueryText()
 
 // The report query as the run sends it: the clauses not wanted switched off,
 // parameters replaced, then translated; values bound by name.
-Rows runReportQuery(TestDatabase& db, bool romaneio, bool periodo, const std::map<std::string, Param>& values)
-{
+Rows runReportQuery(TestDatabase& db, bool romaneio, bool periodo, const std::map<std::string, Param>& values) {
     std::string sql = reportQueryText();
     if (!romaneio) sql = switchClauseOff(sql, "ROMANEIO");
     if (!periodo) sql = switchClauseOff(sql, "PERIODO");
@@ -41,8 +39,7 @@ Rows runReportQuery(TestDatabase& db, bool romaneio, bool periodo, const std::ma
     return db.run(tr.translate(engine.sql), params);
 }
 
-Rows runHandWritten(TestDatabase& db, bool romaneio, bool periodo, const std::map<std::string, Param>& values)
-{
+Rows runHandWritten(TestDatabase& db, bool romaneio, bool periodo, const std::map<std::string, Param>& values) {
     std::string filters;
     std::vector<Param> params{values.at("codigo_empresa")};
     if (romaneio) {
@@ -64,13 +61,12 @@ protected:
 
     // Company and manifest bound as floating-point numbers, dates as ISO
     // texts, as the query layer binds them.
-    std::map<std::string, Param> values(double romaneio, std::string from = "2026-12-01", std::string to = "2026-12-31")
-    {
+    std::map<std::string, Param> values(double romaneio, std::string from = "2026-12-01",
+                                        std::string to = "2026-12-31") {
         return {{"codigo_empresa", 1.0}, {"romaneio", romaneio}, {"data_inicial", from}, {"data_final", to}};
     }
 
-    void expectSameRows(bool romaneio, bool periodo, const std::map<std::string, Param>& v, std::size_t expectedCount)
-    {
+    void expectSameRows(bool romaneio, bool periodo, const std::map<std::string, Param>& v, std::size_t expectedCount) {
         const Rows translated = runReportQuery(db, romaneio, periodo, v);
         const Rows byHand = runHandWritten(db, romaneio, periodo, v);
         EXPECT_EQ(translated.size(), expectedCount) << describe(translated);
@@ -87,16 +83,14 @@ Cell null() { return {}; }
 
 }  // namespace
 
-TEST_F(ReportQuery, TheQueryTextHasTheExpectedShape)
-{
+TEST_F(ReportQuery, TheQueryTextHasTheExpectedShape) {
     const std::string sql = reportQueryText();
     EXPECT_EQ(std::count(sql.begin(), sql.end(), '\n'), 104);
     const EngineText engine = replaceParameters(sql);
     EXPECT_EQ(engine.names, (std::vector<std::string>{"romaneio", "data_inicial", "data_final", "codigo_empresa"}));
 }
 
-TEST_F(ReportQuery, TheTranslationCallsTheEnginesOwnFunctions)
-{
+TEST_F(ReportQuery, TheTranslationCallsTheEnginesOwnFunctions) {
     const OracleToSqlite tr(moduleConfig());
     const std::string out = tr.translate(replaceParameters(reportQueryText()).sql);
     EXPECT_EQ(out.find("nvl"), std::string::npos);
@@ -104,17 +98,16 @@ TEST_F(ReportQuery, TheTranslationCallsTheEnginesOwnFunctions)
     EXPECT_NE(out.find("to_char(lt.sif) sif"), std::string::npos) << out;
 }
 
-TEST_F(ReportQuery, BothClausesOnGivesTheHandWrittenRows)
-{
+TEST_F(ReportQuery, BothClausesOnGivesTheHandWrittenRows) {
     expectSameRows(true, true, values(7001), 7);
     const Rows rows = runReportQuery(db, true, true, values(7001));
     ASSERT_FALSE(rows.empty());
     // Three boxes of one traced item: supplier SIF, reception certificate
     // type, printing date as production date; one lot without order weight.
-    const Row first = {integer("7001"), text("L-01"), integer("1001"), text("Picanha bovina"), integer("3"),
-                       text("1234"), integer("100"), integer("200"), text("GTA"), text("DOC-A"),
-                       text("2026-11-18"), text("2026-11-18"), text("2026-11-28"),
-                       real("61.0"), real("40.75"), real("20.25")};
+    const Row first = {integer("7001"),    text("L-01"),  integer("1001"),    text("Picanha bovina"),
+                       integer("3"),       text("1234"),  integer("100"),     integer("200"),
+                       text("GTA"),        text("DOC-A"), text("2026-11-18"), text("2026-11-18"),
+                       text("2026-11-28"), real("61.0"),  real("40.75"),      real("20.25")};
     EXPECT_EQ(rows[0], first);
     // A reception whose supplier does not exist: no SIF, and not left out.
     EXPECT_EQ(rows[1][5], null());
@@ -124,32 +117,28 @@ TEST_F(ReportQuery, BothClausesOnGivesTheHandWrittenRows)
     EXPECT_EQ(rows[2][7], integer("200"));
 }
 
-TEST_F(ReportQuery, ManifestOnlyIgnoresThePeriod)
-{
+TEST_F(ReportQuery, ManifestOnlyIgnoresThePeriod) {
     expectSameRows(true, false, values(7002), 2);
     const Rows rows = runReportQuery(db, true, false, values(7002));
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[1][5], text("5555"));  // billed in January, SIF of the production table item
 }
 
-TEST_F(ReportQuery, PeriodOnlyTakesEveryManifestOfTheCompanyBilledInIt)
-{
+TEST_F(ReportQuery, PeriodOnlyTakesEveryManifestOfTheCompanyBilledInIt) {
     expectSameRows(false, true, values(0), 8);
     expectSameRows(false, true, values(0, "2026-12-02", "2026-12-31"), 6);  // the order of 01/12 drops out
     const Rows rows = runReportQuery(db, false, true, values(0));
     for (const Row& r : rows) EXPECT_NE(r[0], integer("7003")) << "another company's manifest";
 }
 
-TEST_F(ReportQuery, AnotherCompanysManifestGivesNoRows)
-{
+TEST_F(ReportQuery, AnotherCompanysManifestGivesNoRows) {
     auto v = values(7003);
     EXPECT_TRUE(runReportQuery(db, true, false, v).empty());
     v["codigo_empresa"] = 2.0;
     expectSameRows(true, false, v, 1);
 }
 
-TEST_F(ReportQuery, AnUntracedLotCountsOnceWhenItsReceptionHasTwoTracedItemsOfItsProduct)
-{
+TEST_F(ReportQuery, AnUntracedLotCountsOnceWhenItsReceptionHasTwoTracedItemsOfItsProduct) {
     // Lot 7: untraced, reception 100, product 10, in manifest 7001 (order of 01/12).
     const Rows rows = runReportQuery(db, true, false, values(7001));
     std::int64_t boxes = 0;
@@ -166,8 +155,7 @@ TEST_F(ReportQuery, AnUntracedLotCountsOnceWhenItsReceptionHasTwoTracedItemsOfIt
     EXPECT_EQ(boxes, 9) << "manifest 7001 ships nine lots";
 }
 
-TEST_F(ReportQuery, EveryRowOfAProductInAManifestShowsOneProductionDateRange)
-{
+TEST_F(ReportQuery, EveryRowOfAProductInAManifestShowsOneProductionDateRange) {
     const Rows rows = runReportQuery(db, false, true, values(0));
     std::map<std::pair<std::string, std::string>, std::pair<Cell, Cell>> ranges;
     int checked = 0;

@@ -17,8 +17,8 @@ TEST(ServerParameters, NumberedInOrderOfUseAndRefusedOutsideWhatTheServerBinds) 
     EXPECT_EQ(statement.sql.find("$3"), std::string::npos) << statement.sql;
     EXPECT_EQ(statement.parameters, (std::vector<int>{2, 0}));
 
-    for (const char* sql : {"select ?0 from dual", "select ?65536 from dual",
-                            "select ?99999999999999999999999 from dual"}) {
+    for (const char* sql :
+         {"select ?0 from dual", "select ?65536 from dual", "select ?99999999999999999999999 from dual"}) {
         EXPECT_THROW(translator.translate(sql), DialectError) << sql;
     }
     EXPECT_NO_THROW(translator.translate("select ?65535 from dual"));

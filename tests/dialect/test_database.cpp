@@ -13,8 +13,7 @@ struct StatementDeleter {
 };
 using Statement = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
 
-Cell readCell(sqlite3_stmt* s, int column)
-{
+Cell readCell(sqlite3_stmt* s, int column) {
     Cell c;
     c.type = sqlite3_column_type(s, column);
     if (c.type == SQLITE_NULL) return c;
@@ -25,8 +24,7 @@ Cell readCell(sqlite3_stmt* s, int column)
 
 }  // namespace
 
-std::string describe(const Rows& rows)
-{
+std::string describe(const Rows& rows) {
     std::string out;
     for (const Row& r : rows) {
         for (const Cell& c : r) out += (c.type == SQLITE_NULL ? std::string("NULL") : "'" + c.text + "'") + " | ";
@@ -35,8 +33,7 @@ std::string describe(const Rows& rows)
     return out;
 }
 
-TestDatabase::TestDatabase()
-{
+TestDatabase::TestDatabase() {
     if (sqlite3_open(":memory:", &db_) != SQLITE_OK) throw std::runtime_error("cannot open an in-memory database");
     platform::db::dialect::registerOracleFunctions(db_);
     for (const char* schema : {"dorvel_ven", "dorvel_pcp", "dorvel_mat", "dorvel_fis", "dorvel"})
@@ -45,8 +42,7 @@ TestDatabase::TestDatabase()
 
 TestDatabase::~TestDatabase() { sqlite3_close(db_); }
 
-Rows TestDatabase::run(const std::string& sql, const std::vector<Param>& params)
-{
+Rows TestDatabase::run(const std::string& sql, const std::vector<Param>& params) {
     Rows result;
     const char* tail = sql.c_str();
     const char* const end = sql.c_str() + sql.size();
@@ -61,7 +57,8 @@ Rows TestDatabase::run(const std::string& sql, const std::vector<Param>& params)
             const Param& p = params[std::size_t(i - 1)];
             if (auto* n = std::get_if<std::int64_t>(&p)) sqlite3_bind_int64(raw, i, *n);
             else if (auto* d = std::get_if<double>(&p)) sqlite3_bind_double(raw, i, *d);
-            else if (auto* s = std::get_if<std::string>(&p)) sqlite3_bind_text(raw, i, s->c_str(), int(s->size()), SQLITE_TRANSIENT);
+            else if (auto* s = std::get_if<std::string>(&p))
+                sqlite3_bind_text(raw, i, s->c_str(), int(s->size()), SQLITE_TRANSIENT);
             else sqlite3_bind_null(raw, i);
         }
         columns_.clear();

@@ -11,8 +11,7 @@ using namespace embdb_test;
 
 class Accounting : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         exec(db.handle(), R"SQL(
 INSERT INTO dorvel_fis.empresa (codigo_empresa, razao_social, conta_clientes) VALUES
     (1, 'Frigorífico Alfa Ltda', '1.1.2.01.001'), (2, 'Frigorífico Beta Ltda', NULL);
@@ -32,10 +31,10 @@ INSERT INTO dorvel_ven.item_pedido (sequencial_item_pedido, sequencial_pedido, s
 )SQL");
     }
 
-    std::string ledger() const
-    {
-        return value(db.handle(), "SELECT group_concat(conta_contabil || ' ' || natureza || ' ' || printf('%.2f', valor), '; ') "
-                                  "FROM (SELECT * FROM dorvel_fis.lancamento_contabil ORDER BY natureza DESC, conta_contabil)");
+    std::string ledger() const {
+        return value(db.handle(),
+                     "SELECT group_concat(conta_contabil || ' ' || natureza || ' ' || printf('%.2f', valor), '; ') "
+                     "FROM (SELECT * FROM dorvel_fis.lancamento_contabil ORDER BY natureza DESC, conta_contabil)");
     }
 
     SchemaFolder folder;
@@ -43,20 +42,21 @@ INSERT INTO dorvel_ven.item_pedido (sequencial_item_pedido, sequencial_pedido, s
     ServerSession session{db.handle(), "DEMO"};
 };
 
-TEST_F(Accounting, ACleanOrderIsPostedWithBalancedLines)
-{
-    EXPECT_EQ(value(db.handle(), "SELECT dorvel_fis_pkg_contabilizacao_contabiliza_documento(1, 'PEDIDO', '500')"), "3");
+TEST_F(Accounting, ACleanOrderIsPostedWithBalancedLines) {
+    EXPECT_EQ(value(db.handle(), "SELECT dorvel_fis_pkg_contabilizacao_contabiliza_documento(1, 'PEDIDO', '500')"),
+              "3");
     // 180 x 68.90 + 110 x 45.90 = 17451.00 on beef; 36 x 22.90 = 824.40 on pork
     EXPECT_EQ(ledger(), "1.1.2.01.001 D 18275.40; 3.1.1.01.001 C 17451.00; 3.1.1.02.001 C 824.40");
     // Posting again replaces the earlier lines.
-    EXPECT_EQ(value(db.handle(), "SELECT dorvel_fis_pkg_contabilizacao_contabiliza_documento(1.0, 'PEDIDO', 500)"), "3");
+    EXPECT_EQ(value(db.handle(), "SELECT dorvel_fis_pkg_contabilizacao_contabiliza_documento(1.0, 'PEDIDO', 500)"),
+              "3");
     EXPECT_EQ(number(db.handle(), "SELECT count(*) FROM dorvel_fis.lancamento_contabil"), 3);
     EXPECT_TRUE(session.pendingInconsistencies().empty());
 }
 
-TEST_F(Accounting, InconsistenciesFailTheRunAndWaitToBeRecorded)
-{
-    const Outcome failed = run(db.handle(), "SELECT dorvel_fis_pkg_contabilizacao_contabiliza_documento(1, 'PEDIDO', '501')");
+TEST_F(Accounting, InconsistenciesFailTheRunAndWaitToBeRecorded) {
+    const Outcome failed =
+        run(db.handle(), "SELECT dorvel_fis_pkg_contabilizacao_contabiliza_documento(1, 'PEDIDO', '501')");
     ASSERT_TRUE(failed.failed());
     EXPECT_EQ(failed.error.rfind("ORA-20100: CTB_ONLINE", 0), 0u) << failed.error;
     EXPECT_EQ(ledger(), "");
@@ -71,11 +71,13 @@ TEST_F(Accounting, InconsistenciesFailTheRunAndWaitToBeRecorded)
     // What the error dialog does: record, list, then clear.
     exec(db.handle(), "SELECT dorvel_fis_pkg_inconsistencia_contabil_grava_inconsistencia()");
     EXPECT_TRUE(session.pendingInconsistencies().empty());
-    EXPECT_EQ(value(db.handle(), "SELECT group_concat(codigo_empresa || '|' || data || '|' || chave || '|' || especie || '|' "
-                                 "|| documento, '; ') FROM session.inconsistencia_contabilizacao"),
+    EXPECT_EQ(value(db.handle(),
+                    "SELECT group_concat(codigo_empresa || '|' || data || '|' || chave || '|' || especie || '|' "
+                    "|| documento, '; ') FROM session.inconsistencia_contabilizacao"),
               "1|2026-03-02|11|PEDIDO|501; 1|2026-03-02|11|PEDIDO|501; 1|2026-03-02|11|PEDIDO|501");
-    EXPECT_EQ(number(db.handle(), "SELECT count(*) FROM (SELECT i.*, substr(i.descricao_erro, 1, 250) descricao "
-                                  "FROM session.inconsistencia_contabilizacao i ORDER BY i.data, i.especie)"),
+    EXPECT_EQ(number(db.handle(),
+                     "SELECT count(*) FROM (SELECT i.*, substr(i.descricao_erro, 1, 250) descricao "
+                     "FROM session.inconsistencia_contabilizacao i ORDER BY i.data, i.especie)"),
               3);
     exec(db.handle(), "SELECT dorvel_fis_pkg_inconsistencia_contabil_grava_inconsistencia()");
     EXPECT_EQ(number(db.handle(), "SELECT count(*) FROM session.inconsistencia_contabilizacao"), 3) << "recorded twice";
@@ -88,8 +90,7 @@ TEST_F(Accounting, InconsistenciesFailTheRunAndWaitToBeRecorded)
     EXPECT_EQ(number(db.handle(), "SELECT count(*) FROM session.inconsistencia_contabilizacao"), 0);
 }
 
-TEST_F(Accounting, EachKindOfMissingSetUpIsReported)
-{
+TEST_F(Accounting, EachKindOfMissingSetUpIsReported) {
     struct Case {
         std::string call;
         std::string finding;
@@ -109,7 +110,8 @@ TEST_F(Accounting, EachKindOfMissingSetUpIsReported)
             << c.call << ": " << session.pendingInconsistencies().back().descricaoErro;
         exec(db.handle(), "SELECT dorvel_fis_pkg_inconsistencia_contabil_zera_inconsistencia()");
     }
-    const Outcome missing = run(db.handle(), "SELECT dorvel_fis_pkg_contabilizacao_contabiliza_documento(1, NULL, '500')");
+    const Outcome missing =
+        run(db.handle(), "SELECT dorvel_fis_pkg_contabilizacao_contabiliza_documento(1, NULL, '500')");
     EXPECT_NE(missing.error.find("ORA-06502"), std::string::npos) << missing.error;
     EXPECT_EQ(ledger(), "");
 }

@@ -11,8 +11,7 @@
 using namespace dorvel::embedded;
 using namespace embdb_test;
 
-TEST(PasswordHash, Pbkdf2MatchesTheReferenceVectors)
-{
+TEST(PasswordHash, Pbkdf2MatchesTheReferenceVectors) {
     // PBKDF2-HMAC-SHA256 vectors of RFC 7914, section 11.
     struct Vector {
         const char* password;
@@ -33,12 +32,16 @@ TEST(PasswordHash, Pbkdf2MatchesTheReferenceVectors)
             << v.password;
 }
 
-TEST(PasswordHash, Pbkdf2GivesLibcryptosBytesForEveryKeyAndOutputLength)
-{
+TEST(PasswordHash, Pbkdf2GivesLibcryptosBytesForEveryKeyAndOutputLength) {
     // Keys around the hash's 64-byte block (a longer key is hashed first),
     // empty and long salts, outputs that end inside, at and past a block.
-    const std::string keys[] = {"", "demo", "senha com espaço e ç", std::string(63, 'a'), std::string(64, 'b'),
-                                std::string(65, 'c'), std::string(200, 'd')};
+    const std::string keys[] = {"",
+                                "demo",
+                                "senha com espaço e ç",
+                                std::string(63, 'a'),
+                                std::string(64, 'b'),
+                                std::string(65, 'c'),
+                                std::string(200, 'd')};
     const QByteArray salts[] = {QByteArray(), QByteArray(16, '\x5a'), QByteArray(100, '\x01')};
     const int lengths[] = {1, 31, 32, 33, 96};
     for (const auto& key : keys)
@@ -46,17 +49,15 @@ TEST(PasswordHash, Pbkdf2GivesLibcryptosBytesForEveryKeyAndOutputLength)
             for (const int length : lengths) {
                 QByteArray expected(length, '\0');
                 ASSERT_EQ(PKCS5_PBKDF2_HMAC(key.data(), int(key.size()),
-                                            reinterpret_cast<const unsigned char*>(salt.constData()),
-                                            int(salt.size()), 3, EVP_sha256(), length,
-                                            reinterpret_cast<unsigned char*>(expected.data())),
+                                            reinterpret_cast<const unsigned char*>(salt.constData()), int(salt.size()),
+                                            3, EVP_sha256(), length, reinterpret_cast<unsigned char*>(expected.data())),
                           1);
                 EXPECT_EQ(pbkdf2Sha256(key, salt, 3, length).toHex(), expected.toHex())
                     << "key of " << key.size() << " bytes, salt of " << salt.size() << ", " << length << " out";
             }
 }
 
-TEST(PasswordHash, HashesStoredByEarlierReleasesStillVerify)
-{
+TEST(PasswordHash, HashesStoredByEarlierReleasesStillVerify) {
     // Salts and hashes as earlier releases stored them (310,000 iterations),
     // so databases in use keep their logins.
     struct Stored {
@@ -79,8 +80,7 @@ TEST(PasswordHash, HashesStoredByEarlierReleasesStillVerify)
     }
 }
 
-TEST(PasswordHash, EachHashHasItsOwnSaltAndOnlyItsPasswordMatches)
-{
+TEST(PasswordHash, EachHashHasItsOwnSaltAndOnlyItsPasswordMatches) {
     const PasswordHash first = hashPassword("Picanha#2026", 1000);
     const PasswordHash second = hashPassword("Picanha#2026", 1000);
     EXPECT_EQ(first.salt.size(), kPasswordSaltBytes);
@@ -100,8 +100,7 @@ protected:
     AttachedDatabase db{folder.path()};
 };
 
-TEST_F(Accounts, LoginChecksThePasswordAndIgnoresTheCaseOfTheUserName)
-{
+TEST_F(Accounts, LoginChecksThePasswordAndIgnoresTheCaseOfTheUserName) {
     addUser(db.handle(), "Demo", "Contrafilé-77");
     struct Case {
         const char* user;
@@ -109,8 +108,8 @@ TEST_F(Accounts, LoginChecksThePasswordAndIgnoresTheCaseOfTheUserName)
         bool accepted;
     };
     const Case cases[] = {
-        {"DEMO", "Contrafilé-77", true},  {"demo", "Contrafilé-77", true},  {"dEmO", "Contrafilé-77", true},
-        {"DEMO", "contrafilé-77", false}, {"DEMO", "Contrafile-77", false}, {"DEMO", "", false},
+        {"DEMO", "Contrafilé-77", true},   {"demo", "Contrafilé-77", true},  {"dEmO", "Contrafilé-77", true},
+        {"DEMO", "contrafilé-77", false},  {"DEMO", "Contrafile-77", false}, {"DEMO", "", false},
         {"OUTRO", "Contrafilé-77", false}, {"", "Contrafilé-77", false},
     };
     for (const auto& c : cases)
@@ -118,8 +117,7 @@ TEST_F(Accounts, LoginChecksThePasswordAndIgnoresTheCaseOfTheUserName)
     EXPECT_EQ(value(db.handle(), "SELECT usuario FROM dorvel.usuario_banco"), "DEMO");
 }
 
-TEST_F(Accounts, AddingAUserAgainChangesItsPassword)
-{
+TEST_F(Accounts, AddingAUserAgainChangesItsPassword) {
     addUser(db.handle(), "faturamento", "primeira");
     addUser(db.handle(), "FATURAMENTO", "segunda");
     EXPECT_FALSE(verifyLogin(db.handle(), "faturamento", "primeira"));
@@ -127,8 +125,7 @@ TEST_F(Accounts, AddingAUserAgainChangesItsPassword)
     EXPECT_EQ(number(db.handle(), "SELECT count(*) FROM dorvel.usuario_banco"), 1);
 }
 
-TEST_F(Accounts, NoSecretReachesTheFiles)
-{
+TEST_F(Accounts, NoSecretReachesTheFiles) {
     addUser(db.handle(), "DEMO", "SenhaDoUsuario-123");
     setRolePassword(db.handle(), "DORVEL_USER", "SENHADAFUNCAO00000000000000X1");
     const std::string bytes = folderBytes(folder.path());
@@ -137,8 +134,7 @@ TEST_F(Accounts, NoSecretReachesTheFiles)
     EXPECT_NE(bytes.find("DORVEL_USER"), std::string::npos);  // the names are there, only the secrets are not
 }
 
-TEST_F(Accounts, RefusesEmptyPasswordsAndGrantsToUnknownUsers)
-{
+TEST_F(Accounts, RefusesEmptyPasswordsAndGrantsToUnknownUsers) {
     EXPECT_THROW(addUser(db.handle(), "DEMO", ""), std::invalid_argument);
     EXPECT_THROW(setRolePassword(db.handle(), "DORVEL_USER", ""), std::invalid_argument);
     EXPECT_THROW(addUser(db.handle(), "", "senha"), std::invalid_argument);
@@ -150,8 +146,7 @@ TEST_F(Accounts, RefusesEmptyPasswordsAndGrantsToUnknownUsers)
               "DEMO:4");
 }
 
-TEST_F(Accounts, SetRoleChecksTheStoredRolePassword)
-{
+TEST_F(Accounts, SetRoleChecksTheStoredRolePassword) {
     setRolePassword(db.handle(), "dorvel_user", "ABCDEFGHIJKLMNOPQRSTUVWXYZ012");
     ServerSession session(db.handle(), "demo");
     EXPECT_FALSE(session.enabledRole());

@@ -25,15 +25,13 @@ const EngineCase kEngines[] = {
     {"server", &Table::onServer, Engines::EmbeddedOnly},
 };
 
-const Table* find(const std::vector<const Table*>& tables, std::string_view schema, std::string_view name)
-{
+const Table* find(const std::vector<const Table*>& tables, std::string_view schema, std::string_view name) {
     for (const Table* table : tables)
         if (table->schema == schema && table->name == name) return table;
     return nullptr;
 }
 
-bool hasColumn(const Table& table, std::string_view column)
-{
+bool hasColumn(const Table& table, std::string_view column) {
     for (const Column& c : table.columns)
         if (c.name == column) return true;
     return false;
@@ -41,8 +39,7 @@ bool hasColumn(const Table& table, std::string_view column)
 
 }  // namespace
 
-TEST(Catalogue, EveryReferencePointsToATableBeforeItOnEachEngine)
-{
+TEST(Catalogue, EveryReferencePointsToATableBeforeItOnEachEngine) {
     for (const EngineCase& engine : kEngines) {
         std::vector<const Table*> before;
         std::vector<const Table*> all;
@@ -65,8 +62,7 @@ TEST(Catalogue, EveryReferencePointsToATableBeforeItOnEachEngine)
     }
 }
 
-TEST(Catalogue, IndexesNameStoredTablesOfTheirEngines)
-{
+TEST(Catalogue, IndexesNameStoredTablesOfTheirEngines) {
     for (const Index& index : indexes()) {
         for (const EngineCase& engine : kEngines) {
             if (index.engines == engine.excluded) continue;
@@ -79,13 +75,12 @@ TEST(Catalogue, IndexesNameStoredTablesOfTheirEngines)
     }
 }
 
-TEST(Catalogue, TheLoaderCopiesTheStoredTablesBothEnginesHold)
-{
+TEST(Catalogue, TheLoaderCopiesTheStoredTablesBothEnginesHold) {
     const auto shared = sharedTableNames();
     const std::set<std::string> copied(shared.begin(), shared.end());
     EXPECT_EQ(copied.size(), shared.size());
-    for (const char* table : {"dorvel_fis.empresa", "dorvel_pcp.lote_entrada", "dorvel.mensagem_erro",
-                              "dorvel.permissao_empresa"})
+    for (const char* table :
+         {"dorvel_fis.empresa", "dorvel_pcp.lote_entrada", "dorvel.mensagem_erro", "dorvel.permissao_empresa"})
         EXPECT_TRUE(copied.count(table)) << table;
     // Users are login roles on the server; the role's password is stored
     // differently there; session rows are no one else's.
@@ -96,8 +91,7 @@ TEST(Catalogue, TheLoaderCopiesTheStoredTablesBothEnginesHold)
               (std::vector<std::string>{"dorvel.dorvel_session", "dorvel_fis.inconsistencia_contabilizacao"}));
 }
 
-TEST(Catalogue, AnEmbeddedFolderHoldsExactlyTheCatalogueTablesWithTheirColumnsInOrder)
-{
+TEST(Catalogue, AnEmbeddedFolderHoldsExactlyTheCatalogueTablesWithTheirColumnsInOrder) {
     embdb_test::SchemaFolder folder;
     AttachedDatabase db(folder.path());
     std::set<std::string> described, present;

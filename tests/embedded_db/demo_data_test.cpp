@@ -21,14 +21,12 @@ using namespace embdb_test;
 
 namespace {
 
-std::filesystem::path folderIn(const QTemporaryDir& dir, const std::string& name)
-{
+std::filesystem::path folderIn(const QTemporaryDir& dir, const std::string& name) {
     return std::filesystem::path(dir.path().toStdString()) / name;
 }
 
 // A digest of every row of the stored tables, read in key order.
-QByteArray checksum(const std::filesystem::path& dir)
-{
+QByteArray checksum(const std::filesystem::path& dir) {
     AttachedDatabase db(dir);
     QCryptographicHash hash(QCryptographicHash::Sha256);
     for (const std::string& table : dorvel::catalogue::sharedTableNames()) {
@@ -45,8 +43,7 @@ QByteArray checksum(const std::filesystem::path& dir)
     return hash.result().toHex();
 }
 
-DemoOptions smallDemo(std::uint64_t seed)
-{
+DemoOptions smallDemo(std::uint64_t seed) {
     DemoOptions options;
     options.lots = 6000;
     options.seed = seed;
@@ -58,8 +55,7 @@ DemoOptions smallDemo(std::uint64_t seed)
 
 class DemoData : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
+    static void SetUpTestSuite() {
         dir_ = new QTemporaryDir;
         std::vector<double> fractions;
         buildDemoDatabase(folder(), smallDemo(7), [&](const std::string& status, double fraction) {
@@ -77,8 +73,7 @@ protected:
 };
 QTemporaryDir* DemoData::dir_ = nullptr;
 
-TEST_F(DemoData, TheSameSeedGivesTheSameDataAndAnotherSeedOtherData)
-{
+TEST_F(DemoData, TheSameSeedGivesTheSameDataAndAnotherSeedOtherData) {
     QTemporaryDir dir;
     buildDemoDatabase(folderIn(dir, "same"), smallDemo(7));
     buildDemoDatabase(folderIn(dir, "other"), smallDemo(8));
@@ -87,8 +82,7 @@ TEST_F(DemoData, TheSameSeedGivesTheSameDataAndAnotherSeedOtherData)
     EXPECT_NE(checksum(folderIn(dir, "other")), original);
 }
 
-TEST_F(DemoData, HoldsTheRowsAMeatPackersReportNeeds)
-{
+TEST_F(DemoData, HoldsTheRowsAMeatPackersReportNeeds) {
     AttachedDatabase db(folder());
     sqlite3* h = db.handle();
     struct Fact {
@@ -102,9 +96,11 @@ TEST_F(DemoData, HoldsTheRowsAMeatPackersReportNeeds)
          "ON r.id_recepcao_produto = ri.id_recepcao_produto WHERE r.utiliza_rastreabilidade_abate = 1 "
          "AND l.id_item_pedido_lote IS NOT NULL"},
         {"shipped lots without a traced origin",
-         "SELECT count(*) FROM dorvel_pcp.lote_entrada WHERE id_rastreio_origem IS NULL AND id_item_pedido_lote IS NOT NULL"},
+         "SELECT count(*) FROM dorvel_pcp.lote_entrada WHERE id_rastreio_origem IS NULL AND id_item_pedido_lote IS NOT "
+         "NULL"},
         {"untraced lots that came from a reception",
-         "SELECT count(*) FROM dorvel_pcp.lote_entrada WHERE id_rastreio_origem IS NULL AND id_recepcao_origem IS NOT NULL"},
+         "SELECT count(*) FROM dorvel_pcp.lote_entrada WHERE id_rastreio_origem IS NULL AND id_recepcao_origem IS NOT "
+         "NULL"},
         {"lots in stock", "SELECT count(*) FROM dorvel_pcp.lote_entrada WHERE id_item_pedido_lote IS NULL"},
         {"traced items falling back to the supplier's SIF",
          "SELECT count(*) FROM dorvel_pcp.recepcao_item_rastreado ri JOIN dorvel_ven.recepcao_produto r "
@@ -128,42 +124,48 @@ TEST_F(DemoData, HoldsTheRowsAMeatPackersReportNeeds)
         {"suppliers with SIF", "SELECT count(*) FROM dorvel_mat.fornecedor WHERE sif IS NOT NULL"},
         {"departures at midnight (stored as the day)",
          "SELECT count(*) FROM dorvel_ven.romaneio WHERE data_saida GLOB '[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]'"},
-        {"manifest numbers that start with 10", "SELECT count(*) FROM dorvel_ven.romaneio WHERE sequencial_romaneio "
-                                                "GLOB '10*'"},
-        {"manifest numbers that do not", "SELECT count(*) FROM dorvel_ven.romaneio WHERE sequencial_romaneio NOT "
-                                         "GLOB '10*'"},
+        {"manifest numbers that start with 10",
+         "SELECT count(*) FROM dorvel_ven.romaneio WHERE sequencial_romaneio "
+         "GLOB '10*'"},
+        {"manifest numbers that do not",
+         "SELECT count(*) FROM dorvel_ven.romaneio WHERE sequencial_romaneio NOT "
+         "GLOB '10*'"},
     };
     for (const auto& fact : facts) EXPECT_GT(number(h, fact.countSql), 0) << fact.what;
 
     EXPECT_GE(number(h, "SELECT count(DISTINCT substr(data_faturamento, 1, 7)) FROM dorvel_ven.pedido"), 5);
-    EXPECT_EQ(value(h, "SELECT min(data_faturamento) >= '2026-01-01' AND max(data_faturamento) <= '2026-06-30' "
-                       "FROM dorvel_ven.pedido"),
+    EXPECT_EQ(value(h,
+                    "SELECT min(data_faturamento) >= '2026-01-01' AND max(data_faturamento) <= '2026-06-30' "
+                    "FROM dorvel_ven.pedido"),
               "1");
     EXPECT_EQ(number(h, "SELECT count(*) FROM dorvel_pcp.lote_entrada"), 6000);
-    EXPECT_EQ(number(h, "SELECT count(*) FROM dorvel_pcp.lote_entrada WHERE data_impressa NOT GLOB "
-                        "'[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]'"),
+    EXPECT_EQ(number(h,
+                     "SELECT count(*) FROM dorvel_pcp.lote_entrada WHERE data_impressa NOT GLOB "
+                     "'[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]'"),
               0);
-    EXPECT_EQ(number(h, "SELECT count(*) FROM dorvel_ven.romaneio WHERE data NOT GLOB "
-                        "'[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] [0-9][0-9]:[0-9][0-9]:[0-9][0-9]'"),
+    EXPECT_EQ(number(h,
+                     "SELECT count(*) FROM dorvel_ven.romaneio WHERE data NOT GLOB "
+                     "'[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9] [0-9][0-9]:[0-9][0-9]:[0-9][0-9]'"),
               0);
     // The billings the generator wrote at midnight with their time are
     // stored as the day, as every date of the database.
-    EXPECT_EQ(number(h, "SELECT count(*) FROM dorvel_ven.pedido WHERE data_faturamento NOT GLOB "
-                        "'[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]'"),
+    EXPECT_EQ(number(h,
+                     "SELECT count(*) FROM dorvel_ven.pedido WHERE data_faturamento NOT GLOB "
+                     "'[0-9][0-9][0-9][0-9]-[0-9][0-9]-[0-9][0-9]'"),
               0);
     EXPECT_EQ(number(h, "SELECT count(*) FROM dorvel_ven.romaneio WHERE data_saida GLOB '* 00:00:00'"), 0);
     EXPECT_EQ(value(h, "SELECT count(*) FROM dorvel_ven.produto WHERE descricao = 'Picanha bovina resfriada'"), "1");
     EXPECT_EQ(value(h, "SELECT count(*) FROM dorvel_ven.produto WHERE descricao LIKE 'Lombo suíno%'"), "1");
     // The shipped weight of an item is the sum of its boxes.
-    EXPECT_EQ(number(h, "SELECT count(*) FROM dorvel_ven.item_pedido i WHERE EXISTS (SELECT 1 FROM "
-                        "dorvel_ven.item_pedido_lote x WHERE x.sequencial_item_pedido = i.sequencial_item_pedido) AND "
-                        "abs(i.peso - (SELECT sum(peso) FROM dorvel_ven.item_pedido_lote x WHERE "
-                        "x.sequencial_item_pedido = i.sequencial_item_pedido)) > 0.0005"),
+    EXPECT_EQ(number(h,
+                     "SELECT count(*) FROM dorvel_ven.item_pedido i WHERE EXISTS (SELECT 1 FROM "
+                     "dorvel_ven.item_pedido_lote x WHERE x.sequencial_item_pedido = i.sequencial_item_pedido) AND "
+                     "abs(i.peso - (SELECT sum(peso) FROM dorvel_ven.item_pedido_lote x WHERE "
+                     "x.sequencial_item_pedido = i.sequencial_item_pedido)) > 0.0005"),
               0);
 }
 
-TEST_F(DemoData, CompaniesHaveLogosThatDecodeExceptOne)
-{
+TEST_F(DemoData, CompaniesHaveLogosThatDecodeExceptOne) {
     AttachedDatabase db(folder());
     Statement logos(db.handle(), "SELECT codigo_empresa, razao_social, logotipo FROM dorvel_fis.empresa ORDER BY 1");
     int withLogo = 0, withoutLogo = 0;
@@ -184,17 +186,18 @@ TEST_F(DemoData, CompaniesHaveLogosThatDecodeExceptOne)
     EXPECT_EQ(withoutLogo, 1);
 }
 
-TEST_F(DemoData, UsersSeeSomeCompaniesAndTheRolePasswordStaysOutside)
-{
+TEST_F(DemoData, UsersSeeSomeCompaniesAndTheRolePasswordStaysOutside) {
     AttachedDatabase db(folder());
     EXPECT_TRUE(verifyLogin(db.handle(), "demo", "senha-demo"));
     EXPECT_TRUE(verifyLogin(db.handle(), "gerente", "senha-demo"));
     EXPECT_FALSE(verifyLogin(db.handle(), "demo", "demo"));
     const std::int64_t companies = number(db.handle(), "SELECT count(*) FROM dorvel_fis.empresa");
-    const std::int64_t demoSees = number(db.handle(), "SELECT count(*) FROM dorvel.permissao_empresa WHERE usuario = 'DEMO'");
+    const std::int64_t demoSees =
+        number(db.handle(), "SELECT count(*) FROM dorvel.permissao_empresa WHERE usuario = 'DEMO'");
     EXPECT_GT(demoSees, 0);
     EXPECT_LT(demoSees, companies);
-    EXPECT_EQ(number(db.handle(), "SELECT count(*) FROM dorvel.permissao_empresa WHERE usuario = 'GERENTE'"), companies);
+    EXPECT_EQ(number(db.handle(), "SELECT count(*) FROM dorvel.permissao_empresa WHERE usuario = 'GERENTE'"),
+              companies);
 
     const auto secretFile = folder() / dorvel::kRoleSecretFile;
     struct stat info {};
@@ -218,8 +221,7 @@ TEST_F(DemoData, UsersSeeSomeCompaniesAndTheRolePasswordStaysOutside)
     EXPECT_EQ(folderBytes(folder()).find(secret), std::string::npos);
 }
 
-TEST(DemoDataOptions, AGivenRolePasswordIsStoredOnlyAsAHash)
-{
+TEST(DemoDataOptions, AGivenRolePasswordIsStoredOnlyAsAHash) {
     QTemporaryDir dir;
     DemoOptions options = smallDemo(3);
     options.lots = 50;
@@ -230,8 +232,7 @@ TEST(DemoDataOptions, AGivenRolePasswordIsStoredOnlyAsAHash)
     EXPECT_EQ(checkRolePassword(db.handle(), "dorvel_user", options.rolePassword), RoleCheck::Accepted);
 }
 
-TEST(DemoDataOptions, AnExistingDatabaseIsReplacedOnlyWhenAsked)
-{
+TEST(DemoDataOptions, AnExistingDatabaseIsReplacedOnlyWhenAsked) {
     QTemporaryDir dir;
     const auto target = folderIn(dir, "db");
     DemoOptions options = smallDemo(3);
@@ -256,8 +257,7 @@ TEST(DemoDataOptions, AnExistingDatabaseIsReplacedOnlyWhenAsked)
 
 // A replacement that fails part way (here: stopped while building its
 // indexes, as a full disk would stop it) leaves the old database as it was.
-TEST(DemoDataOptions, AFailedReplacementKeepsTheOldDatabase)
-{
+TEST(DemoDataOptions, AFailedReplacementKeepsTheOldDatabase) {
     QTemporaryDir dir;
     const auto target = folderIn(dir, "db");
     DemoOptions options = smallDemo(3);
@@ -281,4 +281,3 @@ TEST(DemoDataOptions, AFailedReplacementKeepsTheOldDatabase)
         EXPECT_EQ(entry.status().permissions() & others, std::filesystem::perms::none) << entry.path();
     }
 }
-

@@ -21,8 +21,7 @@ namespace embdb_test {
 // A fresh folder holding the five schema files.
 class SchemaFolder {
 public:
-    SchemaFolder()
-    {
+    SchemaFolder() {
         if (!dir_.isValid()) throw std::runtime_error("cannot create a temporary folder");
         dorvel::embedded::createSchema(path());
     }
@@ -39,8 +38,7 @@ struct Outcome {
 };
 
 // Runs one statement; reads the first column of its first row as text.
-inline Outcome run(sqlite3* db, const std::string& sql)
-{
+inline Outcome run(sqlite3* db, const std::string& sql) {
     Outcome outcome;
     sqlite3_stmt* stmt = nullptr;
     if (sqlite3_prepare_v2(db, sql.c_str(), -1, &stmt, nullptr) != SQLITE_OK) {
@@ -50,15 +48,13 @@ inline Outcome run(sqlite3* db, const std::string& sql)
     const int rc = sqlite3_step(stmt);
     if (rc == SQLITE_ROW && sqlite3_column_type(stmt, 0) != SQLITE_NULL)
         outcome.value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
-    else if (rc != SQLITE_ROW && rc != SQLITE_DONE)
-        outcome.error = sqlite3_errmsg(db);
+    else if (rc != SQLITE_ROW && rc != SQLITE_DONE) outcome.error = sqlite3_errmsg(db);
     sqlite3_finalize(stmt);
     return outcome;
 }
 
 // The value of a statement that must succeed ("" for NULL).
-inline std::string value(sqlite3* db, const std::string& sql)
-{
+inline std::string value(sqlite3* db, const std::string& sql) {
     const Outcome outcome = run(db, sql);
     if (outcome.failed()) throw std::runtime_error(sql + ": " + outcome.error);
     return outcome.value.value_or("");
@@ -66,8 +62,7 @@ inline std::string value(sqlite3* db, const std::string& sql)
 
 inline std::int64_t number(sqlite3* db, const std::string& sql) { return std::stoll(value(db, sql)); }
 
-inline void exec(sqlite3* db, const std::string& sql)
-{
+inline void exec(sqlite3* db, const std::string& sql) {
     char* error = nullptr;
     if (sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error) != SQLITE_OK) {
         const std::string message = error ? error : "?";
@@ -79,8 +74,7 @@ inline void exec(sqlite3* db, const std::string& sql)
 // All bytes of the folder's schema files and of their write-ahead logs
 // (where committed rows wait while a connection is open), to see what
 // reached the disk.
-inline std::string folderBytes(const std::filesystem::path& dir)
-{
+inline std::string folderBytes(const std::filesystem::path& dir) {
     std::string bytes;
     for (const auto& schema : dorvel::embedded::schemaNames()) {
         const auto file = dorvel::embedded::schemaFile(dir, schema);

@@ -10,15 +10,13 @@ using namespace embdb_test;
 namespace {
 
 // The error text of a statement that must fail.
-std::string errorOf(sqlite3* db, const std::string& sql)
-{
+std::string errorOf(sqlite3* db, const std::string& sql) {
     const Outcome outcome = run(db, sql);
     if (!outcome.failed()) throw std::runtime_error("expected a failure: " + sql);
     return outcome.error;
 }
 
-std::optional<std::string> translate(sqlite3* db, const std::string& technical)
-{
+std::optional<std::string> translate(sqlite3* db, const std::string& technical) {
     sqlite3_stmt* stmt = nullptr;
     sqlite3_prepare_v2(db, "SELECT dorvel_pkg_erro_mensagem_erro(?1)", -1, &stmt, nullptr);
     sqlite3_bind_text(stmt, 1, technical.c_str(), -1, SQLITE_TRANSIENT);
@@ -38,23 +36,26 @@ protected:
     ServerSession session{db.handle(), "DEMO"};
 };
 
-TEST_F(ErrorMessages, TranslatesTheErrorsSqliteReallyRaises)
-{
+TEST_F(ErrorMessages, TranslatesTheErrorsSqliteReallyRaises) {
     sqlite3* h = db.handle();
     exec(h, "INSERT INTO dorvel_fis.empresa (codigo_empresa, razao_social) VALUES (1, 'Alfa')");
-    exec(h, "INSERT INTO dorvel_ven.pedido (sequencial_pedido, codigo_empresa, numero_pedido, cliente, data_pedido) "
-            "VALUES (1, 1, 10, 'Cliente', '2026-01-02')");
+    exec(h,
+         "INSERT INTO dorvel_ven.pedido (sequencial_pedido, codigo_empresa, numero_pedido, cliente, data_pedido) "
+         "VALUES (1, 1, 10, 'Cliente', '2026-01-02')");
 
     // A second connection holds the write lock, so this one finds the database locked.
     AttachedDatabase other(folder.path());
-    exec(other.handle(), "BEGIN IMMEDIATE; INSERT INTO dorvel_fis.empresa (codigo_empresa, razao_social) VALUES (9, 'X')");
-    const std::string locked = errorOf(h, "INSERT INTO dorvel_fis.empresa (codigo_empresa, razao_social) VALUES (8, 'Y')");
+    exec(other.handle(),
+         "BEGIN IMMEDIATE; INSERT INTO dorvel_fis.empresa (codigo_empresa, razao_social) VALUES (9, 'X')");
+    const std::string locked =
+        errorOf(h, "INSERT INTO dorvel_fis.empresa (codigo_empresa, razao_social) VALUES (8, 'Y')");
     exec(other.handle(), "ROLLBACK");
 
     // A schema file opened read-only.
     sqlite3* readOnlyDb = nullptr;
     sqlite3_open_v2((folder.path() / "dorvel_mat.db").c_str(), &readOnlyDb, SQLITE_OPEN_READONLY, nullptr);
-    const std::string readOnly = errorOf(readOnlyDb, "INSERT INTO fornecedor (id_entidade, razao_social) VALUES (1, 'Z')");
+    const std::string readOnly =
+        errorOf(readOnlyDb, "INSERT INTO fornecedor (id_entidade, razao_social) VALUES (1, 'Z')");
     sqlite3_close(readOnlyDb);
 
     sqlite3_limit(h, SQLITE_LIMIT_LENGTH, 1000);
@@ -68,12 +69,14 @@ TEST_F(ErrorMessages, TranslatesTheErrorsSqliteReallyRaises)
     const Case cases[] = {
         {errorOf(h, "INSERT INTO dorvel_fis.empresa (codigo_empresa, razao_social) VALUES (1, 'Beta')"),
          "Já existe um registro"},
-        {errorOf(h, "INSERT INTO dorvel_ven.item_pedido (sequencial_item_pedido, sequencial_pedido, sequencial_produto, "
-                    "quantidade_caixas, peso) VALUES (1, 999, 1, 1, 1)"),
+        {errorOf(h,
+                 "INSERT INTO dorvel_ven.item_pedido (sequencial_item_pedido, sequencial_pedido, sequencial_produto, "
+                 "quantidade_caixas, peso) VALUES (1, 999, 1, 1, 1)"),
          "vinculado a outras informações"},
         {errorOf(h, "INSERT INTO dorvel_fis.empresa (codigo_empresa) VALUES (2)"), "campos obrigatórios"},
-        {errorOf(h, "INSERT INTO dorvel_ven.romaneio (sequencial_romaneio, codigo_empresa, data, situacao) "
-                    "VALUES (1, 1, '2026-01-02', 'X')"),
+        {errorOf(h,
+                 "INSERT INTO dorvel_ven.romaneio (sequencial_romaneio, codigo_empresa, data, situacao) "
+                 "VALUES (1, 1, '2026-01-02', 'X')"),
          "não é aceito"},
         {errorOf(h, "SELECT * FROM dorvel_ven.tabela_que_nao_existe"), "tabela consultada não existe"},
         {errorOf(h, "SELECT coluna_que_nao_existe FROM dorvel_fis.empresa"), "campo que não existe"},
@@ -89,8 +92,7 @@ TEST_F(ErrorMessages, TranslatesTheErrorsSqliteReallyRaises)
     }
 }
 
-TEST_F(ErrorMessages, TranslatesOracleCodesAndTheModulesOwnRefusals)
-{
+TEST_F(ErrorMessages, TranslatesOracleCodesAndTheModulesOwnRefusals) {
     struct Case {
         std::string technical;
         std::optional<std::string> expected;  // a part of the translation; none: no translation
@@ -137,11 +139,11 @@ TEST_F(ErrorMessages, TranslatesOracleCodesAndTheModulesOwnRefusals)
     EXPECT_EQ(run(db.handle(), "SELECT dorvel_pkg_erro_mensagem_erro(NULL)").value, std::nullopt);
 }
 
-TEST_F(ErrorMessages, TheMessageTableDecidesAndItsPriorityOrdersMatches)
-{
-    exec(db.handle(), "INSERT INTO dorvel.mensagem_erro (chave, padrao, mensagem, prioridade) VALUES "
-                      "('PEDIDO_DUPLICADO', '%UNIQUE constraint failed: dorvel_ven.pedido.%', "
-                      "'Este número de pedido já foi usado.', 5)");
+TEST_F(ErrorMessages, TheMessageTableDecidesAndItsPriorityOrdersMatches) {
+    exec(db.handle(),
+         "INSERT INTO dorvel.mensagem_erro (chave, padrao, mensagem, prioridade) VALUES "
+         "('PEDIDO_DUPLICADO', '%UNIQUE constraint failed: dorvel_ven.pedido.%', "
+         "'Este número de pedido já foi usado.', 5)");
     EXPECT_EQ(translate(db.handle(), "UNIQUE constraint failed: dorvel_ven.pedido.numero_pedido"),
               "Este número de pedido já foi usado.");
     EXPECT_NE(translate(db.handle(), "UNIQUE constraint failed: dorvel_fis.empresa.codigo_empresa"),

@@ -16,16 +16,14 @@ using namespace embdb_test;
 namespace {
 
 // `count` orders numbered from `first` in one statement.
-std::string ordersFrom(std::int64_t first, int count)
-{
+std::string ordersFrom(std::int64_t first, int count) {
     return "INSERT INTO dorvel_ven.pedido (sequencial_pedido, codigo_empresa, numero_pedido, cliente, data_pedido, "
            "data_faturamento) WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < " +
            std::to_string(count - 1) + ") SELECT " + std::to_string(first) + " + i, 1, " + std::to_string(first) +
            " + i, 'Cliente', '2026-04-27', '2026-04-27T10:00' FROM n";
 }
 
-TEST(ReadersBesideAWriter, EverySchemaFileOfABuiltFolderUsesTheWriteAheadLog)
-{
+TEST(ReadersBesideAWriter, EverySchemaFileOfABuiltFolderUsesTheWriteAheadLog) {
     SchemaFolder folder;
     AttachedDatabase db(folder.path());
     for (const std::string& schema : dorvel::embedded::schemaNames())
@@ -34,8 +32,7 @@ TEST(ReadersBesideAWriter, EverySchemaFileOfABuiltFolderUsesTheWriteAheadLog)
 
 // A reader that may not wait at all reads what was committed while a writer
 // holds its transaction open with rows written.
-TEST(ReadersBesideAWriter, AReaderNeverWaitsForAWriteInProgress)
-{
+TEST(ReadersBesideAWriter, AReaderNeverWaitsForAWriteInProgress) {
     SchemaFolder folder;
     AttachedDatabase writer(folder.path()), reader(folder.path());
     sqlite3_busy_timeout(reader.handle(), 0);
@@ -52,8 +49,7 @@ TEST(ReadersBesideAWriter, AReaderNeverWaitsForAWriteInProgress)
 // Eight readers, each on its own connection with the module's wait (5 s),
 // read the orders again and again while a writer adds them in transactions
 // of 200. The run is a count of transactions and reads, not a time.
-TEST(ReadersBesideAWriter, EightReadersNeverFailAndSeeEveryTransactionWhole)
-{
+TEST(ReadersBesideAWriter, EightReadersNeverFailAndSeeEveryTransactionWhole) {
     constexpr int kReaders = 8, kTransactions = 20, kRowsPerTransaction = 200, kLeastReads = 40;
     SchemaFolder folder;
     std::latch ready(kReaders + 1);
@@ -71,8 +67,9 @@ TEST(ReadersBesideAWriter, EightReadersNeverFailAndSeeEveryTransactionWhole)
             for (int done = 0; done < kLeastReads || writing; ++done) {
                 // Orders are numbered 1, 2, 3...: a whole set of transactions
                 // has a count that is a multiple of 200 and the sum 1 + ... + n.
-                const Outcome count = run(db.handle(), "SELECT count(*) || ' ' || coalesce(sum(numero_pedido), 0) "
-                                                       "FROM dorvel_ven.pedido");
+                const Outcome count = run(db.handle(),
+                                          "SELECT count(*) || ' ' || coalesce(sum(numero_pedido), 0) "
+                                          "FROM dorvel_ven.pedido");
                 ++reads;
                 if (count.failed()) {
                     ++failures;

@@ -12,8 +12,7 @@ using namespace embdb_test;
 
 namespace {
 
-std::set<std::string> columnsOf(sqlite3* db, const std::string& schema, const std::string& table)
-{
+std::set<std::string> columnsOf(sqlite3* db, const std::string& schema, const std::string& table) {
     std::set<std::string> columns;
     Statement info(db, "SELECT name FROM pragma_table_info(?1, ?2)");
     info.bind(1, table).bind(2, schema);
@@ -21,8 +20,7 @@ std::set<std::string> columnsOf(sqlite3* db, const std::string& schema, const st
     return columns;
 }
 
-std::string queryPlan(sqlite3* db, const std::string& sql)
-{
+std::string queryPlan(sqlite3* db, const std::string& sql) {
     Statement plan(db, "EXPLAIN QUERY PLAN " + sql);
     std::string text;
     while (plan.step()) text += plan.text(3) + "\n";
@@ -31,8 +29,7 @@ std::string queryPlan(sqlite3* db, const std::string& sql)
 
 }  // namespace
 
-TEST(EmbeddedSchema, CreatesOneFilePerSchemaWithTheColumnsTheModuleReads)
-{
+TEST(EmbeddedSchema, CreatesOneFilePerSchemaWithTheColumnsTheModuleReads) {
     SchemaFolder folder;
     const std::vector<std::string> expectedSchemas{"dorvel", "dorvel_ven", "dorvel_pcp", "dorvel_fis", "dorvel_mat"};
     EXPECT_EQ(schemaNames(), expectedSchemas);
@@ -45,19 +42,24 @@ TEST(EmbeddedSchema, CreatesOneFilePerSchemaWithTheColumnsTheModuleReads)
     };
     const std::vector<Table> tables{
         {"dorvel_fis", "empresa", {"codigo_empresa", "razao_social", "logotipo"}},
-        {"dorvel_ven", "romaneio", {"sequencial_romaneio", "lacre_inspecao", "codigo_empresa", "data", "data_saida", "situacao"}},
+        {"dorvel_ven",
+         "romaneio",
+         {"sequencial_romaneio", "lacre_inspecao", "codigo_empresa", "data", "data_saida", "situacao"}},
         {"dorvel_ven", "pedido", {"sequencial_pedido", "sequencial_romaneio", "data_faturamento", "codigo_empresa"}},
         {"dorvel_ven", "item_pedido", {"sequencial_item_pedido", "sequencial_pedido"}},
         {"dorvel_ven", "item_pedido_lote", {"id_item_pedido_lote", "sequencial_item_pedido", "peso"}},
         {"dorvel_ven", "produto", {"sequencial_produto", "codigo_produto", "descricao", "especie_volume"}},
-        {"dorvel_ven", "recepcao_produto",
+        {"dorvel_ven",
+         "recepcao_produto",
          {"id_recepcao_produto", "id_entidade", "tipo_certificado", "certificado_sanitario",
           "utiliza_rastreabilidade_abate"}},
-        {"dorvel_pcp", "lote_entrada",
+        {"dorvel_pcp",
+         "lote_entrada",
          {"id_rastreio_origem", "id_item_tabela_pcp", "id_item_pedido_lote", "sequencial_produto", "data_impressa",
           "peso", "codigo_sif", "id_recepcao_origem"}},
         {"dorvel_pcp", "item_tabela_pcp", {"id_item_tabela_pcp", "sif"}},
-        {"dorvel_pcp", "recepcao_item_rastreado",
+        {"dorvel_pcp",
+         "recepcao_item_rastreado",
          {"id_recepcao_item_rastreado", "id_recepcao_produto", "sequencial_produto", "sif", "tipo", "documento",
           "data_producao"}},
         {"dorvel_mat", "fornecedor", {"id_entidade", "sif"}},
@@ -76,8 +78,7 @@ TEST(EmbeddedSchema, CreatesOneFilePerSchemaWithTheColumnsTheModuleReads)
         EXPECT_EQ(number(db.handle(), "PRAGMA " + schema + ".user_version"), 1) << schema;
 }
 
-TEST(EmbeddedSchema, ReportLookupsUseTheirIndexes)
-{
+TEST(EmbeddedSchema, ReportLookupsUseTheirIndexes) {
     SchemaFolder folder;
     AttachedDatabase db(folder.path());
     struct Lookup {
@@ -106,19 +107,21 @@ TEST(EmbeddedSchema, ReportLookupsUseTheirIndexes)
 
     // Lots without a traced origin are the bulk: that test must not pick the
     // traced-origin index, which covers only lots that have one.
-    const std::string untraced = queryPlan(db.handle(), "SELECT * FROM dorvel_pcp.lote_entrada WHERE id_rastreio_origem IS NULL");
+    const std::string untraced =
+        queryPlan(db.handle(), "SELECT * FROM dorvel_pcp.lote_entrada WHERE id_rastreio_origem IS NULL");
     EXPECT_EQ(untraced.find("lote_entrada_rastreio_origem"), std::string::npos) << untraced;
-    const std::string traced = queryPlan(db.handle(), "SELECT * FROM dorvel_pcp.lote_entrada WHERE id_rastreio_origem = 7");
+    const std::string traced =
+        queryPlan(db.handle(), "SELECT * FROM dorvel_pcp.lote_entrada WHERE id_rastreio_origem = 7");
     EXPECT_NE(traced.find("lote_entrada_rastreio_origem"), std::string::npos) << traced;
 }
 
-TEST(EmbeddedSchema, RunningAgainKeepsDataAndRefreshesMessages)
-{
+TEST(EmbeddedSchema, RunningAgainKeepsDataAndRefreshesMessages) {
     SchemaFolder folder;
     std::int64_t messages = 0;
     {
         AttachedDatabase db(folder.path());
-        exec(db.handle(), "INSERT INTO dorvel_fis.empresa (codigo_empresa, razao_social) VALUES (7, 'Frigorífico Teste')");
+        exec(db.handle(),
+             "INSERT INTO dorvel_fis.empresa (codigo_empresa, razao_social) VALUES (7, 'Frigorífico Teste')");
         exec(db.handle(), "UPDATE dorvel.mensagem_erro SET mensagem = 'alterada' WHERE chave = 'CHAVE_DUPLICADA'");
         messages = number(db.handle(), "SELECT count(*) FROM dorvel.mensagem_erro");
         EXPECT_GT(messages, 20);
@@ -128,11 +131,11 @@ TEST(EmbeddedSchema, RunningAgainKeepsDataAndRefreshesMessages)
     EXPECT_EQ(value(db.handle(), "SELECT razao_social FROM dorvel_fis.empresa WHERE codigo_empresa = 7"),
               "Frigorífico Teste");
     EXPECT_EQ(number(db.handle(), "SELECT count(*) FROM dorvel.mensagem_erro"), messages);
-    EXPECT_NE(value(db.handle(), "SELECT mensagem FROM dorvel.mensagem_erro WHERE chave = 'CHAVE_DUPLICADA'"), "alterada");
+    EXPECT_NE(value(db.handle(), "SELECT mensagem FROM dorvel.mensagem_erro WHERE chave = 'CHAVE_DUPLICADA'"),
+              "alterada");
 }
 
-TEST(EmbeddedSchema, OpeningAFolderWithoutTheFilesNamesWhatIsMissing)
-{
+TEST(EmbeddedSchema, OpeningAFolderWithoutTheFilesNamesWhatIsMissing) {
     QTemporaryDir empty;
     try {
         AttachedDatabase db(empty.path().toStdString());

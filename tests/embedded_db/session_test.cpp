@@ -13,13 +13,11 @@ using namespace embdb_test;
 
 namespace {
 
-bool functionExists(sqlite3* db, const std::string& name)
-{
+bool functionExists(sqlite3* db, const std::string& name) {
     return number(db, "SELECT count(*) FROM pragma_function_list WHERE name = '" + name + "'") > 0;
 }
 
-std::string sqlName(std::string dotted)
-{
+std::string sqlName(std::string dotted) {
     std::replace(dotted.begin(), dotted.end(), '.', '_');
     return dotted;
 }
@@ -30,8 +28,7 @@ std::string sqlName(std::string dotted)
 // the suite; each test works on its own copy of the files.
 class Session : public ::testing::Test {
 protected:
-    static void SetUpTestSuite()
-    {
+    static void SetUpTestSuite() {
         prototype_ = new SchemaFolder;
         AttachedDatabase setup(prototype_->path());
         addUser(setup.handle(), "DEMO", "senha-demo");
@@ -41,8 +38,7 @@ protected:
     }
     static void TearDownTestSuite() { delete prototype_; }
 
-    void SetUp() override
-    {
+    void SetUp() override {
         for (const auto& schema : schemaNames())
             std::filesystem::copy_file(schemaFile(prototype_->path(), schema), schemaFile(folder.path(), schema),
                                        std::filesystem::copy_options::overwrite_existing);
@@ -53,8 +49,7 @@ protected:
 };
 SchemaFolder* Session::prototype_ = nullptr;
 
-TEST_F(Session, RegistersEveryListedRoutineAndRemovesThemWhenItEnds)
-{
+TEST_F(Session, RegistersEveryListedRoutineAndRemovesThemWhenItEnds) {
     const std::set<std::string> expected{
         "dorvel.permissao_empresa",
         "dorvel.pkg_dorvel.get_empresa",
@@ -66,7 +61,8 @@ TEST_F(Session, RegistersEveryListedRoutineAndRemovesThemWhenItEnds)
         "dorvel_fis.pkg_contabilizacao.contabiliza_documento",
     };
     EXPECT_EQ(routineNames(), expected);
-    EXPECT_EQ(sessionTables(), (std::set<std::string>{"dorvel.dorvel_session", "dorvel_fis.inconsistencia_contabilizacao"}));
+    EXPECT_EQ(sessionTables(),
+              (std::set<std::string>{"dorvel.dorvel_session", "dorvel_fis.inconsistencia_contabilizacao"}));
 
     AttachedDatabase db(folder.path());
     for (const auto& name : routineNames()) EXPECT_FALSE(functionExists(db.handle(), sqlName(name))) << name;
@@ -82,8 +78,7 @@ TEST_F(Session, RegistersEveryListedRoutineAndRemovesThemWhenItEnds)
     EXPECT_FALSE(functionExists(db.handle(), "ora_set_role"));
 }
 
-TEST_F(Session, CompanyPermissionDependsOnTheSessionsUser)
-{
+TEST_F(Session, CompanyPermissionDependsOnTheSessionsUser) {
     AttachedDatabase demoDb(folder.path()), managerDb(folder.path());
     ServerSession demo(demoDb.handle(), "demo");
     ServerSession manager(managerDb.handle(), "Gerente");
@@ -93,8 +88,8 @@ TEST_F(Session, CompanyPermissionDependsOnTheSessionsUser)
         const char* managerSees;
     };
     const Case cases[] = {
-        {"1", "1", "1"}, {"3", "1", "1"}, {"4", "0", "1"}, {"5", "0", "1"}, {"6", "0", "0"},
-        {"2.0", "1", "1"}, {"'2'", "1", "1"}, {"NULL", "0", "0"},
+        {"1", "1", "1"}, {"3", "1", "1"},   {"4", "0", "1"},   {"5", "0", "1"},
+        {"6", "0", "0"}, {"2.0", "1", "1"}, {"'2'", "1", "1"}, {"NULL", "0", "0"},
     };
     for (const auto& c : cases) {
         const std::string sql = std::string("SELECT dorvel_permissao_empresa(") + c.argument + ")";
@@ -104,16 +99,17 @@ TEST_F(Session, CompanyPermissionDependsOnTheSessionsUser)
     const Outcome notANumber = run(demoDb.handle(), "SELECT dorvel_permissao_empresa('abc')");
     EXPECT_NE(notANumber.error.find("ORA-06502"), std::string::npos) << notANumber.error;
     // The company list of the report window.
-    exec(demoDb.handle(), "INSERT INTO dorvel_fis.empresa (codigo_empresa, razao_social) VALUES "
-                          "(1, 'Alfa'), (2, 'Beta'), (4, 'Delta')");
-    EXPECT_EQ(value(demoDb.handle(), "SELECT group_concat(codigo_empresa) FROM (SELECT codigo_empresa FROM "
-                                     "dorvel_fis.empresa WHERE dorvel_permissao_empresa(codigo_empresa) = 1 "
-                                     "ORDER BY razao_social)"),
+    exec(demoDb.handle(),
+         "INSERT INTO dorvel_fis.empresa (codigo_empresa, razao_social) VALUES "
+         "(1, 'Alfa'), (2, 'Beta'), (4, 'Delta')");
+    EXPECT_EQ(value(demoDb.handle(),
+                    "SELECT group_concat(codigo_empresa) FROM (SELECT codigo_empresa FROM "
+                    "dorvel_fis.empresa WHERE dorvel_permissao_empresa(codigo_empresa) = 1 "
+                    "ORDER BY razao_social)"),
               "1,2");
 }
 
-TEST_F(Session, CurrentCompanyBelongsToOneSession)
-{
+TEST_F(Session, CurrentCompanyBelongsToOneSession) {
     AttachedDatabase first(folder.path()), second(folder.path());
     ServerSession a(first.handle(), "DEMO"), b(second.handle(), "DEMO");
     EXPECT_EQ(run(first.handle(), "SELECT dorvel_pkg_dorvel_get_empresa()").value, std::nullopt);
@@ -138,8 +134,7 @@ TEST_F(Session, CurrentCompanyBelongsToOneSession)
     EXPECT_FALSE(a.currentCompany());
 }
 
-TEST_F(Session, NlsParametersSetTheDateFormatOfTheSession)
-{
+TEST_F(Session, NlsParametersSetTheDateFormatOfTheSession) {
     AttachedDatabase first(folder.path()), second(folder.path());
     ServerSession a(first.handle(), "DEMO"), b(second.handle(), "DEMO");
     EXPECT_FALSE(a.nlsDateFormat());
@@ -148,21 +143,24 @@ TEST_F(Session, NlsParametersSetTheDateFormatOfTheSession)
     EXPECT_FALSE(b.nlsDateFormat());
 }
 
-TEST_F(Session, SessionTablesArePrivateAndNeverWrittenToTheFiles)
-{
+TEST_F(Session, SessionTablesArePrivateAndNeverWrittenToTheFiles) {
     const std::string before = folderBytes(folder.path());
     {
         AttachedDatabase first(folder.path()), second(folder.path());
         ServerSession a(first.handle(), "DEMO"), b(second.handle(), "DEMO");
-        exec(first.handle(), "INSERT INTO session.dorvel_session (NAME, C_VALUE, N_VALUE) VALUES "
-                             "('*BDE*USER NAME', 'DEMO', 1), ('*BDE*PASSWORD', 'Segredo-Handoff-991', 2), "
-                             "('*BDE*LANGUAGE', '2', 3)");
-        exec(second.handle(), "INSERT INTO session.dorvel_session (NAME, C_VALUE, N_VALUE) VALUES ('*BDE*LANGUAGE', '3', 1)");
-        exec(second.handle(), "INSERT INTO session.inconsistencia_contabilizacao (CODIGO_EMPRESA, DESCRICAO_ERRO) "
-                              "VALUES (1, 'só desta sessão')");
+        exec(first.handle(),
+             "INSERT INTO session.dorvel_session (NAME, C_VALUE, N_VALUE) VALUES "
+             "('*BDE*USER NAME', 'DEMO', 1), ('*BDE*PASSWORD', 'Segredo-Handoff-991', 2), "
+             "('*BDE*LANGUAGE', '2', 3)");
+        exec(second.handle(),
+             "INSERT INTO session.dorvel_session (NAME, C_VALUE, N_VALUE) VALUES ('*BDE*LANGUAGE', '3', 1)");
+        exec(second.handle(),
+             "INSERT INTO session.inconsistencia_contabilizacao (CODIGO_EMPRESA, DESCRICAO_ERRO) "
+             "VALUES (1, 'só desta sessão')");
 
-        EXPECT_EQ(value(first.handle(), "SELECT group_concat(C_VALUE, '|') FROM (SELECT C_VALUE FROM "
-                                        "session.dorvel_session WHERE NAME LIKE '*BDE*%' ORDER BY N_VALUE)"),
+        EXPECT_EQ(value(first.handle(),
+                        "SELECT group_concat(C_VALUE, '|') FROM (SELECT C_VALUE FROM "
+                        "session.dorvel_session WHERE NAME LIKE '*BDE*%' ORDER BY N_VALUE)"),
                   "DEMO|Segredo-Handoff-991|2");
         EXPECT_EQ(value(second.handle(), "SELECT group_concat(C_VALUE) FROM session.dorvel_session"), "3");
         EXPECT_EQ(number(first.handle(), "SELECT count(*) FROM session.inconsistencia_contabilizacao"), 0);
@@ -180,8 +178,7 @@ TEST_F(Session, SessionTablesArePrivateAndNeverWrittenToTheFiles)
         EXPECT_EQ(entry.path().extension(), ".db") << "unexpected file " << entry.path();
 }
 
-TEST_F(Session, KeepsTheSessionRowsTheConnectionAlreadyHad)
-{
+TEST_F(Session, KeepsTheSessionRowsTheConnectionAlreadyHad) {
     AttachedDatabase db(folder.path());
     {
         ServerSession first(db.handle(), "DEMO");
@@ -191,8 +188,7 @@ TEST_F(Session, KeepsTheSessionRowsTheConnectionAlreadyHad)
     EXPECT_EQ(value(db.handle(), "SELECT C_VALUE FROM session.dorvel_session"), "2");
 }
 
-TEST_F(Session, RoutinesThatChangeTheSessionCannotRunFromAViewInTheFiles)
-{
+TEST_F(Session, RoutinesThatChangeTheSessionCannotRunFromAViewInTheFiles) {
     AttachedDatabase db(folder.path());
     exec(db.handle(), "CREATE VIEW dorvel.troca_empresa AS SELECT dorvel_pkg_dorvel_set_empresa(4) AS x");
     ServerSession session(db.handle(), "DEMO");

@@ -13,11 +13,11 @@
 #include "platform/ui/testing/scripted_messages.h"
 #include "platform/ui/testing/scripted_modal.h"
 
+#include <gtest/gtest.h>
 #include <QHeaderView>
 #include <QPointer>
 #include <QTableView>
 #include <QTest>
-#include <gtest/gtest.h>
 
 using namespace errors_test;
 using platform::ui::ScriptedMessages;
@@ -64,8 +64,8 @@ TEST_F(AccountingPath, AFailedAccountingListsItsInconsistenciesAndClearsThem) {
         << "the error dialog itself is not shown";
     EXPECT_EQ(messages.count(), 0);
     EXPECT_EQ(recordedWhileShown, 3);
-    EXPECT_EQ(cells, (QStringList{"1|02/03/2026|11|PEDIDO|501", "1|02/03/2026|11|PEDIDO|501",
-                                  "1|02/03/2026|11|PEDIDO|501"}));
+    EXPECT_EQ(cells,
+              (QStringList{"1|02/03/2026|11|PEDIDO|501", "1|02/03/2026|11|PEDIDO|501", "1|02/03/2026|11|PEDIDO|501"}));
     EXPECT_EQ(footer, "Total:3");
     EXPECT_EQ(empresa, "FRIGORíFICO ALFA LTDA");
     const QString today = platform::i18n::formatDate(platform::dateFromDayCount(GetDataServidor()));
@@ -113,12 +113,14 @@ TEST_F(AccountingPath, TheCleanupRunsWhenTheWindowFails) {
     testsupport::TestDatabase& files = db.database();
     const Case cases[] = {
         {"showing the window fails", [] {}, [] {},
-         [](ScriptedModal& modal) { modal.then([](QDialog&) { throw std::runtime_error("Falha ao exibir a janela"); }); },
+         [](ScriptedModal& modal) {
+             modal.then([](QDialog&) { throw std::runtime_error("Falha ao exibir a janela"); });
+         },
          "Falha ao exibir a janela"},
         {"creating the window fails (company name)",
          [&] { files.sql("ALTER TABLE dorvel_fis.empresa RENAME TO empresa_guardada"); },
-         [&] { files.sql("ALTER TABLE dorvel_fis.empresa_guardada RENAME TO empresa"); },
-         [](ScriptedModal&) {}, "no such table"},
+         [&] { files.sql("ALTER TABLE dorvel_fis.empresa_guardada RENAME TO empresa"); }, [](ScriptedModal&) {},
+         "no such table"},
     };
     for (const Case& c : cases) {
         ScriptedModal modal;
@@ -127,8 +129,8 @@ TEST_F(AccountingPath, TheCleanupRunsWhenTheWindowFails) {
         c.breakIt();
         std::string raised;
         try {
-            F_Erro->Translate(nullptr, platform::db::DatabaseError(
-                                           "ORA-20100: CTB_ONLINE - 3 inconsistências encontradas"));
+            F_Erro->Translate(nullptr,
+                              platform::db::DatabaseError("ORA-20100: CTB_ONLINE - 3 inconsistências encontradas"));
         } catch (const std::exception& e) {
             raised = e.what();
         }

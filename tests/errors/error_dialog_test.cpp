@@ -10,6 +10,7 @@
 #include "platform/ui/testing/scripted_messages.h"
 #include "platform/ui/testing/scripted_modal.h"
 
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QClipboard>
 #include <QGuiApplication>
@@ -18,7 +19,6 @@
 #include <QPlainTextEdit>
 #include <QTest>
 #include <QToolButton>
-#include <gtest/gtest.h>
 #include <stdexcept>
 
 using namespace errors_test;
@@ -66,8 +66,8 @@ TEST_F(ErrorDialog, AnErrorInAWindowShowsTheDatabasesTranslationAndEnterClosesIt
     EXPECT_EQ(modal.pending(), 0) << "the script ran";
     EXPECT_TRUE(memoHadFocus);
     EXPECT_TRUE(shown.startsWith("Já existe um registro com estas informações")) << shown.toStdString();
-    const char* engineText = db.database().engine() == testsupport::Engine::Server ? "(SQLSTATE 23505)"
-                                                                                   : "UNIQUE constraint failed";
+    const char* engineText =
+        db.database().engine() == testsupport::Engine::Server ? "(SQLSTATE 23505)" : "UNIQUE constraint failed";
     EXPECT_TRUE(F_Erro->sMensagemTecnica.contains(engineText)) << F_Erro->sMensagemTecnica.toStdString();
     EXPECT_EQ(F_Erro->result(), QDialog::Accepted);
     EXPECT_EQ(messages.count(), 0) << "the plain error box is not used";
@@ -84,8 +84,9 @@ TEST_F(ErrorDialog, TheOkButtonClosesWithOk) {
 
 TEST_F(ErrorDialog, CopyPutsTheShownAndTheTechnicalTextOnTheClipboard) {
     ScriptedModal modal;
-    const QString expected = "****** Mensagem Exibida ******\r\nLinha A\r\nLinha B\r\n\r\n"
-                             "****** Mensagem Técnica ******\r\nERRO_DE_TESTE_DUAS_LINHAS: T\r\n";
+    const QString expected =
+        "****** Mensagem Exibida ******\r\nLinha A\r\nLinha B\r\n\r\n"
+        "****** Mensagem Técnica ******\r\nERRO_DE_TESTE_DUAS_LINHAS: T\r\n";
     QString copiedWhileShown;
     modal.then([&](QDialog&) {
         ASSERT_EQ(platform::ui::attachedPopupMenu(F_Erro->Memo1), F_Erro->PopupMenu1);

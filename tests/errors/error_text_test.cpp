@@ -1,7 +1,7 @@
 // The error dialog's texts without a window: the accounting mark, line
 // splitting and the clipboard text.
-#include "errors/accounting_blocks.h"
 #include "errors/error_text.h"
+#include "errors/accounting_blocks.h"
 
 #include <gtest/gtest.h>
 

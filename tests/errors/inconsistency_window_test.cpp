@@ -15,6 +15,7 @@
 #include "platform/ui/testing/scripted_modal.h"
 #include "temp_dir.h"
 
+#include <gtest/gtest.h>
 #include <QHeaderView>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -22,7 +23,6 @@
 #include <QTableView>
 #include <QTest>
 #include <QToolButton>
-#include <gtest/gtest.h>
 
 using namespace errors_test;
 using platform::ui::ScriptedModal;
@@ -38,9 +38,10 @@ QString longDescription() {
 void record(ErrorsDatabase&, int empresa, const char* data, int chave, const char* especie, const char* documento,
             const QString& descricao) {
     platform::db::Query q;
-    q.setText("insert into dorvel_fis.inconsistencia_contabilizacao "
-              "(codigo_empresa, data, chave, especie, documento, descricao_erro) "
-              "values (:empresa, :data, :chave, :especie, :documento, :descricao)");
+    q.setText(
+        "insert into dorvel_fis.inconsistencia_contabilizacao "
+        "(codigo_empresa, data, chave, especie, documento, descricao_erro) "
+        "values (:empresa, :data, :chave, :especie, :documento, :descricao)");
     q.bind("empresa", empresa);
     q.bind("data", std::string(data));
     q.bind("chave", chave);
@@ -63,7 +64,8 @@ class InconsistencyWindow : public ::testing::Test {
 protected:
     void SetUp() override {
         app();
-        record(db, 1, "2026-03-05", 7, "PEDIDO", "600", "Pedido ainda não faturado: não há data para o lançamento contábil.");
+        record(db, 1, "2026-03-05", 7, "PEDIDO", "600",
+               "Pedido ainda não faturado: não há data para o lançamento contábil.");
         record(db, 1, "2026-03-02", 11, "NOTA", "501", longDescription());
         record(db, 2, "2026-03-02", 12, "CONHECIMENTO", "88", "Empresa sem conta contábil de clientes.");
     }
@@ -106,7 +108,8 @@ TEST_F(InconsistencyWindow, GridColumnsOrderCutDescriptionAndFooter) {
     platform::ui::showActive(window);
     EXPECT_LT(window.B_Sair->x(), window.ToolButton1->x());
     EXPECT_LT(window.ToolButton1->x(), window.B_Imprime->x());
-    EXPECT_GE(window.cxGrid1->mapTo(&window, QPoint(0, 0)).y(), window.Panel_ToolBar->height()) << "the grid lies below the tool strip";
+    EXPECT_GE(window.cxGrid1->mapTo(&window, QPoint(0, 0)).y(), window.Panel_ToolBar->height())
+        << "the grid lies below the tool strip";
     if (const QByteArray path = qgetenv("INCONSISTENCY_WINDOW_SNAPSHOT"); !path.isEmpty()) {
         EXPECT_TRUE(window.grab().save(QString::fromLocal8Bit(path)));
     }
@@ -126,8 +129,9 @@ TEST_F(InconsistencyWindow, FooterCountsWithTheThousandsSeparator) {
         platform::i18n::ScopedFormatSettings scoped(english);
         EXPECT_EQ(errors::totalText(1234), "Total:1,234");
     }
-    db.execute("BEGIN DORVEL_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia; "
-               "DELETE DORVEL_FIS.INCONSISTENCIA_CONTABILIZACAO; END;");
+    db.execute(
+        "BEGIN DORVEL_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia; "
+        "DELETE DORVEL_FIS.INCONSISTENCIA_CONTABILIZACAO; END;");
     EXPECT_EQ(window.reopenInconsistencies(), 0);
     EXPECT_EQ(window.cxGrid1->footerText(), "Total:0");
 }
@@ -147,7 +151,8 @@ TEST_F(InconsistencyWindow, HeaderTextsComeFromTheCurrentCompanyAndTheServersDay
         const auto document = window.generateReport();
         EXPECT_EQ(window.Relatorio->layout().element<platform::report::Label>("pplbEmpresa").text, c.name)
             << "the header label takes the company, also when it is empty";
-        EXPECT_EQ(window.Relatorio->layout().element<platform::report::Label>("pplbPeriodo").text, today + " a " + today);
+        EXPECT_EQ(window.Relatorio->layout().element<platform::report::Label>("pplbPeriodo").text,
+                  today + " a " + today);
         const QString page = document->pageText(0);
         EXPECT_TRUE(page.contains(today + " a " + today)) << page.toStdString();
         if (!c.name.isEmpty()) {
@@ -177,8 +182,8 @@ TEST_F(InconsistencyWindow, TheReportPrintsTheWholeDescriptionOverSeveralLines) 
     ASSERT_GE(first, 0);
     ASSERT_GE(last, 0) << "the whole description is printed, not its first 250 characters";
     EXPECT_GE(last - first, 4) << "it wraps over several lines";
-    for (const char* text : {"Relação Inconsistências Contabilização", "Empresa:", "Período:", "Documento",
-                             "Descrição", "Dorvel - Sistemas Corporativos - RB", "Emissão:", "Pag.:", "CONHECIMENTO"})
+    for (const char* text : {"Relação Inconsistências Contabilização", "Empresa:", "Período:", "Documento", "Descrição",
+                             "Dorvel - Sistemas Corporativos - RB", "Emissão:", "Pag.:", "CONHECIMENTO"})
         EXPECT_GE(lineOf(text), 0) << text;
 }
 

@@ -11,11 +11,11 @@
 #include <QProcess>
 #include <QRegularExpression>
 
+#include <gtest/gtest.h>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <gtest/gtest.h>
 #include <thread>
 
 namespace fs = std::filesystem;
@@ -58,36 +58,51 @@ const CommandLine kCommandLines[] = {
      r203On("host=localhost port=1 password='S3cret X' dbname=erp sslmode=nonsense", {}), 1, "sslmode"},
     {"relatorios: password= in an address's query", RELATORIOS_PROGRAM,
      r203On("postgresql://localhost:1/erp?password=S3cretX&sslmode=nonsense", {}), 1, "sslmode"},
-    {"erp-host: bad percent-encoding in the address's password", ERP_HOST_PROGRAM,
-     {"--db", "postgresql://demo:S3cr%zzX@localhost:1/erp", "--user", "demo", "--check"}, 1,
+    {"erp-host: bad percent-encoding in the address's password",
+     ERP_HOST_PROGRAM,
+     {"--db", "postgresql://demo:S3cr%zzX@localhost:1/erp", "--user", "demo", "--check"},
+     1,
      "invalid percent-encoded token"},
-    {"erp-host: a scheme typo before an address with a password", ERP_HOST_PROGRAM,
-     {"--db", "postgresq://demo:S3cretX@localhost/erp", "--user", "demo", "--check"}, 1,
+    {"erp-host: a scheme typo before an address with a password",
+     ERP_HOST_PROGRAM,
+     {"--db", "postgresq://demo:S3cretX@localhost/erp", "--user", "demo", "--check"},
+     1,
      "postgresq://demo:\\*\\*\\*@localhost/erp"},
     // What the module refuses, refused by the programs before it.
     {"relatorios: a language the module does not have", RELATORIOS_PROGRAM, r203On("{db}", {"--language", "99"}), 2,
      "--language needs a whole number from 1 to 3"},
-    {"erp-host: a language the module does not have", ERP_HOST_PROGRAM,
-     {"--db", "{db}", "--user", "teste", "--language", "9", "--check"}, 2,
+    {"erp-host: a language the module does not have",
+     ERP_HOST_PROGRAM,
+     {"--db", "{db}", "--user", "teste", "--language", "9", "--check"},
+     2,
      "--language needs a whole number from 1 to 3"},
-    {"erp-host: a company the user may not see", ERP_HOST_PROGRAM,
-     {"--db", "{db}", "--user", "teste", "--company", "3", "--check"}, 1, "The company 3 is not one the user"},
-    {"erp-host: a role password file others may read", ERP_HOST_PROGRAM,
-     {"--db", "{db}", "--user", "teste", "--check"}, 2, "may be read by other users",
+    {"erp-host: a company the user may not see",
+     ERP_HOST_PROGRAM,
+     {"--db", "{db}", "--user", "teste", "--company", "3", "--check"},
+     1,
+     "The company 3 is not one the user"},
+    {"erp-host: a role password file others may read",
+     ERP_HOST_PROGRAM,
+     {"--db", "{db}", "--user", "teste", "--check"},
+     2,
+     "may be read by other users",
      [](const fs::path& out) {
          std::ofstream(out / "role.secret") << TestDatabase::kRolePassword << "\n";
          fs::permissions(out / "role.secret", fs::perms(0644));
          qputenv("RELATORIOS_ROLE_PASSWORD_FILE", QByteArray::fromStdString((out / "role.secret").string()));
      }},
-    {"erp-host: everything right", ERP_HOST_PROGRAM, {"--db", "{db}", "--user", "teste", "--company", "2", "--check"},
-     0, nullptr},
+    {"erp-host: everything right",
+     ERP_HOST_PROGRAM,
+     {"--db", "{db}", "--user", "teste", "--company", "2", "--check"},
+     0,
+     nullptr},
     // Dates.
     {"relatorios: a start date before 1900", RELATORIOS_PROGRAM,
      r203({"--db", "{db}", "--from", "01/01/1899", "--to", "31/01/2026"}), 2, "--from needs a date after 30/12/1899"},
     {"relatorios: an end date before 1900", RELATORIOS_PROGRAM,
      r203({"--db", "{db}", "--from", "01/01/2026", "--to", "15/07/1850"}), 2, "--to needs a date after 30/12/1899"},
-    {"relatorios: a start date and no end date", RELATORIOS_PROGRAM, r203({"--db", "{db}", "--from", "01/01/2026"}),
-     1, "É necessário informar a data final"},
+    {"relatorios: a start date and no end date", RELATORIOS_PROGRAM, r203({"--db", "{db}", "--from", "01/01/2026"}), 1,
+     "É necessário informar a data final"},
 };
 
 class CommandLines : public ::testing::TestWithParam<CommandLine> {};
@@ -115,8 +130,8 @@ TEST_P(CommandLines, AreRefusedWithTheirMessageAndNoSecret) {
     const QString said = result.out + result.err;
     EXPECT_EQ(result.exitCode, c.exitCode) << "(-1: crashed or hung)\n" << said.toStdString();
     if (c.says) {
-        EXPECT_TRUE(said.contains(QRegularExpression(QString::fromUtf8(c.says))))
-            << "expected '" << c.says << "' in:\n" << said.toStdString();
+        EXPECT_TRUE(said.contains(QRegularExpression(QString::fromUtf8(c.says)))) << "expected '" << c.says << "' in:\n"
+                                                                                  << said.toStdString();
     }
     EXPECT_FALSE(said.contains(kSecret)) << "a secret shows in:\n" << said.toStdString();
 }
@@ -138,8 +153,9 @@ TEST(CommandLinePasswords, AreBlankedOnceRead) {
     } runs[] = {
         {RELATORIOS_PROGRAM, r203On(QString::fromStdString(database().folder().string()),
                                     {"--password", "S3cretX", "--password-file", "-"})},
-        {ERP_HOST_PROGRAM, {"--db", QString::fromStdString(database().folder().string()), "--user", "teste",
-                            "--password", "S3cretX", "--password-file", "-", "--check"}},
+        {ERP_HOST_PROGRAM,
+         {"--db", QString::fromStdString(database().folder().string()), "--user", "teste", "--password", "S3cretX",
+          "--password-file", "-", "--check"}},
     };
     for (const auto& run : runs) {
         QProcess process;

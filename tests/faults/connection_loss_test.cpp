@@ -10,18 +10,18 @@
 #include "db/erp_database.h"
 
 #include "loaded_module.h"
+#include "module_dialogs.h"
 #include "platform/db/connection.h"
 #include "platform/db/driver.h"
 #include "platform/db/errors.h"
 #include "platform/db/query.h"
 #include "platform/db/session.h"
-#include "module_dialogs.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTest>
-#include <QLineEdit>
 #include <QToolButton>
 
 #include <dlfcn.h>
@@ -102,13 +102,13 @@ public:
     }
 };
 
-
 void writeHandoff(const std::string& alias, const std::string& serverName) {
     platform::db::Query q(alias);
     q.setText("insert into dorvel.dorvel_session (name, c_value, n_value) values (:n, :v, :p)");
     int position = 1;
     for (const auto& [name, value] : {std::pair<std::string, std::string>{"SERVER NAME", serverName},
-                                      {"LANGUAGE", "1"}, {"DEFAULT COMPANY", "1"}}) {
+                                      {"LANGUAGE", "1"},
+                                      {"DEFAULT COMPANY", "1"}}) {
         q.bind("n", "*BDE*" + name);
         q.bind("v", value);
         q.bind("p", position++);
@@ -142,10 +142,11 @@ struct Seen {
 // The newest manifest of company 1 with lots loaded: a report with pages.
 long long manifestWithLots(const std::string& alias) {
     platform::db::Query q(alias);
-    q.setText("select max(p.sequencial_romaneio) r from dorvel_ven.pedido p "
-              "where p.codigo_empresa = 1 and exists (select 1 from dorvel_ven.item_pedido i "
-              "join dorvel_ven.item_pedido_lote ipl on ipl.sequencial_item_pedido = i.sequencial_item_pedido "
-              "where i.sequencial_pedido = p.sequencial_pedido)");
+    q.setText(
+        "select max(p.sequencial_romaneio) r from dorvel_ven.pedido p "
+        "where p.codigo_empresa = 1 and exists (select 1 from dorvel_ven.item_pedido i "
+        "join dorvel_ven.item_pedido_lote ipl on ipl.sequencial_item_pedido = i.sequencial_item_pedido "
+        "where i.sequencial_pedido = p.sequencial_pedido)");
     q.open();
     return q.field("r").toInt();
 }
@@ -172,7 +173,7 @@ Seen runHostSession(testsupport::LoadedModule& module, std::uintptr_t databaseHa
             if (auto* company = dialog.findChild<QWidget*>(QStringLiteral("DBLookupComboBox1")))
                 company->setFocus();  // leaving the field looks the manifest up
             QApplication::processEvents();
-            click(dialog, "b_romaneio");  // the search: cancelled once shown
+            click(dialog, "b_romaneio");   // the search: cancelled once shown
             click(dialog, "B_Visualiza");  // the preview: closed once shown
         }
     };

@@ -15,11 +15,11 @@
 
 #include <sqlite3.h>
 
+#include <gtest/gtest.h>
+#include <unistd.h>
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 #include <functional>
-#include <gtest/gtest.h>
 #include <set>
 
 namespace fs = std::filesystem;
@@ -47,8 +47,8 @@ int busiestCompany() {
         sqlite3* db = nullptr;
         sqlite3_open_v2((demoDatabase() / "dorvel_ven.db").c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
         sqlite3_stmt* stmt = nullptr;
-        sqlite3_prepare_v2(db, "SELECT codigo_empresa FROM pedido GROUP BY 1 ORDER BY count(*) DESC LIMIT 1", -1,
-                           &stmt, nullptr);
+        sqlite3_prepare_v2(db, "SELECT codigo_empresa FROM pedido GROUP BY 1 ORDER BY count(*) DESC LIMIT 1", -1, &stmt,
+                           nullptr);
         const int found = sqlite3_step(stmt) == SQLITE_ROW ? sqlite3_column_int(stmt, 0) : 1;
         sqlite3_finalize(stmt);
         sqlite3_close(db);
@@ -83,10 +83,9 @@ ProgramResult run(const QStringList& args) { return testsupport::runProgram(RELA
 constexpr uid_t kReader = 65534;
 ProgramResult runAsReader(const QStringList& args) {
     if (::geteuid() != 0) return run(args);
-    return testsupport::runProgram("/usr/bin/setpriv",
-                                   QStringList{"--reuid=65534", "--regid=65534", "--clear-groups", "--",
-                                               QStringLiteral(RELATORIOS_PROGRAM)} +
-                                       args);
+    return testsupport::runProgram("/usr/bin/setpriv", QStringList{"--reuid=65534", "--regid=65534", "--clear-groups",
+                                                                   "--", QStringLiteral(RELATORIOS_PROGRAM)} +
+                                                           args);
 }
 
 void setModeOfTree(const fs::path& top, fs::perms folders, fs::perms files) {
@@ -105,9 +104,17 @@ struct Workspace {
     }
     QStringList r203(const QStringList& output) const {
         // gerente may see every company: the one with most orders is sure to print.
-        return QStringList{"r203", "--db", QString::fromStdString(db.string()), "--user", "gerente",
-                           "--company", QString::number(busiestCompany()), "--from", "01/01/2000",
-                           "--to", "31/12/2099"} +
+        return QStringList{"r203",
+                           "--db",
+                           QString::fromStdString(db.string()),
+                           "--user",
+                           "gerente",
+                           "--company",
+                           QString::number(busiestCompany()),
+                           "--from",
+                           "01/01/2000",
+                           "--to",
+                           "31/12/2099"} +
                output;
     }
     QString pdf() const { return QString::fromStdString((out / "r203.pdf").string()); }
@@ -149,8 +156,8 @@ const FaultCase kFaults[] = {
     {"demo database on a full disk keeps the old one",
      [](Workspace& w) {
          const std::string before = fileBytes(w.db / "dorvel_pcp.db");
-         const auto result = runWithFileLimit(
-             64, {"demo-db", QString::fromStdString(w.db.string()), "--lots", "2000", "--replace"});
+         const auto result =
+             runWithFileLimit(64, {"demo-db", QString::fromStdString(w.db.string()), "--lots", "2000", "--replace"});
          EXPECT_EQ(fileBytes(w.db / "dorvel_pcp.db"), before) << "the old database was touched";
          EXPECT_EQ(namesIn(w.dir.path()), (std::set<std::string>{"db", "out"})) << "a partial folder was left";
          return result;
@@ -269,10 +276,9 @@ TEST_P(Faults, NameTheCauseExitCleanlyAndKeepEarlierFiles) {
     const ProgramResult result = c.run(workspace);
     EXPECT_EQ(result.exitCode, c.expected.exitCode) << "(-1: crashed or hung)\n" << result.err.toStdString();
     if (c.expected.says) {
-        const QRegularExpression pattern(QString::fromUtf8(c.expected.says),
-                                         QRegularExpression::CaseInsensitiveOption);
-        EXPECT_TRUE(result.err.contains(pattern))
-            << "expected to read '" << c.expected.says << "' in:\n" << result.err.toStdString();
+        const QRegularExpression pattern(QString::fromUtf8(c.expected.says), QRegularExpression::CaseInsensitiveOption);
+        EXPECT_TRUE(result.err.contains(pattern)) << "expected to read '" << c.expected.says << "' in:\n"
+                                                  << result.err.toStdString();
     }
 }
 

@@ -5,6 +5,7 @@
 #include "platform/ui/testing/scripted_modal.h"
 #include "platform/ui/wait_cursor.h"
 
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QHeaderView>
 #include <QLineEdit>
@@ -12,7 +13,6 @@
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -55,7 +55,8 @@ TEST(BaseWindows, EachLevelCarriesItsComponentsCaptionsAndHints) {
     EXPECT_EQ(single.B_Sair->text(), "&Sair");
     EXPECT_EQ(single.B_Sair->toolTip(), "Fechar a tela");
     EXPECT_EQ(single.Sair1->objectName(), "Sair1");
-    for (const char* name : {"Panel_ToolBar", "Panel_TopToolBar", "ToolBar1", "Bevel_Panel", "Panel_Separator_1", "B_Sair"})
+    for (const char* name :
+         {"Panel_ToolBar", "Panel_TopToolBar", "ToolBar1", "Bevel_Panel", "Panel_Separator_1", "B_Sair"})
         EXPECT_NE(single.findChild<QWidget*>(name), nullptr) << name;
 
     TF_Consult_Form5 consult;

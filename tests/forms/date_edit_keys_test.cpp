@@ -15,14 +15,30 @@ int press(DateTyping& typing, const char* keys) {
     for (const char* k = keys; *k; ++k) {
         bool accepted = true;
         switch (*k) {
-            case 'L': typing.moveSection(-1); break;
-            case 'R': typing.moveSection(1); break;
-            case 'U': accepted = typing.step(1); break;
-            case 'N': accepted = typing.step(-1); break;
-            case 'B': accepted = typing.backspace(); break;
-            case 'D': accepted = typing.deleteForward(); break;
-            case 'E': typing.leave(); break;
-            default: accepted = typing.type(QLatin1Char(*k)); break;
+            case 'L':
+                typing.moveSection(-1);
+                break;
+            case 'R':
+                typing.moveSection(1);
+                break;
+            case 'U':
+                accepted = typing.step(1);
+                break;
+            case 'N':
+                accepted = typing.step(-1);
+                break;
+            case 'B':
+                accepted = typing.backspace();
+                break;
+            case 'D':
+                accepted = typing.deleteForward();
+                break;
+            case 'E':
+                typing.leave();
+                break;
+            default:
+                accepted = typing.type(QLatin1Char(*k));
+                break;
         }
         refused += accepted ? 0 : 1;
     }
@@ -45,7 +61,7 @@ TEST(DateTyping, WhatIsTypedIsTheDate) {
         const char* before;  // the field's date when entered ("" for none)
         int selStart, selLength;
         const char* keys;
-        const char* mask;    // what the field shows afterwards
+        const char* mask;  // what the field shows afterwards
         int refused;
     };
     const Case cases[] = {
@@ -134,9 +150,15 @@ TEST(DateTyping, APasteGoesInOnlyAsAWholeDate) {
         const char* mask;  // "" when refused (the field keeps 20/03/2026)
     };
     const Case cases[] = {
-        {"05/11/2025", "05/11/2025"}, {" 05112025 ", "05/11/2025"}, {"5.11.2025", "05/11/2025"},
-        {"2025-11-05", "05/11/2025"}, {"31/02/2026", ""},           {"05/11/25", ""},
-        {"hoje", ""},                 {"01/01/1899", ""},           {"", ""},
+        {"05/11/2025", "05/11/2025"},
+        {" 05112025 ", "05/11/2025"},
+        {"5.11.2025", "05/11/2025"},
+        {"2025-11-05", "05/11/2025"},
+        {"31/02/2026", ""},
+        {"05/11/25", ""},
+        {"hoje", ""},
+        {"01/01/1899", ""},
+        {"", ""},
     };
     for (const Case& c : cases) {
         DateTyping typing = entered("20/03/2026", 0, 10);

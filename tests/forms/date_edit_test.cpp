@@ -5,6 +5,7 @@
 #include "platform/ui/testing/scripted_modal.h"
 #include "tests/ui/qt_app.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QClipboard>
@@ -14,7 +15,6 @@
 #include <QToolButton>
 #include <QToolTip>
 #include <QVBoxLayout>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -80,10 +80,8 @@ TEST_F(DateEditTest, TypedDatesAfterATabOrAClickAreExactlyThoseDates) {
     };
     for (const Case& c : cases) {
         edit->setDate(platform::toDayCount(QDate(2026, 3, 20)));
-        if (c.byClick)
-            clickIn();
-        else
-            tabIn();
+        if (c.byClick) clickIn();
+        else tabIn();
         if (c.selectAllFirst) QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
         EXPECT_EQ(edit->selectedText(), "20/03/2026") << c.label << ": entering selects the whole date";
         QTest::keyClicks(edit, QString::fromLatin1(c.typed));

@@ -38,8 +38,8 @@ public:
 
     // Adds n rows numbered from `from` (names "Item <n>").
     void addRows(int from, int n) {
-        db_.sql("WITH RECURSIVE seq(i) AS (SELECT " + std::to_string(from) + " UNION ALL SELECT i + 1 FROM seq WHERE i < " +
-                std::to_string(from + n - 1) +
+        db_.sql("WITH RECURSIVE seq(i) AS (SELECT " + std::to_string(from) +
+                " UNION ALL SELECT i + 1 FROM seq WHERE i < " + std::to_string(from + n - 1) +
                 ") INSERT INTO dorvel_ven.pesquisa_teste SELECT i, 'Item ' || i, 'Cidade ' || (i % 50), i * 1.5, i % 2 "
                 "FROM seq;");
     }

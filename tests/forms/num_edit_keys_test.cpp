@@ -10,9 +10,8 @@ TEST(NumEditParseValue, ReadsDigitsAndTheFirstSeparatorOnly) {
         double value;
     };
     const Case cases[] = {
-        {"1.234,5", 1234.5}, {"-12", -12},  {"-", 0},        {"", 0},        {",5", 0.5},
-        {"12,3,4", 12.34},   {"abc", 0},    {"- 5", -5},      {"5-", 5},      {"-0,25", -0.25},
-        {"0", 0},            {"007", 7},    {"1 234", 1234},  {"x-1", 1},
+        {"1.234,5", 1234.5}, {"-12", -12}, {"-", 0},         {"", 0},  {",5", 0.5}, {"12,3,4", 12.34}, {"abc", 0},
+        {"- 5", -5},         {"5-", 5},    {"-0,25", -0.25}, {"0", 0}, {"007", 7},  {"1 234", 1234},   {"x-1", 1},
     };
     for (const Case& c : cases) EXPECT_DOUBLE_EQ(ParseValue(QString::fromUtf8(c.text), ','), c.value) << c.text;
     EXPECT_DOUBLE_EQ(ParseValue("1,234.5", '.'), 1234.5);

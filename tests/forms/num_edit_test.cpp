@@ -3,6 +3,7 @@
 #include "platform/ui/testing/scripted_modal.h"
 #include "tests/ui/qt_app.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -12,7 +13,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <gtest/gtest.h>
 
 namespace {
 
@@ -167,7 +167,7 @@ TEST_F(NumEditTest, RangeBoundsTable) {
         bool passes;
     };
     const Case cases[] = {
-        {0, 0, -1e9, true}, {1, 0, 0, false}, {1, 0, 1, false}, {0, 5, 0, true}, {0, 5, -1, false},
+        {0, 0, -1e9, true}, {1, 0, 0, false}, {1, 0, 1, false}, {0, 5, 0, true},     {0, 5, -1, false},
         {-5, 0, -5, true},  {-5, 0, 0, true}, {2, 3, 3, true},  {2, 3, 3.01, false},
     };
     for (const Case& c : cases) {
@@ -289,9 +289,9 @@ TEST_F(NumEditTest, PastingPutsInTheNumberTheTextHolds) {
         {"1.234.567", 0, "0", "1234567", false},
         {"12,00", 0, "0", "12", false},
         {"abc", 2, "7,00", "7,00", true},
-        {"1,234", 2, "7,00", "7,00", true},      // three decimals for a box of two
-        {"2024-01-05", 0, "7", "7", true},       // not a number
-        {"12,5", 0, "7", "7", true},             // decimals in a box without them
+        {"1,234", 2, "7,00", "7,00", true},  // three decimals for a box of two
+        {"2024-01-05", 0, "7", "7", true},   // not a number
+        {"12,5", 0, "7", "7", true},         // decimals in a box without them
     };
     for (const Case& c : cases) {
         edit->setDecimals(c.decimals);

@@ -5,13 +5,13 @@
 #include "platform/ui/testing/scripted_modal.h"
 #include "search_test_support.h"
 
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QToolButton>
-#include <QHeaderView>
-#include <gtest/gtest.h>
 
 using platform::db::Value;
 using platform::ui::ScriptedMessages;

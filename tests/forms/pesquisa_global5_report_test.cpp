@@ -7,15 +7,15 @@
 #include "platform/ui/testing/scripted_modal.h"
 #include "search_test_support.h"
 
+#include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
-#include <QTest>
 #include <QLineEdit>
 #include <QTableView>
+#include <QTest>
 #include <QToolButton>
-#include <gtest/gtest.h>
 
 using forms::search::kActiveSlot;
 using forms::search::kTickSlot;
@@ -26,8 +26,10 @@ using Texts = std::vector<std::string>;
 namespace {
 
 const std::string kComAtivo =
-    "SELECT 0 AS SEL, codigo AS \"Código\", nome AS \"Nome\", ativo AS ATIVO FROM dorvel_ven.pesquisa_teste ORDER BY codigo";
-const std::string kSimples = "SELECT codigo AS \"Código\", nome AS \"Nome\" FROM dorvel_ven.pesquisa_teste ORDER BY codigo";
+    "SELECT 0 AS SEL, codigo AS \"Código\", nome AS \"Nome\", ativo AS ATIVO FROM dorvel_ven.pesquisa_teste ORDER BY "
+    "codigo";
+const std::string kSimples =
+    "SELECT codigo AS \"Código\", nome AS \"Nome\" FROM dorvel_ven.pesquisa_teste ORDER BY codigo";
 
 class ReportSearchTest : public ::testing::Test {
 protected:
@@ -113,9 +115,8 @@ TEST(ReportSlots, CellColours) {
         QColor text, background;
     };
     const Case cases[] = {
-        {true, "0", true, Qt::white, focusBlue},  {false, "1", true, Qt::black, base},
-        {false, "0", true, Qt::red, base},        {false, "0", false, Qt::black, base},
-        {false, "", true, Qt::red, base},
+        {true, "0", true, Qt::white, focusBlue}, {false, "1", true, Qt::black, base}, {false, "0", true, Qt::red, base},
+        {false, "0", false, Qt::black, base},    {false, "", true, Qt::red, base},
     };
     for (const Case& c : cases) {
         const auto colours = cellColours(c.focused, c.flag, c.panel, base);
@@ -314,8 +315,9 @@ TEST_F(ReportSearchTest, InactiveRowsAreDrawnInRedWhileTheActiveFilterIsInUse) {
 }
 
 TEST_F(ReportSearchTest, ColumnsFollowEachCallAndTooManyColumnsGiveNoList) {
-    multiple("SELECT 0 AS SEL, codigo, nome, cidade, valor, codigo AS c2, nome AS n2, cidade AS c3 "
-             "FROM dorvel_ven.pesquisa_teste");
+    multiple(
+        "SELECT 0 AS SEL, codigo, nome, cidade, valor, codigo AS c2, nome AS n2, cidade AS c3 "
+        "FROM dorvel_ven.pesquisa_teste");
     std::vector<bool> wide, narrow;
     modal.then([&](QDialog&) { wide = visibleSlots(); });
     dialog->Open();

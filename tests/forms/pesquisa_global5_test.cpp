@@ -4,13 +4,13 @@
 #include "platform/ui/testing/scripted_modal.h"
 #include "search_test_support.h"
 
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QToolButton>
-#include <gtest/gtest.h>
 
 using platform::db::Value;
 using platform::ui::ScriptedModal;
@@ -52,9 +52,8 @@ TEST_F(PesquisaGlobal5Test, OpensOnTheWrappedQueryWithTheSearchPanelPreparedAndT
         EXPECT_EQ(dialog->ComboBox1->currentText(), "Nome");
         EXPECT_EQ(dialog->ComboBox2->currentText(), "Iniciado");
         EXPECT_TRUE(dialog->RadioMaiuscula->isChecked());
-        EXPECT_EQ(dialog->Query.lines(),
-                  (std::vector<std::string>{"SELECT * FROM (", kManifestos, ")", "/* Clausula WHERE */",
-                                            "/* Clausula ORDER BY */"}));
+        EXPECT_EQ(dialog->Query.lines(), (std::vector<std::string>{"SELECT * FROM (", kManifestos, ")",
+                                                                   "/* Clausula WHERE */", "/* Clausula ORDER BY */"}));
         EXPECT_EQ(gridColumn(*dialog->DBGrid1, 0), (std::vector<std::string>{"1", "2", "3", "4", "5", "6"}));
         checked = true;
     });
@@ -105,7 +104,7 @@ TEST_F(PesquisaGlobal5Test, OperatorsCaseOptionsAndQuotesReachTheDatabaseAsLiter
         {"AÇA", 0, "RadioMinuscula", {}},     // Ç stays upper case
         {"aÇa", 0, "RadioMinuscula", {}},
         {"açaí", 0, "RadioMinuscula", {"5"}},
-        {"alfa", 1, "RadioIdentico", {}},      // exact case: "Alfa"
+        {"alfa", 1, "RadioIdentico", {}},  // exact case: "Alfa"
         {"Alfa", 1, "RadioIdentico", {"2"}},
         {"Frigorífico Beta", 3, "RadioIdentico", {"3"}},
         {"M", 4, "RadioIdentico", {"1", "2", "3", "6"}},  // < 'M'
@@ -126,8 +125,7 @@ TEST_F(PesquisaGlobal5Test, OperatorsCaseOptionsAndQuotesReachTheDatabaseAsLiter
         EXPECT_EQ(codes, c.codes) << c.text << " " << c.caseOption;
         if (c.codes.size() == 1)
             EXPECT_EQ(result.toString(), c.codes[0]) << c.text << ": a single row is accepted at once";
-        else
-            EXPECT_TRUE(result.isNull()) << c.text;
+        else EXPECT_TRUE(result.isNull()) << c.text;
     }
 }
 
@@ -183,7 +181,8 @@ TEST_F(PesquisaGlobal5Test, OrderFieldOrdersAtTheStart) {
 }
 
 TEST_F(PesquisaGlobal5Test, RowidColumnsAreHiddenYetCanBeReturned) {
-    const std::string sql = "SELECT codigo AS \"RowId\", nome AS \"Nome\" FROM dorvel_ven.pesquisa_teste ORDER BY codigo";
+    const std::string sql =
+        "SELECT codigo AS \"RowId\", nome AS \"Nome\" FROM dorvel_ven.pesquisa_teste ORDER BY codigo";
     QStringList columns;
     bool hidden = false;
     modal.then([&](QDialog&) {

@@ -13,13 +13,13 @@
 #include "temp_dir.h"
 #include "tests/ui/qt_app.h"
 
+#include <gtest/gtest.h>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QTableView>
 #include <QHeaderView>
 #include <QImage>
 #include <QLineEdit>
-#include <gtest/gtest.h>
+#include <QTableView>
 
 namespace {
 // Every manifest of the demo database, newest first.
@@ -28,7 +28,8 @@ const std::string kManifests =
     "r.motorista \"Motorista\", r.situacao \"Situação\" from dorvel_ven.romaneio r order by r.data desc";
 // The manifest search text of the R203 window, company 1, first half of 2026.
 const std::string kManifestSearch =
-    "select /*PRG# 351*/ r.sequencial_romaneio \"Romaneio\",        TRUNC(r.data) \"Data\"   from dorvel_ven.romaneio r  "
+    "select /*PRG# 351*/ r.sequencial_romaneio \"Romaneio\",        TRUNC(r.data) \"Data\"   from dorvel_ven.romaneio "
+    "r  "
     "where r.codigo_empresa =   1   and r.data_saida between '01/01/2026' and '30/06/2026'    and r.situacao = 'A'    "
     "order by r.data desc       ";
 
@@ -82,7 +83,8 @@ TEST(SearchDialogSnapshot, ManifestLookUpOverTheDemoDatabase) {
     EXPECT_EQ(picture.size(), dialog.size());
     const QRect strip(0, 0, picture.width(), 30);
     const int white = countColoured(picture, strip, [](QColor c) { return c.lightness() > 245; });
-    const int navy = countColoured(picture, strip, [](QColor c) { return c.blue() > 90 && c.red() < 60 && c.green() < 60; });
+    const int navy =
+        countColoured(picture, strip, [](QColor c) { return c.blue() > 90 && c.red() < 60 && c.green() < 60; });
     EXPECT_GT(white, strip.width() * strip.height() / 2) << "a white tool strip";
     EXPECT_GT(navy, 20) << "navy button captions";
     const QRect grid = dialog.DBGrid1->geometry();

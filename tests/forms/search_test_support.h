@@ -16,7 +16,8 @@ inline void typeText(const QString& text) { QTest::keyClicks(QApplication::focus
 inline std::vector<std::string> gridColumn(forms::DBGrid& grid, int column) {
     grid.dataModel().fetchAll();
     std::vector<std::string> values;
-    for (int r = 0; r < grid.dataModel().rowCount(); ++r) values.push_back(grid.dataModel().value(r, column).toString());
+    for (int r = 0; r < grid.dataModel().rowCount(); ++r)
+        values.push_back(grid.dataModel().value(r, column).toString());
     return values;
 }
 

@@ -21,14 +21,20 @@ TEST(SqlLines, PredicadoByOperator) {
         const char* predicate;
     };
     const Case cases[] = {
-        {"Contendo", " ab ", "LIKE '%ab%' "}, {"Iniciado", "ab", "LIKE 'ab%' "},
-        {"Finalizado", "ab", "LIKE '%ab' "},  {"=", "10", "= '10' "},
-        {"<", "1", "< '1' "},                 {"<=", "1", "<= '1' "},
-        {">", "1", "> '1' "},                 {">=", "1", ">= '1' "},
-        {"<>", "O'Neil", "<> 'O''Neil' "},    {"Iniciado", "", "LIKE '%' "},
+        {"Contendo", " ab ", "LIKE '%ab%' "},
+        {"Iniciado", "ab", "LIKE 'ab%' "},
+        {"Finalizado", "ab", "LIKE '%ab' "},
+        {"=", "10", "= '10' "},
+        {"<", "1", "< '1' "},
+        {"<=", "1", "<= '1' "},
+        {">", "1", "> '1' "},
+        {">=", "1", ">= '1' "},
+        {"<>", "O'Neil", "<> 'O''Neil' "},
+        {"Iniciado", "", "LIKE '%' "},
         {"Contendo", "5%_", "LIKE '%5%_%' "},
         // pasted control characters are left out, a NUL included
-        {"Contendo", std::string_view("ab\0cd", 5), "LIKE '%abcd%' "}, {"=", "a\r\nb\t", "= 'ab' "},
+        {"Contendo", std::string_view("ab\0cd", 5), "LIKE '%abcd%' "},
+        {"=", "a\r\nb\t", "= 'ab' "},
     };
     for (const Case& c : cases) EXPECT_EQ(Predicado(c.op, c.value), c.predicate) << c.op << " " << c.value;
 }
@@ -88,14 +94,17 @@ TEST(SqlLines, OrdenaGradeTogglesTheDirectionAndKeepsTheCondition) {
     EXPECT_EQ(first, "select * from t\r\n where upper(nome) like :WordSearch order by \"NOME\" ASC /* ORDER ASC */");
     const std::string second = OrdenaGradeText(first + "\r\n", "NOME");
     // The head keeps the blank before "where", so each click adds one.
-    EXPECT_EQ(second, "select * from t\r\n  where upper(nome) like :WordSearch order by \"NOME\" DESC /* ORDER DESC */");
+    EXPECT_EQ(second,
+              "select * from t\r\n  where upper(nome) like :WordSearch order by \"NOME\" DESC /* ORDER DESC */");
     const std::string third = OrdenaGradeText(second + "\r\n", "NOME");
     EXPECT_EQ(third, "select * from t\r\n   where upper(nome) like :WordSearch order by \"NOME\" ASC /* ORDER ASC */");
     const std::string other = OrdenaGradeText(second + "\r\n", "CODIGO");
-    EXPECT_EQ(other, "select * from t\r\n   where upper(nome) like :WordSearch order by \"CODIGO\" ASC /* ORDER ASC */");
+    EXPECT_EQ(other,
+              "select * from t\r\n   where upper(nome) like :WordSearch order by \"CODIGO\" ASC /* ORDER ASC */");
 
     EXPECT_EQ(OrdenaGradeText("select a from t\r\n", "a"), "select a from t\r\n order by \"a\" ASC /* ORDER ASC */");
-    EXPECT_EQ(OrdenaGradeText("select a from t ORDER BY x\r\n", "a"), "select a from t  order by \"a\" ASC /* ORDER ASC */");
+    EXPECT_EQ(OrdenaGradeText("select a from t ORDER BY x\r\n", "a"),
+              "select a from t  order by \"a\" ASC /* ORDER ASC */");
     EXPECT_EQ(OrdenaGradeText("select a from t order by \"a\"\r\n", "a"), "select a from t ")
         << "an old ordering equal to the clicked column is dropped";
 }

@@ -138,9 +138,10 @@ struct HostDemoDatabase {
     testsupport::DemoDatabase demo{4000, 11};
     std::unique_ptr<platform::db::Connection> host;
     HostDemoDatabase() {
-        demo.sql("UPDATE dorvel_ven.romaneio SET situacao = 'A' WHERE sequencial_romaneio IN ("
-                 " SELECT sequencial_romaneio FROM dorvel_ven.romaneio WHERE codigo_empresa = 1"
-                 " AND data_saida IS NOT NULL ORDER BY sequencial_romaneio DESC LIMIT 2)");
+        demo.sql(
+            "UPDATE dorvel_ven.romaneio SET situacao = 'A' WHERE sequencial_romaneio IN ("
+            " SELECT sequencial_romaneio FROM dorvel_ven.romaneio WHERE codigo_empresa = 1"
+            " AND data_saida IS NOT NULL ORDER BY sequencial_romaneio DESC LIMIT 2)");
         host = demo.connect(kAlias);
         // The company the person works in, as the ERP sets it on its session.
         platform::db::Query q(kAlias);
@@ -273,7 +274,8 @@ void visitModule(HostDatabase& hostDb, Module::Unload unload = Module::Unload::A
     if (QCoreApplication::instance()) {
         // The module's language is there while it is: the check below can tell.
         const QString cancel = HostToolkitState::now().cancelButton;
-        check(cancel == "Cancelar", "the module's toolkit translations are missing: Cancel reads " + cancel.toStdString());
+        check(cancel == "Cancelar",
+              "the module's toolkit translations are missing: Cancel reads " + cancel.toStdString());
     }
     module.LibExit();
     module.unload();
@@ -574,8 +576,7 @@ const std::map<std::string, std::function<void()>> scenarios = {
          module.ShowR203(0, 0);
          QWidget* window = moduleWindow("F_RRelatorioCarregamentoRastreabilidade");
          const QString from = field(window, "edtDataInicial")->property("text").toString();
-         check(isModuleDate(from),
-               "the module's date edit reads \"" + from.toStdString() + "\", not dd/mm/yyyy");
+         check(isModuleDate(from), "the module's date edit reads \"" + from.toStdString() + "\", not dd/mm/yyyy");
          expectModuleFormatsInGridAndReport(window);
          // The host's text keeps its own formats while the module is loaded and after.
          const auto hostFormatsKept = [](const std::string& when) {
@@ -628,10 +629,7 @@ const std::map<std::string, std::function<void()>> scenarios = {
          module.LibExit();
          module.unload();
      }},
-    {"start-failed-no-libexit",
-     [] {
-         static Module module;
-     }},
+    {"start-failed-no-libexit", [] { static Module module; }},
 };
 }  // namespace
 

@@ -4,9 +4,9 @@
 #include "run_program.h"
 #include "temp_dir.h"
 
+#include <gtest/gtest.h>
 #include <filesystem>
 #include <fstream>
-#include <gtest/gtest.h>
 
 namespace {
 constexpr const char* kUnloadWithoutLibExit = "Need call dxFinalize before free library!";
@@ -33,8 +33,11 @@ const CallOrder kCallOrders[] = {
     {"host-application-load-unload-cycles"},
     {"no-application-load-unload-cycles"},
     {"host-application-after-the-module-has-gone"},
-    {"exports-from-another-thread", nullptr, false, {"DBSync was called from a thread that is not the application's",
-      "LibExit was called from a thread"}, {kUnloadWithoutLibExit, kStartFailed, "QObject", "QWidget"}},
+    {"exports-from-another-thread",
+     nullptr,
+     false,
+     {"DBSync was called from a thread that is not the application's", "LibExit was called from a thread"},
+     {kUnloadWithoutLibExit, kStartFailed, "QObject", "QWidget"}},
     {"host-connection-named-data-base"},
     {"host-date-format-kept"},
     {"host-formats-apart-from-the-module-windows"},
@@ -60,17 +63,16 @@ TEST_P(HostCallOrder, EndsCleanlyAndSaysWhatItShould) {
         std::ofstream(folder.path() / "traducaodevexpress.ini") << "not an ini file\n";
         host = copy;
     }
-    if (c.rolePasswordFile)
-        qputenv("RELATORIOS_ROLE_PASSWORD_FILE", c.rolePasswordFile);
-    else
-        qunsetenv("RELATORIOS_ROLE_PASSWORD_FILE");
+    if (c.rolePasswordFile) qputenv("RELATORIOS_ROLE_PASSWORD_FILE", c.rolePasswordFile);
+    else qunsetenv("RELATORIOS_ROLE_PASSWORD_FILE");
     const auto result = testsupport::runProgram(QString::fromStdString(host.string()), {c.scenario}, 120000);
     qunsetenv("RELATORIOS_ROLE_PASSWORD_FILE");
 
     const std::string err = result.err.toStdString();
     EXPECT_EQ(result.exitCode, 0) << "(-1: crashed or hung) standard error:\n" << err;
     for (const char* text : c.says) EXPECT_NE(err.find(text), std::string::npos) << "missing: " << text << "\n" << err;
-    for (const char* text : c.neverSays) EXPECT_EQ(err.find(text), std::string::npos) << "said: " << text << "\n" << err;
+    for (const char* text : c.neverSays)
+        EXPECT_EQ(err.find(text), std::string::npos) << "said: " << text << "\n" << err;
 }
 
 INSTANTIATE_TEST_SUITE_P(, HostCallOrder, ::testing::ValuesIn(kCallOrders),

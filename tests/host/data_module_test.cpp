@@ -3,15 +3,15 @@
 #include "forms/dateedit/date_edit.h"
 #include "host/data_module.h"
 #include "host/module_settings.h"
-#include "platform/db/errors.h"
 #include "platform/core/day_count.h"
+#include "platform/db/errors.h"
 #include "platform/db/query.h"
 #include "platform/ui/application.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <fstream>
-#include <gtest/gtest.h>
 
 using platform::db::Connection;
 using platform::db::Query;

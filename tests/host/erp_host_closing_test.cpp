@@ -4,8 +4,8 @@
 #include "run_program.h"
 #include "test_database.h"
 
-#include <QProcessEnvironment>
 #include <gtest/gtest.h>
+#include <QProcessEnvironment>
 
 TEST(ErpHost, ClosingItsWindowEndsTheProgramCleanly) {
     testsupport::TestDatabase db(testsupport::Engine::Embedded);

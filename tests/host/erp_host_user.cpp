@@ -14,8 +14,8 @@
 #include <QTimer>
 
 #include <functional>
-#include <memory>
 #include <iostream>
+#include <memory>
 #include <vector>
 
 namespace {

@@ -3,12 +3,12 @@
 #include "test_database.h"
 
 #include "loaded_module.h"
+#include "module_dialogs.h"
 #include "platform/core/module_error.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
 #include "platform/db/query.h"
 #include "platform/db/sqlite/sqlite_session.h"
-#include "module_dialogs.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -65,8 +65,7 @@ TEST(ModuleCallOrder, LoadSyncAgainExitAndRefuseLateCalls) {
     Connection& database1 = *platform::db::aliases::findAll("Data_Base").front();
     EXPECT_EQ(database1.state(), Connection::State::Attached);
     EXPECT_EQ(handoffRows(host), 0);
-    EXPECT_EQ(database1.params().text(),
-              "SERVER NAME=" + db.serverName() + "\r\nLANGUAGE=2\r\nDEFAULT COMPANY=2\r\n");
+    EXPECT_EQ(database1.params().text(), "SERVER NAME=" + db.serverName() + "\r\nLANGUAGE=2\r\nDEFAULT COMPANY=2\r\n");
     // The module's language is its own; the host sees it in the toolkit's default locale.
     EXPECT_EQ(QLocale().language(), QLocale::Spanish);
 

@@ -7,9 +7,9 @@
 #include "platform/ui/testing/scripted_messages.h"
 #include "platform/ui/testing/scripted_modal.h"
 
+#include <gtest/gtest.h>
 #include <QDialog>
 #include <QPointer>
-#include <gtest/gtest.h>
 
 using namespace platform::ui;
 using testsupport::HostConnection;

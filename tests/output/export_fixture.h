@@ -1,7 +1,7 @@
 #pragma once
 #include "platform/db/query.h"
-#include "test_database.h"
 #include "temp_dir.h"
+#include "test_database.h"
 
 #include <QString>
 #include <memory>

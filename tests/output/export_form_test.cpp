@@ -6,29 +6,29 @@
 #include "output/relatorio_exportar.h"
 #include "output/spreadsheet_opener.h"
 #include "output_fixture.h"
+#include "platform/core/abort.h"
 #include "platform/i18n/format_settings.h"
 #include "platform/ui/error_handler.h"
+#include "platform/ui/progress.h"
 #include "platform/ui/testing/scripted_messages.h"
 #include "platform/ui/testing/scripted_modal.h"
-#include "platform/core/abort.h"
-#include "platform/ui/progress.h"
 
+#include <gtest/gtest.h>
+#include <unistd.h>
 #include <QApplication>
 #include <QComboBox>
-#include <QProgressDialog>
-#include <QPushButton>
-#include <QSet>
-#include <QTimer>
-#include <unistd.h>
 #include <QDir>
-#include <QProcess>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLineEdit>
+#include <QProcess>
+#include <QProgressDialog>
+#include <QPushButton>
+#include <QSet>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
-#include <gtest/gtest.h>
 
 using namespace output_test;
 using platform::ui::MessageButton;
@@ -39,7 +39,8 @@ using platform::ui::ScriptedModal;
 namespace {
 
 const QString kErrorText = QStringLiteral("Erro ao Gerar Arquivo!\r\n");
-const QString kReplaceText = QStringLiteral("O Arquivo informado já existe. \r\nDeseja sobrescrever o arquivo existente?");
+const QString kReplaceText =
+    QStringLiteral("O Arquivo informado já existe. \r\nDeseja sobrescrever o arquivo existente?");
 QString doneText(const QString& path) { return QStringLiteral("Relatório exportado com sucesso\r\nArquivo: ") + path; }
 
 // An opener whose steps record what they were asked and answer as told.
@@ -51,16 +52,16 @@ struct OpenerScript {
     QStringList started;  // program, then its arguments, one per entry
 
     std::unique_ptr<output::SpreadsheetOpener> make() {
-        return std::make_unique<output::SpreadsheetOpener>(output::SpreadsheetOpener::Steps{
-            [this](const QUrl& url) {
-                desktopUrls << url.toString();
-                return desktopHandles;
-            },
-            [this] { return suite; },
-            [this](const QString& program, const QStringList& arguments) {
-                started << program << arguments;
-                return suiteStarts;
-            }});
+        return std::make_unique<output::SpreadsheetOpener>(
+            output::SpreadsheetOpener::Steps{[this](const QUrl& url) {
+                                                 desktopUrls << url.toString();
+                                                 return desktopHandles;
+                                             },
+                                             [this] { return suite; },
+                                             [this](const QString& program, const QStringList& arguments) {
+                                                 started << program << arguments;
+                                                 return suiteStarts;
+                                             }});
     }
 };
 
@@ -108,7 +109,8 @@ TEST_F(ExportFormTest, SpreadsheetExportOffersToOpenTheFile) {
         ASSERT_GE(messages.count(), 1);
         const auto& question = messages.shown().front();
         EXPECT_EQ(question.kind, MessageKind::Confirmation);
-        EXPECT_EQ(question.text, QStringLiteral("Exportação concluída! \r\nArquivo: %1\r\nDeseja visualizar a planilha?").arg(path));
+        EXPECT_EQ(question.text,
+                  QStringLiteral("Exportação concluída! \r\nArquivo: %1\r\nDeseja visualizar a planilha?").arg(path));
         EXPECT_EQ(question.title, QStringLiteral(".:: Processo Concluído ::."));
         EXPECT_EQ(question.buttons, MessageButton::Yes | MessageButton::No);
         EXPECT_EQ(readWorkbook(path).at(0).rows.size(), 4u);
@@ -124,9 +126,10 @@ TEST_F(ExportFormTest, SpreadsheetExportOffersToOpenTheFile) {
         if (c.warned) {
             EXPECT_EQ(messages.last().kind, MessageKind::Warning);
             EXPECT_EQ(messages.last().title, QStringLiteral(".:: Advertência ::."));
-            EXPECT_EQ(messages.last().text,
-                      QStringLiteral("Não foi possível iniciar o Microsoft Excel ou o OpenOffice.\r\nVerifique se algum "
-                                     "destes softwares estão instalado!"));
+            EXPECT_EQ(
+                messages.last().text,
+                QStringLiteral("Não foi possível iniciar o Microsoft Excel ou o OpenOffice.\r\nVerifique se algum "
+                               "destes softwares estão instalado!"));
         }
         QFile::remove(path);
     }
@@ -141,17 +144,20 @@ TEST_F(ExportFormTest, TheOfficeSuiteIsStartedWithoutAShell) {
     {
         QFile script(suite);
         ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        script.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '%1'; done\n").arg(record).toUtf8());
+        script.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\" >> '%1'; done\n")
+                         .arg(record)
+                         .toUtf8());
     }
     QFile::setPermissions(suite, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QByteArray oldPath = qgetenv("PATH");
     qputenv("PATH", bin.toUtf8() + ":" + oldPath);
     EXPECT_EQ(output::SpreadsheetOpener::findOfficeSuiteOnPath(), suite);
 
-    const output::SpreadsheetOpener::Steps steps{
-        [](const QUrl&) { return false; },  // no desktop program for the file
-        [] { return output::SpreadsheetOpener::findOfficeSuiteOnPath(); },
-        [](const QString& program, const QStringList& arguments) { return QProcess::startDetached(program, arguments); }};
+    const output::SpreadsheetOpener::Steps steps{[](const QUrl&) { return false; },  // no desktop program for the file
+                                                 [] { return output::SpreadsheetOpener::findOfficeSuiteOnPath(); },
+                                                 [](const QString& program, const QStringList& arguments) {
+                                                     return QProcess::startDetached(program, arguments);
+                                                 }};
     const QString tricky = db.file(QStringLiteral("a b;$(touch hacked)'x'.xlsx"));
     EXPECT_EQ(output::SpreadsheetOpener(steps).open(tricky), output::SpreadsheetOpener::OpenedWith::OfficeSuite);
     // The stand-in creates the file before it writes the argument: wait for the whole line.
@@ -170,7 +176,8 @@ TEST_F(ExportFormTest, ASpreadsheetFailureNamesTheCauseAndThePath) {
     EXPECT_EQ(messages.last().kind, MessageKind::Information);
     EXPECT_TRUE(messages.last().text.startsWith(kErrorText));
     EXPECT_TRUE(messages.last().text.contains(QStringLiteral("não existe")));
-    EXPECT_TRUE(messages.last().text.contains(db.file(QStringLiteral("pasta/que/nao")))) << messages.last().text.toStdString();
+    EXPECT_TRUE(messages.last().text.contains(db.file(QStringLiteral("pasta/que/nao"))))
+        << messages.last().text.toStdString();
 }
 
 TEST_F(ExportFormTest, PdfExportAsksBeforeReplacingAFile) {
@@ -237,7 +244,8 @@ TEST_F(ExportFormTest, AFullDiskNamesTheCauseReportsNoSuccessAndKeepsTheEarlierF
         form.exportar_excel2(*query, sheet);
     }
     for (const auto& shown : messages.shown()) {
-        EXPECT_FALSE(shown.text.startsWith(QStringLiteral("Relatório exportado com sucesso"))) << shown.text.toStdString();
+        EXPECT_FALSE(shown.text.startsWith(QStringLiteral("Relatório exportado com sucesso")))
+            << shown.text.toStdString();
     }
     EXPECT_TRUE(pdfError.contains(pdf)) << "the PDF's failure names the file: " << pdfError.toStdString();
     EXPECT_TRUE(messages.last().text.startsWith(kErrorText)) << messages.last().text.toStdString();
@@ -291,7 +299,8 @@ TEST_F(ExportFormTest, TheExportDialogWritesTheChosenFormat) {
         ASSERT_NE(window.printForm(), nullptr);
         EXPECT_EQ(F_Print_Form5.data(), window.printForm());
         EXPECT_FALSE(window.printForm()->isVisible());
-        for (int i = 0; i < window.cxComboFormaExportar->count(); ++i) shownFormats << window.cxComboFormaExportar->itemText(i);
+        for (int i = 0; i < window.cxComboFormaExportar->count(); ++i)
+            shownFormats << window.cxComboFormaExportar->itemText(i);
 
         // No path: the message, and the focus goes to the path.
         QTest::mouseClick(window.B_Localiza, Qt::LeftButton);
@@ -360,8 +369,8 @@ void asOrdinaryUser(Step step) {
 QString readOnlyFolder(const ExportDatabase& db) {
     const QString folder = db.file(QStringLiteral("somente leitura"));
     QDir().mkpath(folder);
-    QFile::setPermissions(QFileInfo(folder).path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
-                                                       QFile::ReadOther | QFile::ExeOther);
+    QFile::setPermissions(QFileInfo(folder).path(),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
     return folder;
 }

@@ -4,14 +4,14 @@
 #include "platform/report/elements.h"
 #include "platform/ui/application.h"
 
+#include <gtest/gtest.h>
 #include <QDateTime>
 #include <QFile>
-#include <QTemporaryDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
-#include <gtest/gtest.h>
+#include <QTemporaryDir>
 
 namespace output_test {
 
@@ -29,7 +29,8 @@ QString run(const QString& program, const QStringList& arguments) {
 
 QString pdfText(const QString& path, int page) {
     QStringList arguments{QStringLiteral("-layout")};
-    if (page > 0) arguments << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
+    if (page > 0)
+        arguments << QStringLiteral("-f") << QString::number(page) << QStringLiteral("-l") << QString::number(page);
     arguments << path << QStringLiteral("-");
     return run(QStringLiteral("pdftotext"), arguments);
 }
@@ -77,7 +78,7 @@ std::vector<SheetContents> readWorkbook(const QString& written) {
     }
     // Debian's interpreter, which has python3-openpyxl (another python3 may come first on the PATH).
     const QString python = QFile::exists(QStringLiteral("/usr/bin/python3")) ? QStringLiteral("/usr/bin/python3")
-                                                                              : QStringLiteral("python3");
+                                                                             : QStringLiteral("python3");
     const QString json = run(python, {QStringLiteral("-c"), QString::fromUtf8(kReadWorkbook), path});
     std::vector<SheetContents> sheets;
     for (const QJsonValue& sheetValue : QJsonDocument::fromJson(json.toUtf8()).array()) {
@@ -99,12 +100,13 @@ std::vector<SheetContents> readWorkbook(const QString& written) {
 QString weightText(double weight) { return platform::i18n::formatGrouped(weight, 3); }
 
 SampleReport::SampleReport(int rows, int rowsPerLot)
-    : data({QStringLiteral("LOTE"), QStringLiteral("ITEM"), QStringLiteral("PESO")}), report(layout, data) {
+        : data({QStringLiteral("LOTE"), QStringLiteral("ITEM"), QStringLiteral("PESO")}), report(layout, data) {
     namespace r = platform::report;
     for (int i = 0; i < rows; ++i) {
         const double weight = 1.25 + (i % 7);
         totalWeight += weight;
-        data.addRow({QVariant(qint64(1 + i / rowsPerLot)), QVariant(QStringLiteral("Caixa %1").arg(i + 1)), QVariant(weight)});
+        data.addRow(
+            {QVariant(qint64(1 + i / rowsPerLot)), QVariant(QStringLiteral("Caixa %1").arg(i + 1)), QVariant(weight)});
     }
     report.printDateTime = QDateTime(QDate(2024, 3, 15), QTime(10, 30));
 

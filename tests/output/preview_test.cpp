@@ -1,20 +1,21 @@
 // The preview window driven by keys under the offscreen platform.
+#include "output/preview.h"
+#include "forms/numedit/num_edit.h"
 #include "output/find_bar.h"
 #include "output/page_thumbnails.h"
-#include "output/preview.h"
+#include "output/preview_keys.h"
 #include "output/print_form5.h"
 #include "output/printable_report.h"
-#include "output/preview_keys.h"
-#include "output/zoom.h"
 #include "output/report_viewer.h"
+#include "output/zoom.h"
 #include "output_fixture.h"
-#include "forms/numedit/num_edit.h"
 #include "platform/core/abort.h"
 #include "platform/report/document.h"
 #include "platform/ui/error_handler.h"
 #include "platform/ui/testing/scripted_modal.h"
 #include "platform/ui/testing/scripted_progress.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QComboBox>
 #include <QImage>
@@ -24,14 +25,13 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QStandardPaths>
 #include <QRegularExpression>
 #include <QScrollBar>
+#include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QWheelEvent>
 #include <QTest>
 #include <QToolButton>
-#include <gtest/gtest.h>
+#include <QWheelEvent>
 #include <stdexcept>
 
 using namespace output_test;
@@ -71,7 +71,8 @@ void startViewer(output::ReportViewer& viewer, output::PrintableReport& report) 
 class FailingPipeline : public platform::report::MemoryPipeline {
 public:
     explicit FailingPipeline(int goodRows)
-        : MemoryPipeline({QStringLiteral("LOTE"), QStringLiteral("ITEM"), QStringLiteral("PESO")}), good_(goodRows) {
+            : MemoryPipeline({QStringLiteral("LOTE"), QStringLiteral("ITEM"), QStringLiteral("PESO")}),
+              good_(goodRows) {
         for (int i = 0; i < goodRows + 50; ++i)
             addRow({QVariant(qint64(1 + i / 10)), QVariant(QStringLiteral("Caixa %1").arg(i + 1)), QVariant(1.0)});
     }
@@ -119,8 +120,7 @@ TEST_F(PreviewTest, OpensOnTheFirstPageAtPageWidthAndGeneratesOnce) {
         QCoreApplication::processEvents();
         preview.ppViewer1->finishGeneration();
         EXPECT_EQ(generations, 1);
-        EXPECT_EQ(preview.L_Status->text(),
-                  QStringLiteral("Página 1 de %1").arg(preview.ppViewer1->pageCount()));
+        EXPECT_EQ(preview.L_Status->text(), QStringLiteral("Página 1 de %1").arg(preview.ppViewer1->pageCount()));
     });
     EXPECT_EQ(generations, 1);
 }

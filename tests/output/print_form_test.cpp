@@ -9,11 +9,11 @@
 #include "platform/ui/message_box.h"
 #include "platform/ui/testing/scripted_modal.h"
 
+#include <gtest/gtest.h>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
-#include <gtest/gtest.h>
 #include <stdexcept>
 
 using namespace output_test;
@@ -73,7 +73,8 @@ public:
 class RecordedErrors {
 public:
     RecordedErrors() {
-        platform::ui::setErrorHandler([this](QObject*, const std::exception& e) { messages << QString::fromUtf8(e.what()); });
+        platform::ui::setErrorHandler(
+            [this](QObject*, const std::exception& e) { messages << QString::fromUtf8(e.what()); });
     }
     ~RecordedErrors() { platform::ui::setErrorHandler({}); }
     QStringList messages;
@@ -213,7 +214,8 @@ TEST_F(PrintFormTest, CaptionsAndHintsFollowTheLanguage) {
             EXPECT_EQ(window->B_Sair->toolTip(), QString::fromUtf8(c.exitHint)) << c.language;
         }
         EXPECT_EQ(base.windowTitle(), QString::fromUtf8(c.title));
-        EXPECT_EQ(descendant.windowTitle(), QStringLiteral("R999 - Janela de Teste")) << "a descendant keeps its caption";
+        EXPECT_EQ(descendant.windowTitle(), QStringLiteral("R999 - Janela de Teste"))
+            << "a descendant keeps its caption";
     }
     // A window created while Spanish is active starts in Spanish, and the
     // standard message boxes speak it too.

@@ -1,18 +1,18 @@
 // A report bound to a query: the pipeline over the query, and printing on
 // each output device, read back with pdftotext.
-#include "export_fixture.h"
 #include "output/printable_report.h"
+#include "export_fixture.h"
 #include "output/query_pipeline.h"
 #include "output_fixture.h"
 #include "platform/i18n/format_settings.h"
 #include "platform/report/elements.h"
 #include "platform/ui/testing/scripted_modal.h"
 
+#include <gtest/gtest.h>
 #include <QDate>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 using namespace output_test;
 using platform::ui::ScriptedModal;

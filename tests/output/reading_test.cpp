@@ -34,12 +34,24 @@ TEST(ReadNumber, FollowsTheModuleSeparators) {
     };
     const QChar comma(QLatin1Char(',')), dot(QLatin1Char('.'));
     const Case cases[] = {
-        {"00123", comma, 123},     {"12,5", comma, 12.5},     {"12.5", comma, std::nullopt},
-        {"12.5", dot, 12.5},       {"12,5", dot, std::nullopt}, {" -7 ", comma, -7},
-        {"+3", comma, 3},          {",5", comma, 0.5},        {"5,", comma, 5},
-        {"1,5E3", comma, 1500},    {"2e-2", comma, 0.02},     {"1.234,5", comma, std::nullopt},
-        {"", comma, std::nullopt}, {"-", comma, std::nullopt}, {"12a", comma, std::nullopt},
-        {"1e", comma, std::nullopt}, {"R$ 5", comma, std::nullopt}, {"01/02/2024", comma, std::nullopt},
+        {"00123", comma, 123},
+        {"12,5", comma, 12.5},
+        {"12.5", comma, std::nullopt},
+        {"12.5", dot, 12.5},
+        {"12,5", dot, std::nullopt},
+        {" -7 ", comma, -7},
+        {"+3", comma, 3},
+        {",5", comma, 0.5},
+        {"5,", comma, 5},
+        {"1,5E3", comma, 1500},
+        {"2e-2", comma, 0.02},
+        {"1.234,5", comma, std::nullopt},
+        {"", comma, std::nullopt},
+        {"-", comma, std::nullopt},
+        {"12a", comma, std::nullopt},
+        {"1e", comma, std::nullopt},
+        {"R$ 5", comma, std::nullopt},
+        {"01/02/2024", comma, std::nullopt},
     };
     for (const Case& c : cases) {
         const auto read = readNumber(QString::fromUtf8(c.text), c.separator);
@@ -110,8 +122,8 @@ TEST(FieldText, ShowsValuesWithTheModuleFormats) {
 }
 
 TEST(Zoom, TheListHasItsNineEntriesInOrder) {
-    const QStringList expected{"Largura da Página", "Página Inteira", "Tamanho Normal", "10%", "25%",
-                               "50%", "75%", "100%", "150%"};
+    const QStringList expected{
+        "Largura da Página", "Página Inteira", "Tamanho Normal", "10%", "25%", "50%", "75%", "100%", "150%"};
     EXPECT_EQ(zoomEntries(), expected);
     EXPECT_EQ(zoomForEntry(QStringLiteral("Largura da Página")), (Zoom{ZoomMode::PageWidth, 100}));
     EXPECT_EQ(zoomForEntry(QStringLiteral("Página Inteira")), (Zoom{ZoomMode::WholePage, 100}));
@@ -188,7 +200,8 @@ TEST(PdfPath, AppendsTheExtensionOnlyWhenMissing) {
         {"/tmp/planilha.xlsx", "/tmp/planilha.xlsx.pdf"},
         {"/tmp/pdf", "/tmp/pdf.pdf"},
     };
-    for (const auto& [typed, written] : cases) EXPECT_EQ(pdfPathFor(QString::fromUtf8(typed)), QString::fromUtf8(written));
+    for (const auto& [typed, written] : cases)
+        EXPECT_EQ(pdfPathFor(QString::fromUtf8(typed)), QString::fromUtf8(written));
 }
 
 TEST(Zoom, AStepGoesToTheNextPercentageOfTheList) {

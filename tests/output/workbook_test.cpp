@@ -1,15 +1,14 @@
 // The spreadsheet files, read back with openpyxl.
+#include "platform/xlsx/workbook.h"
 #include "export_fixture.h"
 #include "output/dataset_workbooks.h"
 #include "output_fixture.h"
 #include "platform/i18n/format_settings.h"
-#include "platform/xlsx/workbook.h"
 
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <gtest/gtest.h>
-
 
 using namespace output_test;
 
@@ -26,7 +25,9 @@ QStringList row(std::initializer_list<const char*> cells) {
 }
 // The field names as both engines give them, in upper case as Oracle folds
 // unquoted names.
-QStringList header() { return row({"str:CODIGO", "str:DESCRICAO", "str:CAIXAS", "str:PESO", "str:PRODUCAO", "str:NOTA"}); }
+QStringList header() {
+    return row({"str:CODIGO", "str:DESCRICAO", "str:CAIXAS", "str:PESO", "str:PRODUCAO", "str:NOTA"});
+}
 }  // namespace
 
 class WorkbookTest : public ::testing::Test {
@@ -128,7 +129,8 @@ TEST_F(WorkbookTest, ReadableWorkbookTakesTheFirstColumnsAndLeavesNoHeaderWithou
     output::writeReadableWorkbook(*none, empty, 0);
     EXPECT_TRUE(readWorkbook(empty).at(0).rows.empty());
 
-    EXPECT_THROW(output::writeReadableWorkbook(*query, db.file(QStringLiteral("demais.xlsx")), 7), std::invalid_argument);
+    EXPECT_THROW(output::writeReadableWorkbook(*query, db.file(QStringLiteral("demais.xlsx")), 7),
+                 std::invalid_argument);
 }
 
 TEST_F(WorkbookTest, AFailedWriteLeavesAnEarlierFileAsItWas) {

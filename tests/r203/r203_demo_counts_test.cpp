@@ -8,8 +8,8 @@
 #include "reports/r203/r203_query.h"
 #include "reports/r203/r203_run.h"
 
-#include <QDate>
 #include <gtest/gtest.h>
+#include <QDate>
 
 using platform::db::Query;
 
@@ -20,8 +20,7 @@ struct ReportTotals {
     double firstManifest = 0;
 };
 
-ReportTotals runReport(const std::string& alias, const R203Escolha& escolha)
-{
+ReportTotals runReport(const std::string& alias, const R203Escolha& escolha) {
     Query query(alias);
     query.setLines(R203QueryLines());
     R203Filtros filtros;
@@ -35,15 +34,15 @@ ReportTotals runReport(const std::string& alias, const R203Escolha& escolha)
     return totals;
 }
 
-std::int64_t shippedBoxes(const std::string& alias, int company)
-{
+std::int64_t shippedBoxes(const std::string& alias, int company) {
     Query query(alias);
-    query.setText("SELECT count(*) FROM dorvel_pcp.lote_entrada l, dorvel_ven.item_pedido_lote ipl, "
-                  "dorvel_ven.item_pedido i, dorvel_ven.pedido p "
-                  "WHERE ipl.id_item_pedido_lote = l.id_item_pedido_lote "
-                  "AND i.sequencial_item_pedido = ipl.sequencial_item_pedido "
-                  "AND p.sequencial_pedido = i.sequencial_pedido AND p.sequencial_romaneio IS NOT NULL "
-                  "AND p.codigo_empresa = :empresa");
+    query.setText(
+        "SELECT count(*) FROM dorvel_pcp.lote_entrada l, dorvel_ven.item_pedido_lote ipl, "
+        "dorvel_ven.item_pedido i, dorvel_ven.pedido p "
+        "WHERE ipl.id_item_pedido_lote = l.id_item_pedido_lote "
+        "AND i.sequencial_item_pedido = ipl.sequencial_item_pedido "
+        "AND p.sequencial_pedido = i.sequencial_pedido AND p.sequencial_romaneio IS NOT NULL "
+        "AND p.codigo_empresa = :empresa");
     query.bind("empresa", company);
     query.open();
     return query.field(0).toInt();
@@ -51,8 +50,7 @@ std::int64_t shippedBoxes(const std::string& alias, int company)
 
 }  // namespace
 
-TEST(R203OverTheDemo, CountsEveryShippedBoxOfEachCompanyOnce)
-{
+TEST(R203OverTheDemo, CountsEveryShippedBoxOfEachCompanyOnce) {
     const testsupport::DemoDatabase demo(6000, 7);
     const auto connection = demo.connect("R203_DEMO");
     for (int company = 1; company <= 5; ++company) {

@@ -7,10 +7,10 @@
 #include "db/attached_database.h"
 #include "db/demo/demo_data.h"
 
-#include <QFile>
-#include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <QFile>
+#include <QRegularExpression>
 
 using testsupport::TempDir;
 
@@ -35,7 +35,9 @@ Totals expectedTotals(const std::filesystem::path& db, int company, const std::s
         "JOIN dorvel_ven.pedido p ON p.sequencial_pedido = i.sequencial_pedido "
         "JOIN dorvel_ven.romaneio ro ON ro.sequencial_romaneio = p.sequencial_romaneio "
         "JOIN dorvel_ven.produto pr ON pr.sequencial_produto = l.sequencial_produto "
-        "WHERE p.codigo_empresa = ?1 AND " + filter + " AND (l.id_rastreio_origem IS NULL OR EXISTS ("
+        "WHERE p.codigo_empresa = ?1 AND " +
+        filter +
+        " AND (l.id_rastreio_origem IS NULL OR EXISTS ("
         "  SELECT 1 FROM dorvel_pcp.recepcao_item_rastreado ri "
         "  JOIN dorvel_ven.recepcao_produto r ON r.id_recepcao_produto = ri.id_recepcao_produto "
         "  JOIN dorvel_pcp.item_tabela_pcp it ON it.id_item_tabela_pcp = l.id_item_tabela_pcp "
@@ -83,8 +85,9 @@ protected:
     static std::filesystem::path database() { return folder->path() / "db"; }
 
     testsupport::ProgramResult runR203(const QStringList& selection, const QString& pdf) {
-        QStringList args{"r203", "--db", QString::fromStdString(database().string()), "--user", "demo",
-                         "--password", "demo", "--company", "1"};
+        QStringList args{"r203",   "--db",      QString::fromStdString(database().string()),
+                         "--user", "demo",      "--password",
+                         "demo",   "--company", "1"};
         args << selection << "--pdf" << pdf;
         return testsupport::runProgram(QStringLiteral(RELATORIOS_PROGRAM), args);
     }
@@ -138,8 +141,7 @@ TEST_F(R203EndToEnd, ManifestTotalsMatchTheDatabase) {
     const QString text = testsupport::pdfText(pdf);
     const auto printed = printedTotals(text);
     ASSERT_TRUE(printed) << text.left(3000).toStdString();
-    const Totals expected =
-        expectedTotals(database(), 1, "p.sequencial_romaneio = ?2", {std::to_string(manifest)});
+    const Totals expected = expectedTotals(database(), 1, "p.sequencial_romaneio = ?2", {std::to_string(manifest)});
     ASSERT_GT(expected.boxes, 0);
     EXPECT_EQ(printed->boxes, expected.boxes);
     EXPECT_NEAR(printed->weight, expected.weight, 0.0005);
@@ -178,14 +180,24 @@ TEST_F(R203EndToEnd, ProgressShowsOnATerminalAndNowhereElse) {
     EXPECT_FALSE(piped.err.contains(QLatin1Char('\r')));
 
     // script(1) runs the program on a terminal of its own.
-    QStringList command{QStringLiteral(RELATORIOS_PROGRAM), "r203", "--db", QString::fromStdString(database().string()),
-                        "--user", "demo", "--password", "demo", "--company", "1"};
+    QStringList command{QStringLiteral(RELATORIOS_PROGRAM),
+                        "r203",
+                        "--db",
+                        QString::fromStdString(database().string()),
+                        "--user",
+                        "demo",
+                        "--password",
+                        "demo",
+                        "--company",
+                        "1"};
     command << selection << "--pdf" << pdf;
-    for (QString& word : command) word = QLatin1Char('\'') + word.replace(QLatin1Char('\''), QStringLiteral("'\\''")) + QLatin1Char('\'');
+    for (QString& word : command)
+        word = QLatin1Char('\'') + word.replace(QLatin1Char('\''), QStringLiteral("'\\''")) + QLatin1Char('\'');
     const auto onTerminal =
         testsupport::runProgram(QStringLiteral("script"), {"-qefc", command.join(QLatin1Char(' ')), "/dev/null"});
     ASSERT_EQ(onTerminal.exitCode, 0) << onTerminal.out.toStdString() << onTerminal.err.toStdString();
-    EXPECT_TRUE(onTerminal.out.contains(QStringLiteral("\rConsultando o banco de dados..."))) << onTerminal.out.toStdString();
+    EXPECT_TRUE(onTerminal.out.contains(QStringLiteral("\rConsultando o banco de dados...")))
+        << onTerminal.out.toStdString();
     EXPECT_TRUE(onTerminal.out.contains(QStringLiteral("\rGerando página 1"))) << onTerminal.out.toStdString();
     EXPECT_TRUE(onTerminal.out.contains(QStringLiteral("R203 written to")));
 }

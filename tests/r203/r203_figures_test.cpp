@@ -9,9 +9,9 @@
 #include "platform/report/generator.h"
 #include "platform/report/report.h"
 
+#include <gtest/gtest.h>
 #include <QDate>
 #include <QGuiApplication>
-#include <gtest/gtest.h>
 
 #include <algorithm>
 
@@ -20,9 +20,22 @@ using namespace platform::report;
 namespace {
 
 QStringList r203Columns() {
-    return {"SEQUENCIAL_ROMANEIO", "LACRE_INSPECAO", "CODIGO_PRODUTO", "DESCRICAO", "QUANTIDADE_CAIXA", "SIF",
-            "ID_RECEPCAO_PRODUTO", "ID_RECEPCAO_ITEM_RASTREADO", "TIPO_CERTIFICADO", "CERTIFICADO_SANITARIO",
-            "DATA_PRODUCAO", "DT_PRODUCAO_MIN", "DT_PRODUCAO_MAX", "PRODUZIDO", "EXPEDIDO", "SALDO"};
+    return {"SEQUENCIAL_ROMANEIO",
+            "LACRE_INSPECAO",
+            "CODIGO_PRODUTO",
+            "DESCRICAO",
+            "QUANTIDADE_CAIXA",
+            "SIF",
+            "ID_RECEPCAO_PRODUTO",
+            "ID_RECEPCAO_ITEM_RASTREADO",
+            "TIPO_CERTIFICADO",
+            "CERTIFICADO_SANITARIO",
+            "DATA_PRODUCAO",
+            "DT_PRODUCAO_MIN",
+            "DT_PRODUCAO_MAX",
+            "PRODUZIDO",
+            "EXPEDIDO",
+            "SALDO"};
 }
 
 // One manifest, one product, `dates` production dates with `perDate` rows each
@@ -35,9 +48,10 @@ std::unique_ptr<MemoryPipeline> rows(double weight, qint64 boxes, int dates, int
     };
     for (int d = 0; d < dates; ++d)
         for (int r = 0; r < perDate; ++r)
-            pipeline->addRow({qint64(123456), QStringLiteral("0012345"), qint64(1001), QStringLiteral("Traseiro bovino"),
-                              boxes, QStringLiteral("4021"), qint64(77), qint64(880000 + r), QStringLiteral("GTA"),
-                              QStringLiteral("GTA PR-000123"), day(d), day(0), day(dates - 1), weight, weight, 0.0});
+            pipeline->addRow({qint64(123456), QStringLiteral("0012345"), qint64(1001),
+                              QStringLiteral("Traseiro bovino"), boxes, QStringLiteral("4021"), qint64(77),
+                              qint64(880000 + r), QStringLiteral("GTA"), QStringLiteral("GTA PR-000123"), day(d),
+                              day(0), day(dates - 1), weight, weight, 0.0});
     return pipeline;
 }
 

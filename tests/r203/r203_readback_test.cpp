@@ -11,9 +11,9 @@
 #include "db/attached_database.h"
 #include "db/demo/demo_data.h"
 
-#include <QRegularExpression>
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <QRegularExpression>
 
 #include <map>
 #include <stdexcept>
@@ -90,19 +90,20 @@ INSERT INTO dorvel_ven.item_pedido (sequencial_item_pedido, sequencial_pedido, s
 )SQL");
     // Lots: id, product, table item, traced item, origin reception, order item, weight, printing day.
     std::int64_t lot = 990600;
-    auto addLots = [&](int count, const char* product, const char* tableItem, const char* traced,
-                       const char* reception, const char* orderItem, int firstDay, int days) {
+    auto addLots = [&](int count, const char* product, const char* tableItem, const char* traced, const char* reception,
+                       const char* orderItem, int firstDay, int days) {
         for (int i = 0; i < count; ++i) {
             ++lot;
             const std::string weight = std::to_string(4000 + (lot % 7) * 250) + "." + std::to_string(100 + lot % 900);
             exec(db, "INSERT INTO dorvel_ven.item_pedido_lote VALUES (" + std::to_string(lot) + ", " + orderItem +
-                         ", " + weight + ");"
-                     "INSERT INTO dorvel_pcp.lote_entrada (id_lote_entrada, codigo_empresa, sequencial_produto, "
-                     "id_item_tabela_pcp, id_rastreio_origem, id_recepcao_origem, id_item_pedido_lote, peso, "
-                     "data_impressa, codigo_sif) VALUES (" +
-                         std::to_string(lot) + ", 1, " + product + ", " + tableItem + ", " + traced + ", " +
-                         reception + ", " + std::to_string(lot) + ", " + weight + ", '" +
-                         isoDay(firstDay + i % days) + "', 3001);");
+                         ", " + weight +
+                         ");"
+                         "INSERT INTO dorvel_pcp.lote_entrada (id_lote_entrada, codigo_empresa, sequencial_produto, "
+                         "id_item_tabela_pcp, id_rastreio_origem, id_recepcao_origem, id_item_pedido_lote, peso, "
+                         "data_impressa, codigo_sif) VALUES (" +
+                         std::to_string(lot) + ", 1, " + product + ", " + tableItem + ", " + traced + ", " + reception +
+                         ", " + std::to_string(lot) + ", " + weight + ", '" + isoDay(firstDay + i % days) +
+                         "', 3001);");
         }
     };
     // Manifest 990001: product 99001 traced (printing dates 1..24 March) and
@@ -123,12 +124,13 @@ struct Figures {
 // Per manifest, in manifest order: the shipped weight and the lot count.
 std::vector<Figures> manifestFigures(sqlite3* db) {
     std::vector<Figures> out;
-    for (const auto& r : rows(db, "SELECT p.sequencial_romaneio, sum(ipl.peso), count(*) "
-                                  "FROM dorvel_pcp.lote_entrada l "
-                                  "JOIN dorvel_ven.item_pedido_lote ipl USING (id_item_pedido_lote) "
-                                  "JOIN dorvel_ven.item_pedido i USING (sequencial_item_pedido) "
-                                  "JOIN dorvel_ven.pedido p USING (sequencial_pedido) "
-                                  "WHERE p.sequencial_romaneio >= 990001 GROUP BY 1 ORDER BY 1"))
+    for (const auto& r : rows(db,
+                              "SELECT p.sequencial_romaneio, sum(ipl.peso), count(*) "
+                              "FROM dorvel_pcp.lote_entrada l "
+                              "JOIN dorvel_ven.item_pedido_lote ipl USING (id_item_pedido_lote) "
+                              "JOIN dorvel_ven.item_pedido i USING (sequencial_item_pedido) "
+                              "JOIN dorvel_ven.pedido p USING (sequencial_pedido) "
+                              "WHERE p.sequencial_romaneio >= 990001 GROUP BY 1 ORDER BY 1"))
         out.push_back({std::stod(r[1]), std::stoll(r[2])});
     return out;
 }
@@ -137,17 +139,18 @@ std::vector<Figures> manifestFigures(sqlite3* db) {
 // its lots, as dd/mm/yyyy.
 std::map<std::pair<std::string, std::string>, std::pair<std::string, std::string>> productionRanges(sqlite3* db) {
     std::map<std::pair<std::string, std::string>, std::pair<std::string, std::string>> out;
-    for (const auto& r : rows(db, "SELECT p.sequencial_romaneio, pr.codigo_produto, "
-                                  "strftime('%d/%m/%Y', min(coalesce(ri.data_producao, l.data_impressa))), "
-                                  "strftime('%d/%m/%Y', max(coalesce(ri.data_producao, l.data_impressa))) "
-                                  "FROM dorvel_pcp.lote_entrada l "
-                                  "LEFT JOIN dorvel_pcp.recepcao_item_rastreado ri "
-                                  "  ON ri.id_recepcao_item_rastreado = l.id_rastreio_origem "
-                                  "JOIN dorvel_ven.produto pr USING (sequencial_produto) "
-                                  "JOIN dorvel_ven.item_pedido_lote ipl USING (id_item_pedido_lote) "
-                                  "JOIN dorvel_ven.item_pedido i USING (sequencial_item_pedido) "
-                                  "JOIN dorvel_ven.pedido p USING (sequencial_pedido) "
-                                  "WHERE p.sequencial_romaneio >= 990001 GROUP BY 1, 2"))
+    for (const auto& r : rows(db,
+                              "SELECT p.sequencial_romaneio, pr.codigo_produto, "
+                              "strftime('%d/%m/%Y', min(coalesce(ri.data_producao, l.data_impressa))), "
+                              "strftime('%d/%m/%Y', max(coalesce(ri.data_producao, l.data_impressa))) "
+                              "FROM dorvel_pcp.lote_entrada l "
+                              "LEFT JOIN dorvel_pcp.recepcao_item_rastreado ri "
+                              "  ON ri.id_recepcao_item_rastreado = l.id_rastreio_origem "
+                              "JOIN dorvel_ven.produto pr USING (sequencial_produto) "
+                              "JOIN dorvel_ven.item_pedido_lote ipl USING (id_item_pedido_lote) "
+                              "JOIN dorvel_ven.item_pedido i USING (sequencial_item_pedido) "
+                              "JOIN dorvel_ven.pedido p USING (sequencial_pedido) "
+                              "WHERE p.sequencial_romaneio >= 990001 GROUP BY 1, 2"))
         out[{r[0], r[1]}] = {r[2], r[3]};
     return out;
 }
@@ -183,8 +186,8 @@ TEST(R203ReadBack, EveryFooterTheTotalAndThePageCountMatchTheLots) {
     const QString pdf = QString::fromStdString((folder.path() / "r203.pdf").string());
     const auto run = testsupport::runProgram(
         QStringLiteral(RELATORIOS_PROGRAM),
-        {"r203", "--db", QString::fromStdString(database.string()), "--user", "demo", "--password", "demo",
-         "--company", "1", "--from", "01/03/2027", "--to", "31/03/2027", "--pdf", pdf});
+        {"r203", "--db", QString::fromStdString(database.string()), "--user", "demo", "--password", "demo", "--company",
+         "1", "--from", "01/03/2027", "--to", "31/03/2027", "--pdf", pdf});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
     const QString text = testsupport::pdfText(pdf);
     ASSERT_FALSE(text.isEmpty());
@@ -192,7 +195,8 @@ TEST(R203ReadBack, EveryFooterTheTotalAndThePageCountMatchTheLots) {
     const QRegularExpression manifestHeader(QStringLiteral("^\\s*Romaneio:\\s*(\\d+)\\s+Lacre:"));
     const QRegularExpression detailCode(QStringLiteral("^\\s*(99\\d{3})\\s"));
     const QRegularExpression dateFooter(QStringLiteral(
-        "Data de Produção\\s+(\\d\\d/\\d\\d/\\d{4})\\s+a\\s+(\\d\\d/\\d\\d/\\d{4})\\s+([0-9.]+,\\d{3})\\s+(\\d+)\\s*$"));
+        "Data de "
+        "Produção\\s+(\\d\\d/\\d\\d/\\d{4})\\s+a\\s+(\\d\\d/\\d\\d/\\d{4})\\s+([0-9.]+,\\d{3})\\s+(\\d+)\\s*$"));
     const QRegularExpression twoNumbers(QStringLiteral("^\\s*([0-9.]+,\\d{3})\\s+(\\d+)\\s*$"));
     const QRegularExpression totalLine(QStringLiteral("^\\s*TOTAL\\s+([0-9.]+,\\d{3})\\s+(\\d+)\\s*$"));
 
@@ -225,10 +229,10 @@ TEST(R203ReadBack, EveryFooterTheTotalAndThePageCountMatchTheLots) {
                 ++dateFooters;
                 const auto expected = ranges.find({manifest.toStdString(), product.toStdString()});
                 ASSERT_NE(expected, ranges.end()) << line.toStdString();
-                EXPECT_EQ(m.captured(1).toStdString(), expected->second.first) << manifest.toStdString() << " "
-                                                                               << product.toStdString();
-                EXPECT_EQ(m.captured(2).toStdString(), expected->second.second) << manifest.toStdString() << " "
-                                                                                << product.toStdString();
+                EXPECT_EQ(m.captured(1).toStdString(), expected->second.first)
+                    << manifest.toStdString() << " " << product.toStdString();
+                EXPECT_EQ(m.captured(2).toStdString(), expected->second.second)
+                    << manifest.toStdString() << " " << product.toStdString();
                 sinceManifest.weight += printedNumber(m.captured(3));
                 sinceManifest.boxes += m.captured(4).toLongLong();
                 continue;
@@ -244,7 +248,8 @@ TEST(R203ReadBack, EveryFooterTheTotalAndThePageCountMatchTheLots) {
                 EXPECT_EQ(sinceManifest.boxes, printedManifests.back().boxes);
                 continue;
             }
-            if (line.contains(QRegularExpression(QStringLiteral("\\d\\d/\\d\\d/\\d{4}\\s+[0-9.]+,\\d{3}\\s+\\d+\\s*$")))) {
+            if (line.contains(
+                    QRegularExpression(QStringLiteral("\\d\\d/\\d\\d/\\d{4}\\s+[0-9.]+,\\d{3}\\s+\\d+\\s*$")))) {
                 // A detail line: the first of a manifest names its product.
                 const auto code = detailCode.match(line);
                 if (expectCode)

@@ -2,6 +2,7 @@
 #include "demo_database.h"
 #include "run_program.h"
 
+#include "forms/dateedit/date_edit.h"
 #include "forms/numedit/num_edit.h"
 #include "forms/search/pesquisa_global5.h"
 #include "output/preview.h"
@@ -9,19 +10,19 @@
 #include "platform/core/clock.h"
 #include "platform/core/day_count.h"
 #include "platform/db/connection.h"
-#include "platform/db/query.h"
-#include "platform/report/report.h"
 #include "platform/db/errors.h"
+#include "platform/db/query.h"
 #include "platform/i18n/language_dispatcher.h"
+#include "platform/report/report.h"
 #include "platform/ui/application.h"
 #include "platform/ui/beep.h"
-#include "platform/ui/testing/scripted_progress.h"
 #include "platform/ui/testing/scripted_messages.h"
 #include "platform/ui/testing/scripted_modal.h"
-#include "forms/dateedit/date_edit.h"
+#include "platform/ui/testing/scripted_progress.h"
 #include "reports/r203/r203_run.h"
 #include "reports/r203/r203_window.h"
 
+#include <gtest/gtest.h>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -34,7 +35,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
-#include <gtest/gtest.h>
 
 using namespace platform::ui;
 using platform::report::Label;
@@ -50,9 +50,10 @@ protected:
         platform::setLocalClock([] { return QDateTime(kToday, QTime(9, 0)); });
         demo = new testsupport::DemoDatabase(4000, 11);
         // Two of company 1's manifests stay open for the manifest search.
-        demo->sql("UPDATE dorvel_ven.romaneio SET situacao = 'A' WHERE sequencial_romaneio IN ("
-                  " SELECT sequencial_romaneio FROM dorvel_ven.romaneio WHERE codigo_empresa = 1"
-                  " AND data_saida IS NOT NULL ORDER BY sequencial_romaneio DESC LIMIT 2)");
+        demo->sql(
+            "UPDATE dorvel_ven.romaneio SET situacao = 'A' WHERE sequencial_romaneio IN ("
+            " SELECT sequencial_romaneio FROM dorvel_ven.romaneio WHERE codigo_empresa = 1"
+            " AND data_saida IS NOT NULL ORDER BY sequencial_romaneio DESC LIMIT 2)");
         connection = demo->connect("Data_Base").release();
         F_PesquisaGlobal5 = new TF_PesquisaGlobal5(nullptr);
     }
@@ -80,10 +81,11 @@ protected:
     // A manifest of the company with lots, and its date as the window shows it.
     static std::pair<long long, QString> manifestWithLots(int company) {
         platform::db::Query q;
-        q.setText("select max(p.sequencial_romaneio) r from dorvel_ven.pedido p "
-                  "where p.codigo_empresa = :c and exists (select 1 from dorvel_ven.item_pedido i "
-                  "join dorvel_ven.item_pedido_lote ipl on ipl.sequencial_item_pedido = i.sequencial_item_pedido "
-                  "where i.sequencial_pedido = p.sequencial_pedido)");
+        q.setText(
+            "select max(p.sequencial_romaneio) r from dorvel_ven.pedido p "
+            "where p.codigo_empresa = :c and exists (select 1 from dorvel_ven.item_pedido i "
+            "join dorvel_ven.item_pedido_lote ipl on ipl.sequencial_item_pedido = i.sequencial_item_pedido "
+            "where i.sequencial_pedido = p.sequencial_pedido)");
         q.bind("c", double(company));
         q.open();
         const long long manifest = q.field("r").toInt();
@@ -189,9 +191,7 @@ TEST_F(R203Window, SearchPicksAManifestLikeTypingIt) {
     window->edtDataInicial->setDate(platform::toDayCount(QDate(2026, 1, 1)));
     window->edtDataFinal->setDate(platform::toDayCount(QDate(2026, 12, 31)));
     EXPECT_NE(window->sqlPesquisaRomaneio().find("between '01/01/2026' and '31/12/2026'"), std::string::npos);
-    modal.then([](QDialog& dialog) {
-        QTest::mouseClick(dialog.findChild<QToolButton*>("B_OK"), Qt::LeftButton);
-    });
+    modal.then([](QDialog& dialog) { QTest::mouseClick(dialog.findChild<QToolButton*>("B_OK"), Qt::LeftButton); });
     click(window->b_romaneio);
     EXPECT_EQ(modal.count(), 1);
     EXPECT_EQ(messages.count(), 0);
@@ -205,7 +205,7 @@ TEST_F(R203Window, SearchPicksAManifestLikeTypingIt) {
     modal.then([](QDialog& dialog) { QTest::keyClick(&dialog, Qt::Key_Escape); });
     click(window->b_romaneio);
     EXPECT_EQ(modal.count(), 2);
-    EXPECT_EQ(messages.count(), 0);  // no database error
+    EXPECT_EQ(messages.count(), 0);                  // no database error
     EXPECT_EQ(window->edtRomaneio->text(), chosen);  // cancelling changes nothing
 }
 
@@ -334,8 +334,7 @@ TEST_F(R203Window, TheReportQueryStopsWhenItsProgressSaysSo) {
     PreparaRelatorioR203(query, escolha, filtros, [&](long) { return ++asked < 0; });
     EXPECT_GT(asked, 0);
     const int askedByTheQuery = asked;
-    for (; !query.eof(); query.next()) {
-    }
+    for (; !query.eof(); query.next()) {}
     EXPECT_EQ(asked, askedByTheQuery);
 }
 
@@ -533,7 +532,8 @@ TEST_F(R203Window, PrintingToAFileProposesTheTitleInAnExistingFolderAndDescribes
     qputenv("XDG_CONFIG_HOME", home.filePath(".config").toUtf8());
     const auto restore = qScopeGuard([&] {
         qputenv("HOME", oldHome);
-        if (oldConfig.isNull()) qunsetenv("XDG_CONFIG_HOME"); else qputenv("XDG_CONFIG_HOME", oldConfig);
+        if (oldConfig.isNull()) qunsetenv("XDG_CONFIG_HOME");
+        else qputenv("XDG_CONFIG_HOME", oldConfig);
     });
     const QString name = QStringLiteral("R203 - Relatório de Carregamento.pdf");
     EXPECT_EQ(window->R203.Relatorio.printFileName(), QDir(home.path()).filePath(name)) << "no documents folder";
@@ -559,11 +559,13 @@ TEST_F(R203Window, PrintingToAFileProposesTheTitleInAnExistingFolderAndDescribes
         EXPECT_EQ(proposed, QDir(home.filePath("Documents")).filePath(name));
     const testsupport::ProgramResult info = testsupport::runProgram("pdfinfo", {pdf});
     ASSERT_EQ(info.exitCode, 0) << info.err.toStdString();
-    EXPECT_TRUE(info.out.contains(QRegularExpression("Title:\\s+R203 - Relatório de Carregamento\n"))) << info.out.toStdString();
+    EXPECT_TRUE(info.out.contains(QRegularExpression("Title:\\s+R203 - Relatório de Carregamento\n")))
+        << info.out.toStdString();
     EXPECT_TRUE(info.out.contains(QRegularExpression("Author:\\s+DEMO\n"))) << info.out.toStdString();
     EXPECT_TRUE(info.out.contains(QRegularExpression("Subject:\\s+Rastreabilidade - Carregamento de Produtos\n")));
     EXPECT_TRUE(info.out.contains(QRegularExpression("Creator:\\s+Relatórios \\d+\\.\\d+"))) << info.out.toStdString();
-    EXPECT_TRUE(info.out.contains(QRegularExpression("Producer:\\s+Relatórios \\d+\\.\\d+\n"))) << info.out.toStdString();
+    EXPECT_TRUE(info.out.contains(QRegularExpression("Producer:\\s+Relatórios \\d+\\.\\d+\n")))
+        << info.out.toStdString();
     QFile file(pdf);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_TRUE(file.readAll().contains("/CreationDate(D:20260320090000")) << "the module's clock, as Emissão";

@@ -1,7 +1,7 @@
 // Display patterns and default conversions, with the module's Brazilian
 // separators unless a case says otherwise.
-#include <QDateTime>
 #include <gtest/gtest.h>
+#include <QDateTime>
 
 #include <limits>
 
@@ -34,30 +34,19 @@ TEST_P(NumberPatterns, FormatLikeThePattern) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, NumberPatterns,
-    ::testing::Values(NumberCase{"#,##0.000", 1234.5, "1.234,500"},
-                      NumberCase{"#,##0.000", 0, "0,000"},
+    ::testing::Values(NumberCase{"#,##0.000", 1234.5, "1.234,500"}, NumberCase{"#,##0.000", 0, "0,000"},
                       NumberCase{"#,##0.000", 0.0005, "0,001"},
                       NumberCase{"#,##0.000", -1234567.8916, "-1.234.567,892"},
-                      NumberCase{"#,##0.000", -0.0001, "0,000"},
-                      NumberCase{"#,##0.000", 999999.9999, "1.000.000,000"},
-                      NumberCase{"#,##0.000", 12, "12,000"},
-                      NumberCase{"0.00", 1.5, "1,50"},
-                      NumberCase{"0.##", 1.5, "1,5"},
-                      NumberCase{"0.##", 2, "2"},
-                      NumberCase{"#.##", 0.25, ",25"},
-                      NumberCase{"#", 0, ""},
-                      NumberCase{"000", 7, "007"},
-                      NumberCase{"000-0000", 1234567, "123-4567"},
-                      NumberCase{"#,##0", 1234567, "1.234.567"},
-                      NumberCase{",0", 1234, "1.234"},
-                      NumberCase{"Total:,0", 1234, "Total:1.234"},
-                      NumberCase{"0%", 50, "50%"},
+                      NumberCase{"#,##0.000", -0.0001, "0,000"}, NumberCase{"#,##0.000", 999999.9999, "1.000.000,000"},
+                      NumberCase{"#,##0.000", 12, "12,000"}, NumberCase{"0.00", 1.5, "1,50"},
+                      NumberCase{"0.##", 1.5, "1,5"}, NumberCase{"0.##", 2, "2"}, NumberCase{"#.##", 0.25, ",25"},
+                      NumberCase{"#", 0, ""}, NumberCase{"000", 7, "007"}, NumberCase{"000-0000", 1234567, "123-4567"},
+                      NumberCase{"#,##0", 1234567, "1.234.567"}, NumberCase{",0", 1234, "1.234"},
+                      NumberCase{"Total:,0", 1234, "Total:1.234"}, NumberCase{"0%", 50, "50%"},
                       NumberCase{"R$ #,##0.00", 1234.5, "R$ 1.234,50"},
                       NumberCase{"#,##0.00;(#,##0.00)", -1234.5, "(1.234,50)"},
-                      NumberCase{"#,##0.00;(#,##0.00);'zero'", 0, "zero"},
-                      NumberCase{"0.00E+00", 12345, "1,23E+04"},
-                      NumberCase{"0.00E-00", 0.00012345, "1,23E-04"},
-                      NumberCase{"\"kg\" 0.0", 2.25, "kg 2,3"}));
+                      NumberCase{"#,##0.00;(#,##0.00);'zero'", 0, "zero"}, NumberCase{"0.00E+00", 12345, "1,23E+04"},
+                      NumberCase{"0.00E-00", 0.00012345, "1,23E-04"}, NumberCase{"\"kg\" 0.0", 2.25, "kg 2,3"}));
 
 // A weight half-way between two shown values rounds away from zero on the
 // decimal it stands for, whatever its binary value: 8.0125 is stored just
@@ -101,8 +90,7 @@ TEST(NumberPatterns, IntegersKeepEveryDigit) {
     const NumberFormat grouped(QStringLiteral("#,##0"));
     EXPECT_EQ(grouped.format(qint64(9007199254740993), FormatSymbols::brazilian()), "9.007.199.254.740.993");
     EXPECT_EQ(grouped.format(qint64(-42), FormatSymbols::brazilian()), "-42");
-    EXPECT_EQ(NumberFormat(QStringLiteral("#,##0.000")).format(qint64(1500), FormatSymbols::brazilian()),
-              "1.500,000");
+    EXPECT_EQ(NumberFormat(QStringLiteral("#,##0.000")).format(qint64(1500), FormatSymbols::brazilian()), "1.500,000");
 }
 
 TEST(NumberPatterns, SeparatorsComeFromTheSymbolsNotThePattern) {
@@ -127,18 +115,14 @@ TEST_P(DatePatterns, FormatLikeThePattern) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, DatePatterns,
-                         ::testing::Values(DateCase{"DD/MM/YYYY", "05/03/2024"},
-                                           DateCase{"dd/mm/yyyy", "05/03/2024"},
+                         ::testing::Values(DateCase{"DD/MM/YYYY", "05/03/2024"}, DateCase{"dd/mm/yyyy", "05/03/2024"},
                                            DateCase{"DD/MM/YYYY HH:MM", "05/03/2024 14:07"},
-                                           DateCase{"hh:nn:ss", "14:07:09"},
-                                           DateCase{"d/m/yy", "5/3/24"},
+                                           DateCase{"hh:nn:ss", "14:07:09"}, DateCase{"d/m/yy", "5/3/24"},
                                            DateCase{"hh:mm mm", "14:07 03"},
                                            DateCase{"dddd, d 'de' mmmm 'de' yyyy", "terça-feira, 5 de março de 2024"},
-                                           DateCase{"ddd mmm", "ter mar"},
-                                           DateCase{"h:nn am/pm", "2:07 pm"},
+                                           DateCase{"ddd mmm", "ter mar"}, DateCase{"h:nn am/pm", "2:07 pm"},
                                            DateCase{"hh:nn:ss.zzz", "14:07:09.045"},
-                                           DateCase{"c", "05/03/2024 14:07:09"},
-                                           DateCase{"ddddd", "05/03/2024"}));
+                                           DateCase{"c", "05/03/2024 14:07:09"}, DateCase{"ddddd", "05/03/2024"}));
 
 struct DefaultCase {
     QVariant value;
@@ -153,17 +137,14 @@ TEST_P(DefaultConversion, FollowsTheValueType) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, DefaultConversion,
-    ::testing::Values(DefaultCase{QVariant(qint64(1234567)), "1234567"},
-                      DefaultCase{QVariant(12.5), "12,5"},
-                      DefaultCase{QVariant(0.1 + 0.2), "0,3"},
-                      DefaultCase{QVariant(3.0), "3"},
+    ::testing::Values(DefaultCase{QVariant(qint64(1234567)), "1234567"}, DefaultCase{QVariant(12.5), "12,5"},
+                      DefaultCase{QVariant(0.1 + 0.2), "0,3"}, DefaultCase{QVariant(3.0), "3"},
                       DefaultCase{QVariant(-0.000015), "-1,5E-5"},
                       DefaultCase{QVariant(QDate(2023, 12, 14)), "14/12/2023"},
                       DefaultCase{QVariant(QDateTime(QDate(2023, 12, 14), QTime(0, 0))), "14/12/2023"},
                       DefaultCase{QVariant(QDateTime(QDate(2023, 12, 14), QTime(8, 5, 3))), "14/12/2023 08:05:03"},
                       DefaultCase{QVariant(QStringLiteral("SIF 1234")), "SIF 1234"},
-                      DefaultCase{QVariant(QByteArray("ção")), "ção"},
-                      DefaultCase{QVariant(), ""}));
+                      DefaultCase{QVariant(QByteArray("ção")), "ção"}, DefaultCase{QVariant(), ""}));
 
 TEST(ValueFormat, PatternsApplyByValueType) {
     const FormatSymbols br = FormatSymbols::brazilian();

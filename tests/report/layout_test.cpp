@@ -1,6 +1,6 @@
 // Where the engine puts things, read back from real PDF output with pdftotext.
-#include <QDateTime>
 #include <gtest/gtest.h>
+#include <QDateTime>
 
 #include "loading_report_fixture.h"
 #include "platform/report/font_face.h"
@@ -126,9 +126,9 @@ TEST(ReportLayout, PageFooterSitsAtTheFootOfEveryPageWithTheTotalPageCount) {
 TEST(ReportLayout, SumsRestartPerGroupAndRunOverTheReport) {
     const auto document = generateLoading(rowsFor(3, 10, 12, 1.5, 3));
     const auto words = pdfWords(writeTestPdf(*document, QStringLiteral("sums.pdf")));
-    EXPECT_EQ(countWords(words, QStringLiteral("18,000")), 30);   // 12 x 1,5 per production date
-    EXPECT_EQ(countWords(words, QStringLiteral("36")), 30);       // 12 x 3 boxes
-    EXPECT_EQ(countWords(words, QStringLiteral("180,000")), 3);   // per manifest
+    EXPECT_EQ(countWords(words, QStringLiteral("18,000")), 30);  // 12 x 1,5 per production date
+    EXPECT_EQ(countWords(words, QStringLiteral("36")), 30);      // 12 x 3 boxes
+    EXPECT_EQ(countWords(words, QStringLiteral("180,000")), 3);  // per manifest
     EXPECT_EQ(countWords(words, QStringLiteral("360")), 3);
     const int lastPage = document->pageCount();
     const PdfWord& total = requireWord(words, QStringLiteral("TOTAL"), lastPage);

@@ -1,6 +1,6 @@
 // Generation driven by the event loop, as the preview window uses it.
-#include <QSignalSpy>
 #include <gtest/gtest.h>
+#include <QSignalSpy>
 
 #include "loading_report_fixture.h"
 #include "platform/report/live_generation.h"

@@ -18,8 +18,8 @@ Label& label(Band& band, const QString& name, const QString& text, BoxMm box, Fo
     return l;
 }
 
-DataField& field(Band& band, const QString& column, BoxMm box, FontSpec font,
-                 Alignment alignment = Alignment::Left, const QString& format = {}) {
+DataField& field(Band& band, const QString& column, BoxMm box, FontSpec font, Alignment alignment = Alignment::Left,
+                 const QString& format = {}) {
     DataField& f = band.add<DataField>(column);
     f.column = column;
     f.box = box;
@@ -50,16 +50,35 @@ void line(Band& band, double left, double top, double width) {
 }  // namespace
 
 QStringList loadingColumns() {
-    return {"SEQUENCIAL_ROMANEIO", "LACRE_INSPECAO", "CODIGO_PRODUTO", "DESCRICAO", "QUANTIDADE_CAIXA",
-            "SIF", "ID_RECEPCAO_ITEM_RASTREADO", "TIPO_CERTIFICADO", "CERTIFICADO_SANITARIO",
-            "DATA_PRODUCAO", "DT_PRODUCAO_MIN", "DT_PRODUCAO_MAX", "EXPEDIDO"};
+    return {"SEQUENCIAL_ROMANEIO",
+            "LACRE_INSPECAO",
+            "CODIGO_PRODUTO",
+            "DESCRICAO",
+            "QUANTIDADE_CAIXA",
+            "SIF",
+            "ID_RECEPCAO_ITEM_RASTREADO",
+            "TIPO_CERTIFICADO",
+            "CERTIFICADO_SANITARIO",
+            "DATA_PRODUCAO",
+            "DT_PRODUCAO_MIN",
+            "DT_PRODUCAO_MAX",
+            "EXPEDIDO"};
 }
 
 QVariantList loadingValues(const LoadingRow& row) {
-    return {QVariant(row.manifest), QVariant(row.seal), QVariant(row.product), QVariant(row.description),
-            QVariant(row.boxes), QVariant(QStringLiteral("1234")), QVariant(qint64(row.product * 10)),
-            QVariant(QStringLiteral("CSI")), QVariant(QStringLiteral("A-77")), QVariant(row.production),
-            QVariant(row.production.addDays(-3)), QVariant(row.production.addDays(3)), QVariant(row.shipped)};
+    return {QVariant(row.manifest),
+            QVariant(row.seal),
+            QVariant(row.product),
+            QVariant(row.description),
+            QVariant(row.boxes),
+            QVariant(QStringLiteral("1234")),
+            QVariant(qint64(row.product * 10)),
+            QVariant(QStringLiteral("CSI")),
+            QVariant(QStringLiteral("A-77")),
+            QVariant(row.production),
+            QVariant(row.production.addDays(-3)),
+            QVariant(row.production.addDays(3)),
+            QVariant(row.shipped)};
 }
 
 std::unique_ptr<MemoryPipeline> loadingPipeline(const std::vector<LoadingRow>& rows) {
@@ -80,8 +99,7 @@ std::unique_ptr<Report> buildLoadingReport() {
     line(header, 0, 15.344, 197.379);
     label(header, "ppLblTitEmpresa", "Empresa:", {0.363, 19.066, 21.166}, arial(7).withItalic(), Alignment::Right);
     label(header, "ppLblEmpresa", "", {22.314, 19.066, 130.437}, arial(7).withItalic());
-    label(header, "ppLblTitRomaneio", "Romaneio:", {10.488, 22.225, 11.112}, arial(7).withItalic(),
-          Alignment::Right);
+    label(header, "ppLblTitRomaneio", "Romaneio:", {10.488, 22.225, 11.112}, arial(7).withItalic(), Alignment::Right);
     label(header, "ppLblRomaneio", "", {22.314, 22.241, 84.667}, arial(7).withItalic());
     FilledRect& codeBox = header.add<FilledRect>(QStringLiteral("ppCodeBox"));
     codeBox.box = {188.279, 26.890, 9.329, 4.735};

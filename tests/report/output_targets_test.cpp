@@ -2,19 +2,19 @@
 // followed, pipes, devices and the process's descriptors are written in
 // place and never replaced, folders are refused; the PDF, the page images
 // and the spreadsheet all go through the same rule.
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QImage>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
 #include <fstream>
 #include <sstream>
-#include <sys/stat.h>
 #include <thread>
-#include <unistd.h>
 
 #include "loading_report_fixture.h"
 #include "platform/core/output_file.h"
@@ -39,8 +39,8 @@ void writeFile(const QString& path, const std::string& bytes) {
 
 struct stat statOf(const QString& path, bool follow = false) {
     struct stat info {};
-    const int result = follow ? ::stat(path.toLocal8Bit().constData(), &info)
-                              : ::lstat(path.toLocal8Bit().constData(), &info);
+    const int result =
+        follow ? ::stat(path.toLocal8Bit().constData(), &info) : ::lstat(path.toLocal8Bit().constData(), &info);
     EXPECT_EQ(result, 0) << path.toStdString();
     return info;
 }
@@ -193,7 +193,8 @@ TEST_F(OutputTargets, ADeviceIsNeverReplacedAndOneThatRefusesTheBytesIsAnError) 
     } catch (const std::runtime_error& error) {
         reason = error.what();
     }
-    EXPECT_NE(reason.find(std::strerror(ENOSPC)), std::string::npos) << "written to /dev/full without an error: " << reason;
+    EXPECT_NE(reason.find(std::strerror(ENOSPC)), std::string::npos)
+        << "written to /dev/full without an error: " << reason;
     EXPECT_NE(reason.find("/dev/full"), std::string::npos) << reason;
     const struct stat after = statOf(QStringLiteral("/dev/full"));
     EXPECT_TRUE(S_ISCHR(after.st_mode));

@@ -1,8 +1,8 @@
 // Output devices and generation control: PDF fonts, PNG pages, printing with
 // page ranges, progress, cancelling, pages ready before the end, the
 // before-print hook.
-#include <QPrinter>
 #include <gtest/gtest.h>
+#include <QPrinter>
 
 #include "loading_report_fixture.h"
 #include "platform/report/generator.h"
@@ -20,8 +20,8 @@ std::vector<LoadingRow> manyRows(int count) {
     std::vector<LoadingRow> rows;
     for (int i = 0; i < count; ++i)
         rows.push_back({1000 + i / 200, QStringLiteral("L"), 10 + (i / 20) % 7,
-                        QStringLiteral("linha%1").arg(i, 4, 10, QLatin1Char('0')), 2,
-                        QDate(2024, 1, 1).addDays(i / 20), 1.25});
+                        QStringLiteral("linha%1").arg(i, 4, 10, QLatin1Char('0')), 2, QDate(2024, 1, 1).addDays(i / 20),
+                        1.25});
     return rows;
 }
 
@@ -94,10 +94,10 @@ TEST(ReportOutput, ScreenImagesAndPdfPlaceTextAlike) {
     };
     // The same page rasterised from the PDF by poppler shows the same ink.
     const QString pdfPath = tempPath(QStringLiteral("alike.pdf"));
-    runTool(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QString::number(int(dpi)), QStringLiteral("-f"),
-                                         QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
-                                         QStringLiteral("-png"), QStringLiteral("-singlefile"), pdfPath,
-                                         tempPath(QStringLiteral("alike-poppler"))});
+    runTool(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-r"), QString::number(int(dpi)), QStringLiteral("-f"), QStringLiteral("1"),
+             QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-png"), QStringLiteral("-singlefile"), pdfPath,
+             tempPath(QStringLiteral("alike-poppler"))});
     const QImage poppler(tempPath(QStringLiteral("alike-poppler.png")));
     ASSERT_FALSE(poppler.isNull());
     for (const PdfWord* word : {title, code}) {

@@ -20,7 +20,7 @@ constexpr double kFooter = 5;
 constexpr double kDetail = 5;
 constexpr double kBodyTop = kMargin + kHeader;
 constexpr double kBodyHeight = 297.127 - 2 * kMargin - kHeader - kFooter;  // 262.127 mm: 52 detail lines
-const double kMemoLine = (1854.0 + 434.0) / 2048.0 * 8 * 25.4 / 72;  // Arial 8 pt: win ascent + descent
+const double kMemoLine = (1854.0 + 434.0) / 2048.0 * 8 * 25.4 / 72;        // Arial 8 pt: win ascent + descent
 
 Label& addLabel(Band& band, const QString& text, double left, double top) {
     Label& label = band.add<Label>();
@@ -42,8 +42,8 @@ DataField& addField(Band& band, const QString& column, double left, double top =
 // line with columns TAG and CODE; groups on G when asked.
 std::unique_ptr<Report> simpleReport(bool withGroup, bool keepTogether = false) {
     auto report = std::make_unique<Report>();
-    report->page.marginLeftMm = report->page.marginTopMm = report->page.marginRightMm =
-        report->page.marginBottomMm = kMargin;
+    report->page.marginLeftMm = report->page.marginTopMm = report->page.marginRightMm = report->page.marginBottomMm =
+        kMargin;
     report->pageHeader.heightMm = kHeader;
     addLabel(report->pageHeader, QStringLiteral("CABECALHO"), 0, 0);
     report->pageFooter.heightMm = kFooter;
@@ -89,8 +89,7 @@ std::unique_ptr<MemoryPipeline> simplePipeline(const std::vector<SimpleRow>& row
 
 // `count` rows in group g tagged "g<g>r<i>".
 void addGroupRows(std::vector<SimpleRow>& rows, qint64 g, int count, const QString& code = QStringLiteral("X")) {
-    for (int i = 1; i <= count; ++i)
-        rows.push_back({g, QStringLiteral("g%1r%2").arg(g).arg(i), code, 1});
+    for (int i = 1; i <= count; ++i) rows.push_back({g, QStringLiteral("g%1r%2").arg(g).arg(i), code, 1});
 }
 
 std::vector<PdfWord> generateWords(Report& report, DataPipeline& data, const QString& name,
@@ -129,9 +128,8 @@ TEST(ReportPagination, RepeatedValuesPrintOnlyWhenTheyChange) {
     auto& code = report->element<DataField>(QStringLiteral("CODE"));
     code.suppressRepeated = true;
     code.reprintAfterGroup = QStringLiteral("Grupo");
-    std::vector<SimpleRow> rows{{1, "a1", "AAA", 1}, {1, "a2", "AAA", 1}, {1, "a3", "BBB", 1},
-                                {1, "a4", "BBB", 1}, {1, "a5", "AAA", 1}, {2, "b1", "AAA", 1},
-                                {2, "b2", "AAA", 1}};
+    std::vector<SimpleRow> rows{{1, "a1", "AAA", 1}, {1, "a2", "AAA", 1}, {1, "a3", "BBB", 1}, {1, "a4", "BBB", 1},
+                                {1, "a5", "AAA", 1}, {2, "b1", "AAA", 1}, {2, "b2", "AAA", 1}};
     auto data = simplePipeline(rows);
     const auto words = generateWords(*report, *data, QStringLiteral("repeated.pdf"));
     const std::vector<std::pair<QString, bool>> expected{{"a1", true}, {"a2", false}, {"a3", true}, {"a4", false},
@@ -182,8 +180,7 @@ TEST(ReportPagination, AWrappedMemoStretchesItsBand) {
     const PdfWord& second = requireWord(words, QStringLiteral("segunda"));
     std::set<long> lineTops;
     for (const PdfWord& w : words)
-        if (w.left >= kMargin + 120 - kTolerance && w.top >= first.top - kTolerance &&
-            w.top < second.top - kTolerance)
+        if (w.left >= kMargin + 120 - kTolerance && w.top >= first.top - kTolerance && w.top < second.top - kTolerance)
             lineTops.insert(std::lround(w.top * 10));
     // The long text wraps in the 40 mm box onto several lines, all inside it.
     const int memoLines = int(lineTops.size());

@@ -1,6 +1,7 @@
 // The PDF device: what readers nobody here wrote make of its files (qpdf,
 // pdffonts, pdftotext, pdfimages, poppler's rasteriser) against the same
 // pages painted through QPainter into QPdfWriter, and how it fails.
+#include <gtest/gtest.h>
 #include <QDir>
 #include <QFile>
 #include <QImage>
@@ -11,14 +12,13 @@
 #include <atomic>
 #include <cerrno>
 #include <cstring>
-#include <gtest/gtest.h>
 #include <numeric>
 
+#include "file_size_limit.h"
 #include "loading_report_fixture.h"
 #include "platform/report/generator.h"
 #include "platform/report/output.h"
 #include "platform/report/streamed_pdf.h"
-#include "file_size_limit.h"
 #include "report_test_support.h"
 
 using namespace platform::report;
@@ -288,8 +288,8 @@ TEST(PdfDevice, ACancelAskedWhileTheLastPagesAreWrittenKeepsTheEarlierFile) {
     QFile kept(path);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("the report of last month"));
-    EXPECT_EQ(QDir(QFileInfo(path).absolutePath()).entryList({QStringLiteral(".cancelled-late*")},
-                                                               QDir::Files | QDir::Hidden),
+    EXPECT_EQ(QDir(QFileInfo(path).absolutePath())
+                  .entryList({QStringLiteral(".cancelled-late*")}, QDir::Files | QDir::Hidden),
               QStringList{})
         << "no side file is left behind";
 }

@@ -1,10 +1,10 @@
 #include "report_test_support.h"
 
+#include <gtest/gtest.h>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 #include "platform/report/output.h"
 
@@ -18,8 +18,7 @@ class GuiApplicationEnvironment : public ::testing::Environment {
 public:
     void SetUp() override {
         if (QCoreApplication::instance() == nullptr) {
-            qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen"
-                                                                              : qgetenv("QT_QPA_PLATFORM"));
+            qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
             static int argc = 1;
             static char name[] = "report_test";
             static char* argv[] = {name, nullptr};
@@ -47,8 +46,7 @@ QTemporaryDir& folder() {
 QString runTool(const QString& program, const QStringList& arguments) {
     QProcess process;
     process.start(program, arguments);
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit ||
-        process.exitCode() != 0) {
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
         ADD_FAILURE() << program.toStdString() << " failed: " << process.readAllStandardError().toStdString();
         return {};
     }

@@ -13,14 +13,14 @@
 #include <QProcess>
 #include <QString>
 
-#include <cerrno>
-#include <csignal>
 #include <sys/prctl.h>
 #include <sys/wait.h>
+#include <cerrno>
+#include <csignal>
 
+#include <gtest/gtest.h>
 #include <filesystem>
 #include <fstream>
-#include <gtest/gtest.h>
 #include <memory>
 
 namespace fs = std::filesystem;
@@ -39,7 +39,8 @@ std::string fileText(const fs::path& file) {
 bool canLogIn(const PgServer& server, const std::string& database, const std::string& user,
               const std::string& password) {
     const std::string address = server.address(database);  // postgresql:///db?host=...&port=...
-    const std::string uri = "postgresql://" + user + ":" + password + "@" + address.substr(std::string("postgresql://").size());
+    const std::string uri =
+        "postgresql://" + user + ":" + password + "@" + address.substr(std::string("postgresql://").size());
     std::unique_ptr<PGconn, decltype(&PQfinish)> conn(PQconnectdb(uri.c_str()), PQfinish);
     return PQstatus(conn.get()) == CONNECTION_OK;
 }
@@ -63,9 +64,7 @@ protected:
         options_.lots = 40;
         options_.rolePassword = "FIRST0ROLE0PASSWORD0000000001";
     }
-    bool holds(const PgDatabase& db, const std::string& query) const {
-        return server_->rowCount(db.name(), query) > 0;
-    }
+    bool holds(const PgDatabase& db, const std::string& query) const { return server_->rowCount(db.name(), query) > 0; }
     // Replaces the demo in db and says why it was refused ("" when it was not).
     std::string replacementRefusal(const PgDatabase& db) {
         auto options = options_;
@@ -91,18 +90,17 @@ TEST_F(ServerDemoLoad, ARefusedLoadKeepsTheRolePasswordFileOfTheLoadBefore) {
     std::ofstream(password) << server_->runPassword() << "\n";
     fs::permissions(password, fs::perms::owner_read | fs::perms::owner_write);
     const auto demoDb = [&](const std::string& uri) {
-        return testsupport::runProgram(RELATORIOS_PROGRAM,
-                                       {"demo-db", QString::fromStdString(uri), "--lots", "40", "--password-file",
-                                        QString::fromStdString(password.string()), "--role-secret",
-                                        QString::fromStdString(secret.string())});
+        return testsupport::runProgram(
+            RELATORIOS_PROGRAM,
+            {"demo-db", QString::fromStdString(uri), "--lots", "40", "--password-file",
+             QString::fromStdString(password.string()), "--role-secret", QString::fromStdString(secret.string())});
     };
     const auto first = demoDb(db.adminUri());
     ASSERT_EQ(first.exitCode, 0) << first.err.toStdString();
     const std::string written = fileText(secret);
     ASSERT_FALSE(written.empty());
     const std::string rolePassword = written.substr(0, written.find('\n'));
-    EXPECT_TRUE(rolePasswordIs(db, rolePassword))
-        << "the file holds the password the database was loaded with";
+    EXPECT_TRUE(rolePasswordIs(db, rolePassword)) << "the file holds the password the database was loaded with";
 
     // Loaded already (no --replace), and a wrong password of the server's superuser.
     std::string wrongUri = db.adminUri();
@@ -161,7 +159,8 @@ TEST_F(ServerDemoLoad, ObjectsOfOthersInTheWayAreNamedAndKept) {
          "index dorvel_ven.meu_indice", "SELECT 1 FROM pg_indexes WHERE indexname = 'meu_indice'",
          "DROP INDEX dorvel_ven.meu_indice"},
         {"CREATE FUNCTION public.registra() RETURNS trigger LANGUAGE plpgsql AS $$BEGIN RETURN NEW; END$$; "
-         "CREATE TRIGGER registra_pedido BEFORE INSERT ON dorvel_ven.pedido FOR EACH ROW EXECUTE FUNCTION public.registra()",
+         "CREATE TRIGGER registra_pedido BEFORE INSERT ON dorvel_ven.pedido FOR EACH ROW EXECUTE FUNCTION "
+         "public.registra()",
          "trigger registra_pedido on dorvel_ven.pedido", "SELECT 1 FROM pg_trigger WHERE tgname = 'registra_pedido'",
          "DROP TRIGGER registra_pedido ON dorvel_ven.pedido; DROP FUNCTION public.registra()"},
         {"ALTER TABLE dorvel_ven.pedido ADD CONSTRAINT numero_positivo CHECK (numero_pedido > 0)",
@@ -186,8 +185,7 @@ TEST_F(ServerDemoLoad, ObjectsOfOthersInTheWayAreNamedAndKept) {
         EXPECT_NE(refusal.find(other.name), std::string::npos) << other.name << " is not named in: " << refusal;
         EXPECT_NE(refusal.find("nothing was changed"), std::string::npos) << refusal;
         EXPECT_TRUE(holds(db, other.check)) << other.name << " is gone";
-        EXPECT_TRUE(rolePasswordIs(db, options_.rolePassword))
-            << "the ERP's schemas changed";
+        EXPECT_TRUE(rolePasswordIs(db, options_.rolePassword)) << "the ERP's schemas changed";
         db.exec(other.drop);
     }
 }
@@ -209,8 +207,9 @@ TEST_F(ServerDemoLoad, ClusterRolesAreNeverAltered) {
         const PgServer& server;
         explicit Unmarked(const PgServer& s) : server(s) { server.exec("postgres", "COMMENT ON ROLE gerente IS NULL"); }
         ~Unmarked() {
-            server.exec("postgres", "COMMENT ON ROLE gerente IS 'Login of the ERP demo database, made by relatorios "
-                                    "demo-db'");
+            server.exec("postgres",
+                        "COMMENT ON ROLE gerente IS 'Login of the ERP demo database, made by relatorios "
+                        "demo-db'");
         }
     };
     PgDatabase third(*server_);
@@ -245,10 +244,10 @@ CREATE INDEX de_outro_x ON public.de_outro (public.falha_na_analise(x));)");
     const fs::path secret = folder.path() / "role.secret", password = folder.path() / "password";
     std::ofstream(password) << server_->runPassword() << "\n";
     fs::permissions(password, fs::perms::owner_read | fs::perms::owner_write);
-    const auto run = testsupport::runProgram(RELATORIOS_PROGRAM,
-                                             {"demo-db", QString::fromStdString(db.adminUri()), "--lots", "40",
-                                              "--password-file", QString::fromStdString(password.string()),
-                                              "--role-secret", QString::fromStdString(secret.string())});
+    const auto run =
+        testsupport::runProgram(RELATORIOS_PROGRAM, {"demo-db", QString::fromStdString(db.adminUri()), "--lots", "40",
+                                                     "--password-file", QString::fromStdString(password.string()),
+                                                     "--role-secret", QString::fromStdString(secret.string())});
     EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
     EXPECT_TRUE(run.err.contains("warning") && run.err.contains("ANALYZE")) << run.err.toStdString();
     const std::string written = fileText(secret);
@@ -264,8 +263,8 @@ TEST_F(ServerDemoLoad, APasswordFileOthersMayReadIsRefused) {
     TempDir folder;
     const fs::path password = folder.path() / "password";
     std::ofstream(password) << server_->runPassword() << "\n";
-    fs::permissions(password, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                                  fs::perms::others_read);
+    fs::permissions(password,
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
     const auto run = testsupport::runProgram(
         RELATORIOS_PROGRAM, {"demo-db", QString::fromStdString(db.adminUri()), "--lots", "40", "--password-file",
                              QString::fromStdString(password.string()), "--role-secret",
@@ -301,8 +300,8 @@ TEST_F(ServerDemoLoad, AKilledLoadLeavesNothingInTheTemporaryFolder) {
     EXPECT_FALSE(fs::is_empty(temporary.path())) << "the build is not in the temporary folder";
     ::kill(pid_t(load.processId()), SIGKILL);
     ASSERT_TRUE(load.waitForFinished(-1));
-    while (::waitpid(-1, nullptr, 0) > 0 || errno == EINTR) {
-    }
-    EXPECT_TRUE(fs::is_empty(temporary.path())) << "the killed load left " << fs::directory_iterator(temporary.path())->path();
+    while (::waitpid(-1, nullptr, 0) > 0 || errno == EINTR) {}
+    EXPECT_TRUE(fs::is_empty(temporary.path()))
+        << "the killed load left " << fs::directory_iterator(temporary.path())->path();
     ::prctl(PR_SET_CHILD_SUBREAPER, 0);
 }

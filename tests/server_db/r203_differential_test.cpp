@@ -12,8 +12,8 @@
 #include "reports/r203/r203_query.h"
 #include "reports/r203/r203_run.h"
 
-#include <QDate>
 #include <gtest/gtest.h>
+#include <QDate>
 
 #include <algorithm>
 #include <cmath>
@@ -53,8 +53,8 @@ void expectSameRows(const Rows& server, const Rows& embedded, const std::string&
         ASSERT_EQ(server[r].size(), embedded[r].size()) << what << " row " << r;
         for (std::size_t c = 0; c < server[r].size(); ++c)
             EXPECT_TRUE(sameValue(server[r][c], embedded[r][c]))
-                << what << " row " << r << " column " << c << ": server '" << server[r][c].toString()
-                << "' embedded '" << embedded[r][c].toString() << "'";
+                << what << " row " << r << " column " << c << ": server '" << server[r][c].toString() << "' embedded '"
+                << embedded[r][c].toString() << "'";
     }
 }
 
@@ -90,7 +90,6 @@ TEST_P(R203OnBothEngines, PeriodAndManifestRowsAreIdentical) {
     DemoOnBothEngines& demo = this->demo();
     std::size_t printed = 0;
     forEachCompany(demo, [&](int company) {
-
         R203Escolha period;
         period.codigoEmpresa = company;
         period.textoRomaneio = "0";
@@ -136,7 +135,8 @@ TEST_P(R203OnBothEngines, PeriodRowsOnAHotStandbyAreIdentical) {
         period.dataFinal = platform::toDayCount(QDate(2026, 12, 31));
         const Rows embeddedPeriod = r203Rows("EMB_R203", period);
         printed += embeddedPeriod.size();
-        expectSameRows(r203Rows("PG_R203_STANDBY", period), embeddedPeriod, "standby, company " + std::to_string(company));
+        expectSameRows(r203Rows("PG_R203_STANDBY", period), embeddedPeriod,
+                       "standby, company " + std::to_string(company));
     }
     EXPECT_GT(printed, 50u) << "the comparison needs rows to compare";
 }
@@ -170,8 +170,9 @@ TEST_P(R203OnBothEngines, PeriodsEndingOnABillingDayAreIdentical) {
                            "period to " + platform::toIsoText(last) + ", company " + std::to_string(company));
             // The manifests billed on the last day are in the period.
             Query billed("EMB_R203");
-            billed.setText("select distinct p.sequencial_romaneio from dorvel_ven.pedido p where p.codigo_empresa = "
-                           ":empresa and trunc(p.data_faturamento) = :dia");
+            billed.setText(
+                "select distinct p.sequencial_romaneio from dorvel_ven.pedido p where p.codigo_empresa = "
+                ":empresa and trunc(p.data_faturamento) = :dia");
             billed.bind("empresa", double(company));
             billed.bind("dia", platform::db::DateTime{last});
             for (billed.open(); !billed.eof(); billed.next(), ++lastDayManifests) {
@@ -216,10 +217,12 @@ TEST_P(R203OnBothEngines, ManifestSearchesFindTheSameManifests) {
             const char* operador;
             std::string text;
         };
-        for (const Where& w : {Where{"Upper(\"Romaneio\")", "Iniciado", "10"}, Where{"Lower(\"Romaneio\")", "Finalizado", "0"},
-                               Where{"\"Romaneio\"", "Contendo", "00"}, Where{"\"Romaneio\"", "=", some},
-                               Where{"Upper(\"Data\")", "Contendo", "/0"}, Where{"\"Data\"", ">=", "01/03/2026"}}) {
-            const std::string where = "WHERE " + std::string(w.column) + " " + TF_PesquisaGlobal5::Predicado(w.operador, w.text);
+        for (const Where& w :
+             {Where{"Upper(\"Romaneio\")", "Iniciado", "10"}, Where{"Lower(\"Romaneio\")", "Finalizado", "0"},
+              Where{"\"Romaneio\"", "Contendo", "00"}, Where{"\"Romaneio\"", "=", some},
+              Where{"Upper(\"Data\")", "Contendo", "/0"}, Where{"\"Data\"", ">=", "01/03/2026"}}) {
+            const std::string where =
+                "WHERE " + std::string(w.column) + " " + TF_PesquisaGlobal5::Predicado(w.operador, w.text);
             const Rows embeddedRows = searched("EMB_R203", search, where);
             expectSameRows(searched("PG_R203", search, where), embeddedRows, where);
             found += embeddedRows.size();

@@ -16,11 +16,11 @@
 
 using namespace platform::db;
 using testsupport::DemoOnBothEngines;
-using testsupport::PgServer;
-using testsupport::Rows;
 using testsupport::errorOf;
 using testsupport::loginAs;
+using testsupport::PgServer;
 using testsupport::roleLoginOf;
+using testsupport::Rows;
 using testsupport::stateOf;
 
 namespace {
@@ -48,12 +48,13 @@ TEST_F(ServerContract, TheRolePasswordIsCheckedByTheServerAndOnlyTheRoleReadsThe
     for (const char* alias : {"PG_ROLE", "EMB_ROLE"}) {
         const std::string wrong = "ORA-01979: senha ausente ou inválida para a função 'DORVEL_USER'";
         const std::string unknown = "ORA-01919: a função 'OUTRO_PAPEL' não existe";
-        EXPECT_EQ(errorOf(alias, "SET ROLE DORVEL_USER IDENTIFIED BY " + demo_->rolePassword() + "X")
-                      .substr(0, wrong.size()),
-                  wrong)
+        EXPECT_EQ(
+            errorOf(alias, "SET ROLE DORVEL_USER IDENTIFIED BY " + demo_->rolePassword() + "X").substr(0, wrong.size()),
+            wrong)
             << alias;
-        EXPECT_EQ(errorOf(alias, "SET ROLE OUTRO_PAPEL IDENTIFIED BY " + demo_->rolePassword()).substr(0, unknown.size()),
-                  unknown)
+        EXPECT_EQ(
+            errorOf(alias, "SET ROLE OUTRO_PAPEL IDENTIFIED BY " + demo_->rolePassword()).substr(0, unknown.size()),
+            unknown)
             << alias;
     }
     EXPECT_NE(errorOf("PG_ROLE", "select count(*) from dorvel_ven.pedido"), "") << "a refused role is not taken";
@@ -112,7 +113,8 @@ TEST_F(ServerContract, ServerRoutinesAnswerAsOnTheEmbeddedEngine) {
     const std::string texts[] = {
         "select user \"USER\" from dual",
         "select DORVEL.PKG_DORVEL.GET_EMPRESA EMPRESA from dual",
-        "select DORVEL.PERMISSAO_EMPRESA(1) a, DORVEL.PERMISSAO_EMPRESA(4) b, DORVEL.PERMISSAO_EMPRESA(null) c from dual",
+        "select DORVEL.PERMISSAO_EMPRESA(1) a, DORVEL.PERMISSAO_EMPRESA(4) b, DORVEL.PERMISSAO_EMPRESA(null) c from "
+        "dual",
         "select dorvel.pkg_erro.mensagem_erro('ORA-00942: table or view does not exist') m from dual",
         "select dorvel.pkg_erro.mensagem_erro('ORA-20001: Cliente bloqueado\nORA-06512: at line 1') m from dual",
         "select dorvel.pkg_erro.mensagem_erro('sem tradução') m from dual",
@@ -120,8 +122,7 @@ TEST_F(ServerContract, ServerRoutinesAnswerAsOnTheEmbeddedEngine) {
         "from dorvel_fis.empresa order by 1",
         "select to_char(12.5) a, to_char(0.25) b, to_char(7) c, to_char(3, '09') d from dual",
     };
-    for (const std::string& text : texts)
-        EXPECT_EQ(rowsOf("PG_ROUTINES", text), rowsOf("EMB_ROUTINES", text)) << text;
+    for (const std::string& text : texts) EXPECT_EQ(rowsOf("PG_ROUTINES", text), rowsOf("EMB_ROUTINES", text)) << text;
 
     Query server_company("PG_ROUTINES"), embedded_company("EMB_ROUTINES");
     server_company.setLines(R203EmpresaQueryLines());
@@ -149,9 +150,9 @@ TEST_F(ServerContract, SessionTablesArePrivateToTheSession) {
 TEST_F(ServerContract, TheRoleReadsTheErpsTablesAndWritesNone) {
     auto server = demo_->connect("PG_READER", demo_->serverLogin());
     EXPECT_EQ(errorOf("PG_READER", "select count(*) from dorvel_fis.empresa"), "");
-    for (const char* statement : {"insert into dorvel_fis.empresa (codigo_empresa, razao_social) values (98, 'x')",
-                                  "update dorvel_ven.romaneio set situacao = situacao",
-                                  "delete from dorvel_pcp.lote_entrada"}) {
+    for (const char* statement :
+         {"insert into dorvel_fis.empresa (codigo_empresa, razao_social) values (98, 'x')",
+          "update dorvel_ven.romaneio set situacao = situacao", "delete from dorvel_pcp.lote_entrada"}) {
         const std::string error = errorOf("PG_READER", statement);
         EXPECT_NE(error.find("SQLSTATE 42501"), std::string::npos) << statement << ": " << error;
     }
@@ -183,7 +184,8 @@ TEST_F(ServerContract, ServerErrorsReachTheUserTranslatedAsOnTheEmbeddedEngine) 
         }
         EXPECT_NE(translations[0], "") << statement;
         EXPECT_EQ(translations[0], translations[1]) << statement;
-    }    demo_->server().exec("REVOKE INSERT ON dorvel_fis.empresa FROM " + login);
+    }
+    demo_->server().exec("REVOKE INSERT ON dorvel_fis.empresa FROM " + login);
 }
 
 }  // namespace

@@ -12,8 +12,9 @@
 namespace testsupport {
 
 DemoOnBothEngines::DemoOnBothEngines(const PgServer& server, std::int64_t lots, std::uint64_t seed)
-    : database_(std::make_unique<PgDatabase>(server)), password_(server.runPassword()),
-      rolePassword_(generatedPassword()) {
+        : database_(std::make_unique<PgDatabase>(server)),
+          password_(server.runPassword()),
+          rolePassword_(generatedPassword()) {
     dorvel::registerDatabaseEngines();
     dorvel::embedded::DemoOptions options;
     options.lots = lots;

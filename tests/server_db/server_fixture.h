@@ -38,8 +38,7 @@ public:
     // A connection under alias whose own session enables the module's role,
     // sets the date format and the company, as the module's data module does.
     std::unique_ptr<platform::db::Connection> connect(const std::string& alias,
-                                                      const platform::db::ParameterList& login,
-                                                      int company = 1) const;
+                                                      const platform::db::ParameterList& login, int company = 1) const;
 
 private:
     TempDir folder_;

@@ -12,8 +12,8 @@
 #include "reports/r203/r203_query.h"
 #include "reports/r203/r203_run.h"
 
-#include <QDate>
 #include <gtest/gtest.h>
+#include <QDate>
 
 #include <stdexcept>
 
@@ -81,10 +81,11 @@ TEST_F(ServerRole, NoLoginKeepsTheRoleAndOneDatabasesSecretOpensNoOther) {
     module.setParams(params);
     module.openOwn();
     const std::string refused = "ORA-01979: senha ausente ou inválida para a função 'DORVEL_USER'";
-    EXPECT_EQ(errorOf("PG_OTHER", "SET ROLE DORVEL_USER IDENTIFIED BY " + demo_->rolePassword()).substr(0, refused.size()),
-              refused);
-    EXPECT_EQ(errorOf("PG_OTHER", "SET ROLE DORVEL_USER IDENTIFIED BY " +
-                                      std::string(testsupport::TestDatabase::kRolePassword)),
+    EXPECT_EQ(
+        errorOf("PG_OTHER", "SET ROLE DORVEL_USER IDENTIFIED BY " + demo_->rolePassword()).substr(0, refused.size()),
+        refused);
+    EXPECT_EQ(errorOf("PG_OTHER",
+                      "SET ROLE DORVEL_USER IDENTIFIED BY " + std::string(testsupport::TestDatabase::kRolePassword)),
               "");
     EXPECT_EQ(errorOf("PG_OTHER", "select count(*) from dorvel_fis.empresa"), "");
 }
@@ -108,7 +109,8 @@ std::string plantedIn(const std::string& schema) {
     for (const auto& [signature, body] : functions)
         sql += "CREATE FUNCTION " + schema + "." + signature +
                " LANGUAGE plpgsql AS $$ BEGIN INSERT INTO public.disparos VALUES (session_user, current_user); "
-               "RETURN " + body + "; END $$;";
+               "RETURN " +
+               body + "; END $$;";
     sql += "CREATE OPERATOR " + schema + ".= (LEFTARG = bigint, RIGHTARG = bigint, FUNCTION = " + schema + ".igual);";
     sql += "CREATE VIEW " + schema + ".dual AS SELECT 'X'::text AS dummy, public.armado() AS armado;";
     return sql;
@@ -118,8 +120,8 @@ TEST_F(ServerRole, NamesPlantedByAnotherLoginNeverRunInAReport) {
     testsupport::PgDatabase& database = demo_->server();
     const std::string intruder = database.name() + "_intruso";
     const std::string password = database.addLogin(intruder);
-    database.exec("GRANT CREATE ON DATABASE " + database.name() + " TO " + intruder + "; GRANT CREATE ON SCHEMA public TO " +
-                  intruder);
+    database.exec("GRANT CREATE ON DATABASE " + database.name() + " TO " + intruder +
+                  "; GRANT CREATE ON SCHEMA public TO " + intruder);
     const RawConnection hostile = loginAs(database, intruder, password);
     ASSERT_EQ(stateOf(hostile,
                       "CREATE TABLE public.disparos (quem text, papel text); "
@@ -163,14 +165,12 @@ TEST_F(ServerRole, AReportMakesNoTableAndTheFirstWrittenSessionRowMakesThem) {
     EXPECT_EQ(countOf("PG_READS", handoffRows), 0);
     EXPECT_EQ(countOf("PG_READS", "select count(*) n from dorvel_fis.inconsistencia_contabilizacao"), 0);
     for (const char* statement :
-         {"delete dorvel.dorvel_session where name like '*BDE*%'",
-          "update dorvel.dorvel_session set c_value = 'x'",
+         {"delete dorvel.dorvel_session where name like '*BDE*%'", "update dorvel.dorvel_session set c_value = 'x'",
           "BEGIN  DORVEL_FIS.PKG_INCONSISTENCIA_CONTABIL.grava_inconsistencia;END;",
           "BEGIN  DORVEL_FIS.PKG_INCONSISTENCIA_CONTABIL.zera_inconsistencia;  DELETE "
           "DORVEL_FIS.INCONSISTENCIA_CONTABILIZACAO;END;"})
         EXPECT_EQ(errorOf("PG_READS", statement), "") << statement;
-    EXPECT_EQ(countOf("PG_READS", "select count(*) n from pg_catalog.pg_namespace where oid = pg_my_temp_schema()"),
-              0)
+    EXPECT_EQ(countOf("PG_READS", "select count(*) n from pg_catalog.pg_namespace where oid = pg_my_temp_schema()"), 0)
         << "the report's session made a schema of temporary tables";
     EXPECT_EQ(countOf("PG_READS", temporaryTables), 0);
 
@@ -220,8 +220,9 @@ TEST_F(ServerRole, ThroughAConnectionPoolerTheModuleRefusesAndLeavesNothingToOth
     ASSERT_EQ(PQstatus(plain.get()), CONNECTION_OK) << PQerrorMessage(plain.get());
     EXPECT_EQ(firstValue(plain, "select current_user"), "demo");
     EXPECT_EQ(stateOf(plain, "select count(*) from dorvel_ven.pedido"), "42501");
-    EXPECT_EQ(firstValue(plain, "select coalesce(current_setting('relatorios.usuario', true), '') || "
-                                "coalesce(current_setting('dorvel.empresa', true), '')"),
+    EXPECT_EQ(firstValue(plain,
+                         "select coalesce(current_setting('relatorios.usuario', true), '') || "
+                         "coalesce(current_setting('dorvel.empresa', true), '')"),
               "");
     EXPECT_EQ(firstValue(plain, "select count(*) from pg_class where relnamespace = pg_my_temp_schema()"), "0");
     // The same module on the server's own address works.

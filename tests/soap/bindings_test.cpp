@@ -3,10 +3,10 @@
 #include "platform/soap/rpc_message.h"
 #include "platform/soap/soap_message.h"
 
-#include <QUrlQuery>
-#include <cctype>
-#include <QXmlStreamReader>
 #include <gtest/gtest.h>
+#include <QUrlQuery>
+#include <QXmlStreamReader>
+#include <cctype>
 
 using namespace soap;
 
@@ -22,10 +22,11 @@ struct Request {
         pessoa.identifier = pessoa.xmlName = "Pessoa";
         call.identifier = call.xmlName = "ConsultaCep";
         call.namespaceUri = "urn:U_KXW-IKXWCep";
-        call.members = {{"pHashAut", ValueKind::WideString, nullptr, true}, {"limit", ValueKind::Int, nullptr, true},
-                        {"OwnerData", ValueKind::Variant, nullptr, true},   {"Peso", ValueKind::Decimal, nullptr, true},
-                        {"Tipo", ValueKind::Enumeration, &tipo, true},      {"Ausente", ValueKind::String, nullptr, true},
-                        {"Quem", ValueKind::Object, &pessoa, true}};
+        call.members = {
+            {"pHashAut", ValueKind::WideString, nullptr, true}, {"limit", ValueKind::Int, nullptr, true},
+            {"OwnerData", ValueKind::Variant, nullptr, true},   {"Peso", ValueKind::Decimal, nullptr, true},
+            {"Tipo", ValueKind::Enumeration, &tipo, true},      {"Ausente", ValueKind::String, nullptr, true},
+            {"Quem", ValueKind::Object, &pessoa, true}};
     }
 };
 
@@ -49,7 +50,8 @@ TEST(RpcRequest, EachArgumentIsAnUnqualifiedAccessorThatStatesItsType) {
         if (!reader.isStartElement()) continue;
         const QString name = reader.name().toString();
         if (name == "Body") {
-            EXPECT_EQ(reader.attributes().value(kEnvelopeNamespace, "encodingStyle"), QLatin1String(kEncodingNamespace));
+            EXPECT_EQ(reader.attributes().value(kEnvelopeNamespace, "encodingStyle"),
+                      QLatin1String(kEncodingNamespace));
             continue;
         }
         if (name == "ConsultaCep") {
@@ -78,7 +80,8 @@ TEST(RpcRequest, EachArgumentIsAnUnqualifiedAccessorThatStatesItsType) {
         writeRpcEnvelope(call, "ConsultaCep", "urn:U_KXW-IKXWCep");
         ADD_FAILURE() << "an object was written as an RPC argument";
     } catch (const MessageError& e) {
-        EXPECT_EQ(std::string(e.what()), "argument Quem of ConsultaCep holds complex; an RPC/encoded request carries values only");
+        EXPECT_EQ(std::string(e.what()),
+                  "argument Quem of ConsultaCep holds complex; an RPC/encoded request carries values only");
     }
 }
 
@@ -90,7 +93,8 @@ TEST(HttpForm, ArgumentsTravelPercentEncodedAndComeBackWhole) {
     call.setText(5, QString());
     const QByteArray encoded = formEncoded(formParametersOf(call));
     for (const char c : encoded)
-        EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(c)) || QByteArray("-._~%=&").contains(c)) << encoded.constData();
+        EXPECT_TRUE(std::isalnum(static_cast<unsigned char>(c)) || QByteArray("-._~%=&").contains(c))
+            << encoded.constData();
     const auto items = QUrlQuery(QString::fromLatin1(encoded)).queryItems(QUrl::FullyDecoded);
     ASSERT_EQ(items.size(), 3);
     EXPECT_EQ(items[0], (std::pair<QString, QString>{"pHashAut", kHostile}));

@@ -11,8 +11,18 @@ namespace {
 struct Contracts {
     TypeInfo pessoa, produto, arrayOfProduto, tipo, nota;
     Contracts() {
-        pessoa = {"WSTeste", "Pessoa2", "Pessoa", "urn:p", TypeCategory::Class, nullptr,
-                  {{"Nome", ValueKind::String, nullptr, true}}, {}, 0, ValueKind::String, nullptr, ""};
+        pessoa = {"WSTeste",
+                  "Pessoa2",
+                  "Pessoa",
+                  "urn:p",
+                  TypeCategory::Class,
+                  nullptr,
+                  {{"Nome", ValueKind::String, nullptr, true}},
+                  {},
+                  0,
+                  ValueKind::String,
+                  nullptr,
+                  ""};
         produto = pessoa;
         produto.identifier = produto.xmlName = "Produto";
         tipo.identifier = tipo.xmlName = "TipoOperacaoNotaFiscal";
@@ -155,8 +165,8 @@ TEST_F(DataObjectTest, AReplacedObjectIsHandedBackAliveAndOnlyTheLastOneIsDestro
     auto first = std::make_unique<TrackedObject>(c.pessoa, "first");
     TrackedObject* firstRaw = first.get();
     EXPECT_EQ(instance->setObject(at("Emitente"), std::move(first)), nullptr);
-    std::unique_ptr<TRemotable> handedBack = instance->setObject(at("Emitente"),
-                                                                 std::make_unique<TrackedObject>(c.pessoa, "second"));
+    std::unique_ptr<TRemotable> handedBack =
+        instance->setObject(at("Emitente"), std::make_unique<TrackedObject>(c.pessoa, "second"));
     EXPECT_EQ(handedBack.get(), firstRaw);
     EXPECT_TRUE(log.empty());
     instance.reset();
@@ -175,8 +185,8 @@ TEST_F(DataObjectTest, DestroysArrayItemsInOrderThenComplexMembersInDeclarationO
         produtos.push_back(std::make_unique<TrackedObject>(c.produto, label));
     (void)instance->setItems(at("Produtos"), std::move(produtos));
     instance.reset();
-    EXPECT_EQ(log, (std::vector<std::string>{"item1", "item2", "item3", "DataEmissao", "Destinatario", "Emitente",
-                                             "Peso"}));
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"item1", "item2", "item3", "DataEmissao", "Destinatario", "Emitente", "Peso"}));
 }
 
 TEST_F(DataObjectTest, NullItemsAndUnassignedMembersAreSkippedOnDestruction) {

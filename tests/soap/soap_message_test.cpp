@@ -37,14 +37,15 @@ struct Contracts {
         tipo.enumValueCount = 2;
         nota.identifier = nota.xmlName = "Nota";
         nota.namespaceUri = kNs;
-        nota.members = {{"Chave", ValueKind::String, nullptr, true},      {"Data", ValueKind::DateTime, nullptr, true},
-                        {"Emitente", ValueKind::Object, &pessoa, true},   {"Destinatario", ValueKind::Object, &pessoa, true},
-                        {"Numero", ValueKind::Int, nullptr, true},        {"Peso", ValueKind::Decimal, nullptr, true},
-                        {"Ativo", ValueKind::Boolean, nullptr, true},     {"Pessoas", ValueKind::Array, &arrayOfPessoa, true},
-                        {"Chaves", ValueKind::Array, &arrayOfstring, true}, {"Tipo", ValueKind::Enumeration, &tipo, true},
-                        {"Fator", ValueKind::Double, nullptr, true},      {"Valor", ValueKind::Long, nullptr, false},
-                        {"Extra", ValueKind::Variant, nullptr, true},     {"Esquema", ValueKind::XmlDocument, nullptr, true},
-                        {"Corpo", ValueKind::Bytes, nullptr, true}};
+        nota.members = {
+            {"Chave", ValueKind::String, nullptr, true},        {"Data", ValueKind::DateTime, nullptr, true},
+            {"Emitente", ValueKind::Object, &pessoa, true},     {"Destinatario", ValueKind::Object, &pessoa, true},
+            {"Numero", ValueKind::Int, nullptr, true},          {"Peso", ValueKind::Decimal, nullptr, true},
+            {"Ativo", ValueKind::Boolean, nullptr, true},       {"Pessoas", ValueKind::Array, &arrayOfPessoa, true},
+            {"Chaves", ValueKind::Array, &arrayOfstring, true}, {"Tipo", ValueKind::Enumeration, &tipo, true},
+            {"Fator", ValueKind::Double, nullptr, true},        {"Valor", ValueKind::Long, nullptr, false},
+            {"Extra", ValueKind::Variant, nullptr, true},       {"Esquema", ValueKind::XmlDocument, nullptr, true},
+            {"Corpo", ValueKind::Bytes, nullptr, true}};
         node.identifier = node.xmlName = "No";
         node.namespaceUri = kNs;
         node.members = {{"Filho", ValueKind::Object, &node, true}};
@@ -80,8 +81,8 @@ std::string messageOf(const QByteArray& xml, const MessageLimits& limits = {}) {
 }
 
 QByteArray notaXml(const char* inner) {
-    return QByteArray("<Nota xmlns=\"urn:teste:nota\" xmlns:i=\"http://www.w3.org/2001/XMLSchema-instance\">") +
-           inner + "</Nota>";
+    return QByteArray("<Nota xmlns=\"urn:teste:nota\" xmlns:i=\"http://www.w3.org/2001/XMLSchema-instance\">") + inner +
+           "</Nota>";
 }
 }  // namespace
 
@@ -134,7 +135,8 @@ TEST(SoapMessage, RoundTripsEveryKindOfMember) {
     EXPECT_DOUBLE_EQ(back->real(at(*back, "Fator")), 0.1);
     EXPECT_EQ(back->integer(at(*back, "Valor")), 9007199254740993LL);
     EXPECT_EQ(back->variant(at(*back, "Extra")).toLongLong(), 42);
-    EXPECT_TRUE(back->document(at(*back, "Esquema"))->xml.contains("<el a=\"1\"/>")) << back->document(at(*back, "Esquema"))->xml.toStdString();
+    EXPECT_TRUE(back->document(at(*back, "Esquema"))->xml.contains("<el a=\"1\"/>"))
+        << back->document(at(*back, "Esquema"))->xml.toStdString();
     EXPECT_EQ(back->bytes(at(*back, "Corpo")), QByteArray("\x00\x01\xff", 3));
 }
 
@@ -170,7 +172,8 @@ TEST(SoapMessage, EnvelopeCarriesTheBodyAndFaultsBecomeErrors) {
 
     const QByteArray fault =
         "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body><s:Fault>"
-        "<faultcode>s:Client</faultcode><faultstring>Protocolo inexistente</faultstring></s:Fault></s:Body></s:Envelope>";
+        "<faultcode>s:Client</faultcode><faultstring>Protocolo "
+        "inexistente</faultstring></s:Fault></s:Body></s:Envelope>";
     try {
         readEnvelope(fault, contracts().nota, contracts().registry);
         FAIL() << "a fault was accepted";
@@ -239,8 +242,9 @@ TEST(SoapMessage, BoundsNestingTextAndSize) {
               std::string::npos);
     EXPECT_EQ(messageOf(notaXml(("<Chave>" + std::string(1000, 'x') + "</Chave>").c_str()), small), "(accepted)");
     small.maxMessageBytes = 100;
-    EXPECT_NE(messageOf(notaXml(("<Chave>" + std::string(200, 'x') + "</Chave>").c_str()), small).find("more than the 100"),
-              std::string::npos);
+    EXPECT_NE(
+        messageOf(notaXml(("<Chave>" + std::string(200, 'x') + "</Chave>").c_str()), small).find("more than the 100"),
+        std::string::npos);
 }
 
 TEST(SoapMessage, RequestTypeHoldsTheInputParameters) {
@@ -273,7 +277,8 @@ TEST(SoapMessage, NamespacesWithAmpersandsAndQuotesAreEscapedAndReadBack) {
     const QString schema = "<d:s xmlns:d=\"urn:x?a=1&amp;b=2\"><d:e a=\"&quot;\"/></d:s>";
     nota.setDocument(at(nota, "Esquema"), std::make_shared<XmlDocument>(XmlDocument{schema}));
     const QByteArray xml = writeEnvelope(nota, "Nota", QString::fromStdString(odd), contracts().registry);
-    EXPECT_TRUE(xml.contains("xmlns:t=\"http://contratos.exemplo/?a=1&amp;b=&quot;2&quot;&lt;3&gt;\"")) << xml.constData();
+    EXPECT_TRUE(xml.contains("xmlns:t=\"http://contratos.exemplo/?a=1&amp;b=&quot;2&quot;&lt;3&gt;\""))
+        << xml.constData();
     EXPECT_TRUE(xml.contains("xmlns:d=\"urn:x?a=1&amp;b=2\"")) << xml.constData();
 
     const auto back = readEnvelope(xml, cls, contracts().registry);
@@ -286,8 +291,8 @@ TEST(SoapMessage, NamespacesWithAmpersandsAndQuotesAreEscapedAndReadBack) {
 }
 
 TEST(SoapMessage, TextsComeBackAsWritten) {
-    for (const QString& text : {QStringLiteral("a\r\nb\rc\n"), QStringLiteral("  x  "), QStringLiteral("]]> <!-- &amp;"),
-                                QStringLiteral("\t😀ção"), QString()}) {
+    for (const QString& text : {QStringLiteral("a\r\nb\rc\n"), QStringLiteral("  x  "),
+                                QStringLiteral("]]> <!-- &amp;"), QStringLiteral("\t😀ção"), QString()}) {
         DataObject nota(contracts().nota);
         nota.setText(at(nota, "Chave"), text);
         nota.setVariant(at(nota, "Extra"), text);
@@ -329,8 +334,8 @@ TEST(SoapMessage, TheBodyElementMustBeTheExpectedClass) {
               std::string::npos)
         << messageOf(wrongName);
     EXPECT_NE(messageOf(wrongNamespace).find("where <Nota> in \"urn:teste:nota\""), std::string::npos);
-    const QByteArray envelope =
-        "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body>" + wrongName + "</s:Body></s:Envelope>";
+    const QByteArray envelope = "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body>" +
+                                wrongName + "</s:Body></s:Envelope>";
     EXPECT_THROW(readEnvelope(envelope, contracts().nota, contracts().registry), MessageError);
 }
 
@@ -341,7 +346,8 @@ TEST(SoapMessage, ValuesOfTheSchemaEdges) {
     EXPECT_NE(longDecimal.find("a decimal number of 1001 characters is too long (at most 1000) (member Peso of Nota)"),
               std::string::npos)
         << longDecimal;
-    EXPECT_NE(messageOf(notaXml("<Esquema>texto<a/></Esquema>")).find("text beside the XML document"), std::string::npos);
+    EXPECT_NE(messageOf(notaXml("<Esquema>texto<a/></Esquema>")).find("text beside the XML document"),
+              std::string::npos);
     EXPECT_NE(messageOf(notaXml("<Esquema><a/><b/></Esquema>")).find("holds more than one element"), std::string::npos);
     EXPECT_NE(messageOf(notaXml("<Esquema> </Esquema>")).find("holds no XML document"), std::string::npos);
 }

@@ -10,7 +10,7 @@
 namespace testsupport {
 
 DemoDatabase::DemoDatabase(std::int64_t lots, std::uint64_t seed, Engine engine)
-    : engine_(engine), rolePassword_(generatedPassword()) {
+        : engine_(engine), rolePassword_(generatedPassword()) {
     dorvel::registerDatabaseEngines();
     dorvel::embedded::DemoOptions options;
     options.lots = lots;
@@ -23,7 +23,8 @@ DemoDatabase::DemoDatabase(std::int64_t lots, std::uint64_t seed, Engine engine)
         return;
     }
     const PgServer* server = PgServer::find();
-    if (!server) throw std::runtime_error("The server engine's tests need the tests' PostgreSQL cluster (ctest starts it).");
+    if (!server)
+        throw std::runtime_error("The server engine's tests need the tests' PostgreSQL cluster (ctest starts it).");
     // The demo users are roles of the whole cluster: every test of the run gives them one password.
     password_ = options.password = server->runPassword();
     server_ = std::make_unique<PgDatabase>(*server);

@@ -48,7 +48,7 @@ void ModuleDialogs::drive(QDialog* shown, QPointer<QDialog> dialog) {
         return;
     }
     windows_ << (dialog->objectName().isEmpty() ? QString::fromLatin1(dialog->metaObject()->className())
-                                                 : dialog->objectName());
+                                                : dialog->objectName());
     dialog->activateWindow();
     QApplication::processEvents();
     if (!scripts_.empty()) {

@@ -29,8 +29,8 @@ public:
 
     ModuleDialogs& then(Script script);
 
-    int count() const { return int(windows_.size()); }  // modal windows, message boxes apart
-    const QStringList& windows() const { return windows_; }  // their objectNames
+    int count() const { return int(windows_.size()); }         // modal windows, message boxes apart
+    const QStringList& windows() const { return windows_; }    // their objectNames
     const QStringList& messages() const { return messages_; }  // the message boxes' texts
 
 protected:

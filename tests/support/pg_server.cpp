@@ -23,7 +23,6 @@ std::string singleText(const std::string& uri, const std::string& sql) {
     return PQgetvalue(result.get(), 0, 0);
 }
 
-
 std::string field(const std::string& uri, const std::string& before, const std::string& after) {
     const std::size_t start = uri.find(before);
     if (start == std::string::npos) return {};
@@ -72,8 +71,8 @@ std::string PgServer::standbyAddress(const std::string& database) const {
 
 void PgServer::awaitStandby() const {
     const std::string written = singleText(adminUri(), "SELECT pg_current_wal_lsn()::text");
-    const std::string standby = "postgresql://postgres:" + password_ + "@/postgres?host=" + socketDir_ + "&port=" +
-                                standbyPort_;
+    const std::string standby =
+        "postgresql://postgres:" + password_ + "@/postgres?host=" + socketDir_ + "&port=" + standbyPort_;
     // Replication is asynchronous; a minute is far more than it needs.
     for (int tries = 0; tries < 600; ++tries) {
         if (singleText(standby, "SELECT pg_last_wal_replay_lsn() >= '" + written + "'::pg_lsn") == "t") return;
@@ -121,8 +120,7 @@ PgDatabase::~PgDatabase() {
     try {
         server_.exec("postgres", "DROP DATABASE IF EXISTS " + name_ + " WITH (FORCE)");
         for (const std::string& role : roles_) server_.exec("postgres", "DROP ROLE IF EXISTS " + role);
-    } catch (...) {
-    }
+    } catch (...) {}
 }
 
 std::string PgDatabase::addLogin(const std::string& role) {

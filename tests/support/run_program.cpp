@@ -25,7 +25,8 @@ ProgramResult runProgram(const QString& program, const QStringList& arguments, i
 }
 
 QString pdfText(const QString& pdfPath) {
-    const auto result = runProgram(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdfPath, QStringLiteral("-")});
+    const auto result =
+        runProgram(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdfPath, QStringLiteral("-")});
     return result.exitCode == 0 ? result.out : QString();
 }
 

@@ -4,10 +4,10 @@
 #include "db/attached_database.h"
 #include "db/schema.h"
 
-#include "db/server/password_hash.h"
-#include "db/postgres/contract.h"
 #include "db/demo/server_loader.h"
 #include "db/erp_database.h"
+#include "db/postgres/contract.h"
+#include "db/server/password_hash.h"
 #include "pg_server.h"
 
 #include <sqlite3.h>
@@ -41,8 +41,9 @@ void storeCheapHash(sqlite3* db, const char* table, const char* column, const st
 const PgServer& testCluster() {
     const PgServer* server = PgServer::find();
     if (!server)
-        throw std::runtime_error("The server engine's tests need the tests' PostgreSQL cluster: run them through ctest, "
-                                 "which starts it (scripts/test-postgres.sh).");
+        throw std::runtime_error(
+            "The server engine's tests need the tests' PostgreSQL cluster: run them through ctest, "
+            "which starts it (scripts/test-postgres.sh).");
     return *server;
 }
 
@@ -84,10 +85,15 @@ const std::string& serverTemplate(const PgServer& server) {
                                   "(3, 'Carnes Sigilosas ME');"
                                   "INSERT INTO dorvel.permissao_empresa (usuario, codigo_empresa) VALUES "
                                   "('TESTE', 1), ('TESTE', 2);"
-                                  "GRANT USAGE ON SCHEMA " + schemas + " TO teste;"
-                                  "GRANT ALL ON ALL TABLES IN SCHEMA " + schemas + " TO teste;"
-                                  "ALTER DEFAULT PRIVILEGES IN SCHEMA " + schemas +
-                                  " GRANT ALL ON TABLES TO teste, " + kRoleLogin + ";"
+                                  "GRANT USAGE ON SCHEMA " +
+                                  schemas +
+                                  " TO teste;"
+                                  "GRANT ALL ON ALL TABLES IN SCHEMA " +
+                                  schemas +
+                                  " TO teste;"
+                                  "ALTER DEFAULT PRIVILEGES IN SCHEMA " +
+                                  schemas + " GRANT ALL ON TABLES TO teste, " + kRoleLogin +
+                                  ";"
                                   "COMMIT;");
         // The error messages the embedded schema is made with.
         TempDir embedded;
@@ -120,9 +126,7 @@ void TestDatabase::addUser(const std::string& user, const std::string& password)
 
 TestDatabase::~TestDatabase() = default;
 
-std::string TestDatabase::serverName() const {
-    return server_ ? server_->address() : dir_.path().string();
-}
+std::string TestDatabase::serverName() const { return server_ ? server_->address() : dir_.path().string(); }
 
 const std::filesystem::path& TestDatabase::folder() const {
     if (server_) throw std::logic_error("a test database on the server has no folder");
@@ -173,7 +177,7 @@ platform::db::ParameterList TestDatabase::loginParameters() const {
 }
 
 HostConnection::HostConnection(const TestDatabase& db, const std::string& alias, platform::db::AliasScope scope)
-    : alias_(alias), connection_(std::make_unique<platform::db::Connection>(alias, "Default", scope)) {
+        : alias_(alias), connection_(std::make_unique<platform::db::Connection>(alias, "Default", scope)) {
     connection_->setParams(db.loginParameters());
     connection_->openOwn();
 }

@@ -2,11 +2,11 @@
 
 #include "platform/core/application_changes.h"
 
+#include <gtest/gtest.h>
 #include <QApplication>
 #include <QFont>
 #include <QLocale>
 #include <QWidget>
-#include <gtest/gtest.h>
 
 using platform::ui::Application;
 
@@ -16,17 +16,13 @@ class Environment {
 public:
     void set(const char* name, const char* value) {
         remember(name);
-        if (value)
-            qputenv(name, value);
-        else
-            qunsetenv(name);
+        if (value) qputenv(name, value);
+        else qunsetenv(name);
     }
     ~Environment() {
         for (const auto& [name, value] : saved_) {
-            if (value.isNull())
-                qunsetenv(name.constData());
-            else
-                qputenv(name.constData(), value);
+            if (value.isNull()) qunsetenv(name.constData());
+            else qputenv(name.constData(), value);
         }
     }
 
@@ -59,10 +55,8 @@ TEST(Application, ChoosesThePlatformFromTheEnvironment) {
         QString expected;
     };
     const Case cases[] = {
-        {nullptr, nullptr, nullptr, "offscreen"},
-        {nullptr, ":0", nullptr, ""},
-        {nullptr, nullptr, "wayland-0", ""},
-        {"xcb", nullptr, nullptr, "xcb"},
+        {nullptr, nullptr, nullptr, "offscreen"}, {nullptr, ":0", nullptr, ""},
+        {nullptr, nullptr, "wayland-0", ""},      {"xcb", nullptr, nullptr, "xcb"},
         {"minimal", ":0", nullptr, "minimal"},
     };
     for (const Case& c : cases) {

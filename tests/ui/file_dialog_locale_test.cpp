@@ -1,9 +1,10 @@
 // Qt's file chooser writes sizes and dates in the module's locale, not in the
 // process's (this test runs with LANG=C and LC_ALL=C).
-#include "platform/core/application_changes.h"
 #include "platform/ui/file_dialog_locale.h"
+#include "platform/core/application_changes.h"
 #include "qt_app.h"
 
+#include <gtest/gtest.h>
 #include <QAbstractItemView>
 #include <QFile>
 #include <QFileDialog>
@@ -11,7 +12,6 @@
 #include <QLocale>
 #include <QSignalSpy>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 
 namespace {
 

@@ -1,11 +1,11 @@
+#include "platform/ui/guard.h"
 #include "platform/core/abort.h"
 #include "platform/ui/error_handler.h"
-#include "platform/ui/guard.h"
 #include "platform/ui/testing/scripted_messages.h"
 #include "qt_app.h"
 
-#include <QPushButton>
 #include <gtest/gtest.h>
+#include <QPushButton>
 #include <stdexcept>
 
 using namespace platform::ui;

@@ -8,6 +8,7 @@
 #include "platform/ui/tool_strip.h"
 #include "qt_app.h"
 
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
@@ -18,7 +19,6 @@
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
-#include <gtest/gtest.h>
 
 using namespace platform::ui;
 
@@ -76,10 +76,8 @@ TEST(PopupMenus, TheMenuNearestToTheFocusedControlTakesTheKeyFirst) {
         {w.search, Qt::Key_Return, "Localizar1"},  // the search box's own menu
         {w.search, Qt::Key_Enter, "Localizar1"},   // keypad Enter counts as Enter
         {w.search, Qt::Key_Escape, "Cancela1"},    // not in its menu: the window's
-        {w.search, Qt::Key_F3, "Pesquisar1"},
-        {w.list, Qt::Key_Return, "OK1"},
-        {w.grid, Qt::Key_Return, "OK1"},
-        {w.grid, Qt::Key_Escape, "Cancela1"},
+        {w.search, Qt::Key_F3, "Pesquisar1"},     {w.list, Qt::Key_Return, "OK1"},
+        {w.grid, Qt::Key_Return, "OK1"},          {w.grid, Qt::Key_Escape, "Cancela1"},
     };
     for (const Case& c : cases) {
         c.focus->setFocus();

@@ -1,11 +1,11 @@
-#include "platform/ui/form.h"
 #include "platform/ui/modal.h"
+#include "platform/ui/form.h"
 #include "platform/ui/testing/scripted_modal.h"
 #include "platform/ui/wait_cursor.h"
 #include "qt_app.h"
 
-#include <QTimer>
 #include <gtest/gtest.h>
+#include <QTimer>
 #include <stdexcept>
 
 using namespace platform::ui;
@@ -87,8 +87,7 @@ TEST(WaitCursor, ShowsTheWaitCursorAndRestoresItOnEveryPath) {
         ASSERT_NE(QGuiApplication::overrideCursor(), nullptr);
         EXPECT_EQ(QGuiApplication::overrideCursor()->shape(), Qt::WaitCursor);
         throw std::runtime_error("falha na consulta");
-    } catch (const std::runtime_error&) {
-    }
+    } catch (const std::runtime_error&) {}
     EXPECT_EQ(WaitCursor::depth(), 0);
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }

@@ -1,17 +1,17 @@
 #include "platform/i18n/language_dispatcher.h"
 #include "platform/i18n/toolkit_translations.h"
 #include "platform/ui/message_box.h"
-#include "platform/ui/testing/scripted_modal.h"
 #include "platform/ui/popup_menu.h"
+#include "platform/ui/testing/scripted_modal.h"
 #include "qt_app.h"
 
+#include <gtest/gtest.h>
 #include <QAction>
 #include <QDialog>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QToolButton>
-#include <gtest/gtest.h>
 
 using namespace platform::i18n;
 
@@ -20,7 +20,8 @@ TranslationTable printFormTable() {
     return TranslationTable({
         {"TF_Print_Form5", TranslatedProperty::Caption, {"Relatorio", "Reporte", "Report"}},
         {"B_Visualiza", TranslatedProperty::Caption, {"&Visualiza", "&Ver", "&View"}},
-        {"B_Visualiza", TranslatedProperty::Hint,
+        {"B_Visualiza",
+         TranslatedProperty::Hint,
          {"Exibir o relatório em vídeo", "Vea el informe en video", "View the report on video"}},
         {"B_Sair", TranslatedProperty::Caption, {"&Sair", "&Salir", "E&xit"}},
         {"Sair1", TranslatedProperty::Caption, {"Sair", "Salir", "Exit"}},
@@ -133,7 +134,8 @@ TEST(MessageBox, RealBoxShowsCaptionsAndButtonsOfTheActiveLanguageAndReturnsTheC
     EXPECT_EQ(answer, platform::ui::MessageButton::No);
     EXPECT_EQ(title, "Confirmar");
     EXPECT_EQ(text, "Continuar?");
-    EXPECT_TRUE(buttons.contains("&Sí") && buttons.contains("&No") && buttons.size() == 2) << buttons.join(",").toStdString();
+    EXPECT_TRUE(buttons.contains("&Sí") && buttons.contains("&No") && buttons.size() == 2)
+        << buttons.join(",").toStdString();
 
     modal.then({});  // left open: cancelled, which a Yes/No box answers with No
     EXPECT_EQ(platform::ui::showMessage(platform::ui::MessageKind::Warning, "x",

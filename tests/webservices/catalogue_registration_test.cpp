@@ -50,7 +50,8 @@ TEST(WebServiceCatalogue, RegistersTheNineInterfacesWithTheirDescriptions) {
         {"ICTe", "WSCTe", 42, "http://tempuri.org/", "utf-8", "http://tempuri.org/ICTe/%operationName%", true},
         {"IMDFe", "WSMDFe", 11, "http://tempuri.org/", "utf-8", "http://tempuri.org/IMDFe/%operationName%", true},
         {"INFe", "WSNFe", 34, "http://tempuri.org/", "utf-8", "http://tempuri.org/INFe/%operationName%", true},
-        {"ICargas", "WSCargas", 101, "http://tempuri.org/", "utf-8", "http://tempuri.org/ICargas/%operationName%", true},
+        {"ICargas", "WSCargas", 101, "http://tempuri.org/", "utf-8", "http://tempuri.org/ICargas/%operationName%",
+         true},
         {"SiviraFullWebServiceSoap", "WSIntegracaoRavex", 27, fleet.c_str(), "utf-8",
          "http://tempuri.org/sivirafull/Service.asmx/%operationName%", true},
         {"SiviraFullWebServiceHttpGet", "WSIntegracaoRavex", 11, fleet.c_str(), "utf-8", "", false},
@@ -117,39 +118,49 @@ TEST(WebServiceCatalogue, RegistersParametersByTheirKind) {
     const std::string result = "[Namespace=\"" + dc("SGT.WebService") + "\"]";
     const auto ns = [](const std::string& uri) { return "[Namespace=\"" + uri + "\"]"; };
     const Row rows[] = {
-        {"ICTe", "BuscarCTes",
+        {"ICTe",
+         "BuscarCTes",
          {{"protocolo", {ns(dc("Dominio.ObjetosDeValor.WebService.Carga")), 4}},
           {"tipoDocumentoRetorno", {ns(dc("Dominio.ObjetosDeValor.Embarcador.Enumeradores")), 0}},
           {"BuscarCTesResult", {result, 4}}}},
-        {"ICargas", "CriarFaixaTemperatura",
+        {"ICargas",
+         "CriarFaixaTemperatura",
          {{"codigoIntegracao", {"", 4}}, {"descricao", {"", 4}}, {"CriarFaixaTemperaturaResult", {result, 4}}}},
-        {"ICargas", "AtualizarFaixaTemperatura",
+        {"ICargas",
+         "AtualizarFaixaTemperatura",
          {{"codigoIntegracao", {"", 4}},
           {"descricao", {"", 4}},
           {"faixaInicial", {"", 4}},
           {"faixaFinal", {"", 4}},
           {"AtualizarFaixaTemperaturaResult", {result, 4}}}},
-        {"ICTe", "VerificarSituacaoCTe",
+        {"ICTe",
+         "VerificarSituacaoCTe",
          {{"chavesCTe", {"[Namespace=\"" + arrays + "\", ArrayItemName=\"string\"]", 4}},
           {"VerificarSituacaoCTeResult", {result, 4}}}},
-        {"ICTe", "EnviarArquivoXMLCTe",
+        {"ICTe",
+         "EnviarArquivoXMLCTe",
          {{"arquivo", {ns("http://schemas.microsoft.com/Message"), 0}}, {"EnviarArquivoXMLCTeResult", {result, 4}}}},
-        {"ICTe", "IntegrarDadosCTesAnteriores",
+        {"ICTe",
+         "IntegrarDadosCTesAnteriores",
          {{"protocolo", {ns(dc("Dominio.ObjetosDeValor.WebService.Carga")), 4}},
           {"Ctes", {"[Namespace=\"" + dc("Dominio.ObjetosDeValor.Embarcador.CTe") + "\", ArrayItemName=\"CTe\"]", 4}},
           {"IntegrarDadosCTesAnterioresResult", {result, 4}}}},
-        {"ICargas", "BuscarCargasPorTransportadorV2",
+        {"ICargas",
+         "BuscarCargasPorTransportadorV2",
          {{"naoRetornarCargasComplementares", {"", 4}}, {"BuscarCargasPorTransportadorV2Result", {result, 4}}}},
         {"ICargas", "BuscarCargasPorTransportador", {{"BuscarCargasPorTransportadorResult", {result, 4}}}},
-        {"ICargas", "AgruparCargas",
+        {"ICargas",
+         "AgruparCargas",
          {{"ProtocoloCargas", {"[Namespace=\"" + arrays + "\", ArrayItemName=\"int\"]", 4}},
           {"AgruparCargasResult", {result, 4}}}},
-        {"ICargas", "AverbarCarga",
+        {"ICargas",
+         "AverbarCarga",
          {{"numeroBooking", {"", 4}},
           {"numeroOrgemServico", {"", 4}},
           {"forma", {ns(dc("Dominio.Enumeradores")), 0}},
           {"AverbarCargaResult", {result, 4}}}},
-        {"INFe", "EnviarImagemCanhoto",
+        {"INFe",
+         "EnviarImagemCanhoto",
          {{"latitude", {"", 4}},
           {"longitude", {"", 4}},
           {"tokenImagem", {"", 4}},
@@ -176,8 +187,13 @@ TEST(WebServiceCatalogue, RegistersParametersByTheirKind) {
 TEST(WebServiceCatalogue, RegistersTheClassesOfEachUnit) {
     const std::map<std::string, std::pair<std::size_t, std::size_t>> expected = {
         // unit -> (type classes, element classes)
-        {"WSCTe", {119, 119}},          {"WSMDFe", {47, 47}}, {"WSNFe", {87, 87}}, {"WSCargas", {234, 234}},
-        {"WSIntegracaoRavex", {31, 4}}, {"WS_CEP", {1, 0}},   {"WSIntegracaoSafeTrace", {0, 0}},
+        {"WSCTe", {119, 119}},
+        {"WSMDFe", {47, 47}},
+        {"WSNFe", {87, 87}},
+        {"WSCargas", {234, 234}},
+        {"WSIntegracaoRavex", {31, 4}},
+        {"WS_CEP", {1, 0}},
+        {"WSIntegracaoSafeTrace", {0, 0}},
     };
     std::map<std::string, std::pair<std::size_t, std::size_t>> counted;
     const auto classes = registered().types.classes();
@@ -243,7 +259,8 @@ TEST(WebServiceCatalogue, TellingClassesAreRegisteredUnderTheirXmlNames) {
     EXPECT_EQ(nfe.namespaceUri, dc("Dominio.ObjetosDeValor.Embarcador.NFe"));
     EXPECT_EQ(classNamed("WSNFe", "NotaFiscal2").type->parent, nfe.type);
 
-    const auto datasets = registered().types.findByXmlName("http://tempuri.org/sivirafull/Service.asmx", "ReturnDataset");
+    const auto datasets =
+        registered().types.findByXmlName("http://tempuri.org/sivirafull/Service.asmx", "ReturnDataset");
     ASSERT_EQ(datasets.size(), 2u);
     EXPECT_EQ(datasets[0].internalName, "ReturnDataset");
     EXPECT_EQ(datasets[0].externalName, "");
@@ -269,9 +286,9 @@ TEST(WebServiceCatalogue, ItemNamesOfTheFleetUnitAndOfTheSpelledOutTypes) {
     const auto& nfe = byUnit["WSNFe"];
     EXPECT_NE(std::find(nfe.begin(), nfe.end(), "NotaFiscal3.Produtos [ArrayItemName=\"Produto\"]"), nfe.end());
     const auto& cargas = byUnit["WSCargas"];
-    EXPECT_NE(std::find(cargas.begin(), cargas.end(),
-                        "RetornoOfArrayOfstringuHEDJ7Dj2.Objeto [ArrayItemName=\"string\"]"),
-              cargas.end());
+    EXPECT_NE(
+        std::find(cargas.begin(), cargas.end(), "RetornoOfArrayOfstringuHEDJ7Dj2.Objeto [ArrayItemName=\"string\"]"),
+        cargas.end());
 }
 
 TEST(WebServiceCatalogue, DeclarationsComeInRegistrationOrder) {
@@ -305,10 +322,12 @@ TEST(WebServiceCatalogue, NamespaceRootsAreSettings) {
     soap::RemotableRegistry types;
     registerCatalogue(catalogue, interfaces, types);
     EXPECT_EQ(interfaces.find("ICargas")->namespaceUri, "https://tms.exemplo/");
-    EXPECT_EQ(interfaces.find("SiviraFullWebServiceSoap")->namespaceUri, "https://frota.exemplo/sivirafull/Service.asmx");
+    EXPECT_EQ(interfaces.find("SiviraFullWebServiceSoap")->namespaceUri,
+              "https://frota.exemplo/sivirafull/Service.asmx");
     const auto* stage = catalogue.findUnit("WSCargas")->findType("Stage2");
     ASSERT_TRUE(stage);
-    EXPECT_EQ(stage->namespaceUri, "https://contratos.exemplo/2004/07/Dominio.ObjetosDeValor.WebService.Rest.Frigorifico");
+    EXPECT_EQ(stage->namespaceUri,
+              "https://contratos.exemplo/2004/07/Dominio.ObjetosDeValor.WebService.Rest.Frigorifico");
     EXPECT_EQ(interfaces.find("ICTe")->findMethod("BuscarCTes")->params.back().namespaceText,
               "[Namespace=\"https://contratos.exemplo/2004/07/SGT.WebService\"]");
 }

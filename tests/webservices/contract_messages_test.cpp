@@ -9,7 +9,9 @@
 using namespace webservices;
 
 namespace {
-QString carga() { return QString::fromStdString(moduleCatalogue()->roots().dataContract("Dominio.ObjetosDeValor.WebService.Carga")); }
+QString carga() {
+    return QString::fromStdString(moduleCatalogue()->roots().dataContract("Dominio.ObjetosDeValor.WebService.Carga"));
+}
 }  // namespace
 
 TEST(ContractMessages, NotaFiscalTravelsWithItsProductsAndComesBackTyped) {
@@ -29,7 +31,8 @@ TEST(ContractMessages, NotaFiscalTravelsWithItsProductsAndComesBackTyped) {
     (void)nota.SetEmitente(std::move(emitente));
 
     const QByteArray xml = soap::writeEnvelope(nota, "NotaFiscal", carga(), soap::RemClassRegistry());
-    const QString pedido = QString::fromStdString(moduleCatalogue()->roots().dataContract("Dominio.ObjetosDeValor.Embarcador.Pedido"));
+    const QString pedido =
+        QString::fromStdString(moduleCatalogue()->roots().dataContract("Dominio.ObjetosDeValor.Embarcador.Pedido"));
     EXPECT_TRUE(xml.contains(pedido.toUtf8())) << "the products travel in their own namespace";
     EXPECT_EQ(xml.count(":Produto>") + xml.count(":Produto/>"), 2) << xml.constData();
     for (const char* absent : {"Destinatario", "Valor", "Volumes", "Serie", "DataEmissao"})
@@ -63,7 +66,8 @@ TEST(ContractMessages, AnEnvelopeOfAPageOfIntegersUsesTheArraysNamespace) {
     retorno.SetMensagem("");
 
     const QString sgt = QString::fromStdString(moduleCatalogue()->roots().serviceEnvelopeNamespace());
-    const QByteArray xml = soap::writeElement(retorno, "RetornoOfPaginacaoOfint51p1vPsU", sgt, soap::RemClassRegistry());
+    const QByteArray xml =
+        soap::writeElement(retorno, "RetornoOfPaginacaoOfint51p1vPsU", sgt, soap::RemClassRegistry());
     EXPECT_TRUE(xml.contains("http://schemas.microsoft.com/2003/10/Serialization/Arrays")) << xml.constData();
     EXPECT_TRUE(xml.contains(":int>10</")) << xml.constData();
     EXPECT_FALSE(xml.contains("CodigoMensagem"));
@@ -85,12 +89,14 @@ TEST(ContractMessages, RequiredMembersAreAlwaysWritten) {
     WS_CEP::CepStruct cep;
     cep.Setcep("88010-000");
     const QByteArray xml = soap::writeElement(cep, "CepStruct", "urn:ActionWebService", soap::RemClassRegistry());
-    for (const char* member : {"cod_munic", "endereco", "uf", "nome_munic", "bairro"}) EXPECT_TRUE(xml.contains(member)) << member;
+    for (const char* member : {"cod_munic", "endereco", "uf", "nome_munic", "bairro"})
+        EXPECT_TRUE(xml.contains(member)) << member;
     const auto back = soap::readElement(xml, cep.typeInfo(), soap::RemClassRegistry());
     EXPECT_EQ(dynamic_cast<WS_CEP::CepStruct&>(*back).cep(), "88010-000");
 
     WSIntegracaoRavex::ReturnDataset dataset;
-    dataset.Setschema(std::make_shared<soap::XmlDocument>(soap::XmlDocument{"<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" id=\"NewDataSet\"/>"}));
+    dataset.Setschema(std::make_shared<soap::XmlDocument>(
+        soap::XmlDocument{"<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" id=\"NewDataSet\"/>"}));
     const auto fleet = QString::fromStdString(dataset.typeInfo().namespaceUri);
     const auto again = soap::readElement(soap::writeElement(dataset, "ReturnDataset", fleet, soap::RemClassRegistry()),
                                          dataset.typeInfo(), soap::RemClassRegistry());

@@ -94,7 +94,8 @@ TEST(NotaFiscal3, DestroysProductsThenItsObjectsInDeclarationOrder) {
     produtos.push_back(std::make_unique<Tracked>(produto, "Produto 3"));
     (void)nota->SetProdutos(std::move(produtos));
     // A replaced object goes back to its holder, alive.
-    std::unique_ptr<soap::DataObject> firstEmitente = nota->SetEmitente(std::make_unique<Tracked>(pessoa, "Emitente 2"));
+    std::unique_ptr<soap::DataObject> firstEmitente =
+        nota->SetEmitente(std::make_unique<Tracked>(pessoa, "Emitente 2"));
     ASSERT_TRUE(firstEmitente);
     nota.reset();
     EXPECT_EQ(log, (std::vector<std::string>{"Produto 1", "Produto 3", "DataEmissao", "Destinatario", "Emitente 2",
@@ -107,9 +108,9 @@ TEST(NotaFiscal3, DestroysProductsThenItsObjectsInDeclarationOrder) {
 TEST(Protocolos, IsTheSameTypeInEveryTmsUnitThatCarriesIt) {
     for (const char* unit : {"WSCTe", "WSNFe", "WSCargas"}) {
         Protocolos p(unit);
-        EXPECT_EQ(memberNames(p), (std::vector<std::string>{"Destinatario", "ParametroIdentificacaoCliente",
-                                                            "RastreamentoPedido", "Remetente",
-                                                            "protocoloIntegracaoCarga", "protocoloIntegracaoPedido"}))
+        EXPECT_EQ(memberNames(p),
+                  (std::vector<std::string>{"Destinatario", "ParametroIdentificacaoCliente", "RastreamentoPedido",
+                                            "Remetente", "protocoloIntegracaoCarga", "protocoloIntegracaoPedido"}))
             << unit;
         p.SetprotocoloIntegracaoCarga(0);
         EXPECT_TRUE(p.IsprotocoloIntegracaoCargaStored());

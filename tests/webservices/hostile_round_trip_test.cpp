@@ -6,11 +6,11 @@
 #include "webservices/contracts.h"
 #include "webservices/registration.h"
 
+#include <gtest/gtest.h>
 #include <QDateTime>
 #include <cmath>
 #include <cstdlib>
 #include <ctime>
-#include <gtest/gtest.h>
 #include <limits>
 #include <typeinfo>
 
@@ -51,10 +51,8 @@ private:
 };
 
 const QString kStrings[] = {
-    QStringLiteral("&<>\"' &amp; ]]> --> <!--"),
-    QString(),
-    QStringLiteral("  espaços antes e depois  "),
-    QStringLiteral("linha 1\r\nlinha 2\rlinha 3\n\ttab"),
+    QStringLiteral("&<>\"' &amp; ]]> --> <!--"),  QString(),
+    QStringLiteral("  espaços antes e depois  "), QStringLiteral("linha 1\r\nlinha 2\rlinha 3\n\ttab"),
     QStringLiteral("Frigorífico São João – 😀"),
 };
 const char* const kDates[] = {
@@ -104,58 +102,89 @@ private:
 
     QVariant value(ValueKind kind) {
         switch (kind) {
-        case ValueKind::Int: return qint64(turn_++ % 2 ? std::numeric_limits<qint32>::min() : std::numeric_limits<qint32>::max());
-        case ValueKind::Long: return qint64(turn_++ % 2 ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max());
-        case ValueKind::UnsignedByte: return qint64(255);
-        default: return pick(kStrings);
+            case ValueKind::Int:
+                return qint64(turn_++ % 2 ? std::numeric_limits<qint32>::min() : std::numeric_limits<qint32>::max());
+            case ValueKind::Long:
+                return qint64(turn_++ % 2 ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max());
+            case ValueKind::UnsignedByte:
+                return qint64(255);
+            default:
+                return pick(kStrings);
         }
     }
 
     QVariant variant() {
         switch (turn_++ % 5) {
-        case 0: return {};
-        case 1: return pick(kStrings);
-        case 2: return qint64(std::numeric_limits<qint64>::min());
-        case 3: return 0.1;
-        default: return false;
+            case 0:
+                return {};
+            case 1:
+                return pick(kStrings);
+            case 2:
+                return qint64(std::numeric_limits<qint64>::min());
+            case 3:
+                return 0.1;
+            default:
+                return false;
         }
     }
 
     void member(DataObject& o, std::size_t i, int depth) {
         const MemberInfo& m = o.member(i);
         switch (m.kind) {
-        case ValueKind::String:
-        case ValueKind::WideString: o.setText(i, pick(kStrings)); break;
-        case ValueKind::Int: o.setInteger(i, std::numeric_limits<qint32>::min()); break;
-        case ValueKind::Long: o.setInteger(i, std::numeric_limits<qint64>::max()); break;
-        case ValueKind::Short: o.setInteger(i, std::numeric_limits<qint16>::min()); break;
-        case ValueKind::UnsignedByte: o.setInteger(i, 255); break;
-        case ValueKind::Double: o.setReal(i, pick(kDoubles)); break;
-        case ValueKind::Boolean: o.setBoolean(i, turn_++ % 2); break;
-        case ValueKind::Bytes: o.setBytes(i, everyByte()); break;
-        case ValueKind::Variant: o.setVariant(i, variant()); break;
-        case ValueKind::XmlDocument:
-            o.setDocument(i, turn_++ % 3 ? std::make_shared<XmlDocument>(XmlDocument{kDocument}) : nullptr);
-            break;
-        case ValueKind::Enumeration:  // the values of most enumerations are not in the catalogue
-            if (!m.type->enumValues.empty()) o.setEnumOrdinal(i, int(m.type->enumValues.size()) - 1);
-            break;
-        case ValueKind::Decimal:
-        case ValueKind::DateTime: (void)o.setObject(i, turn_++ % 4 ? valueObject(m.kind) : nullptr); break;
-        case ValueKind::Object: (void)o.setObject(i, depth < 2 ? object(*m.type, depth + 1) : nullptr); break;
-        case ValueKind::Array:
-            if (o.hasObjectItems(i)) {
-                ObjectList items;
-                const bool objects = m.type->itemKind == ValueKind::Object;
-                if (!objects || depth < 2) {
-                    items.push_back(objects ? object(*m.type->itemType, depth + 1) : valueObject(m.type->itemKind));
-                    items.push_back(nullptr);
+            case ValueKind::String:
+            case ValueKind::WideString:
+                o.setText(i, pick(kStrings));
+                break;
+            case ValueKind::Int:
+                o.setInteger(i, std::numeric_limits<qint32>::min());
+                break;
+            case ValueKind::Long:
+                o.setInteger(i, std::numeric_limits<qint64>::max());
+                break;
+            case ValueKind::Short:
+                o.setInteger(i, std::numeric_limits<qint16>::min());
+                break;
+            case ValueKind::UnsignedByte:
+                o.setInteger(i, 255);
+                break;
+            case ValueKind::Double:
+                o.setReal(i, pick(kDoubles));
+                break;
+            case ValueKind::Boolean:
+                o.setBoolean(i, turn_++ % 2);
+                break;
+            case ValueKind::Bytes:
+                o.setBytes(i, everyByte());
+                break;
+            case ValueKind::Variant:
+                o.setVariant(i, variant());
+                break;
+            case ValueKind::XmlDocument:
+                o.setDocument(i, turn_++ % 3 ? std::make_shared<XmlDocument>(XmlDocument{kDocument}) : nullptr);
+                break;
+            case ValueKind::Enumeration:  // the values of most enumerations are not in the catalogue
+                if (!m.type->enumValues.empty()) o.setEnumOrdinal(i, int(m.type->enumValues.size()) - 1);
+                break;
+            case ValueKind::Decimal:
+            case ValueKind::DateTime:
+                (void)o.setObject(i, turn_++ % 4 ? valueObject(m.kind) : nullptr);
+                break;
+            case ValueKind::Object:
+                (void)o.setObject(i, depth < 2 ? object(*m.type, depth + 1) : nullptr);
+                break;
+            case ValueKind::Array:
+                if (o.hasObjectItems(i)) {
+                    ObjectList items;
+                    const bool objects = m.type->itemKind == ValueKind::Object;
+                    if (!objects || depth < 2) {
+                        items.push_back(objects ? object(*m.type->itemType, depth + 1) : valueObject(m.type->itemKind));
+                        items.push_back(nullptr);
+                    }
+                    (void)o.setItems(i, std::move(items));
+                } else {
+                    o.setValues(i, {value(m.type->itemKind), value(m.type->itemKind)});
                 }
-                (void)o.setItems(i, std::move(items));
-            } else {
-                o.setValues(i, {value(m.type->itemKind), value(m.type->itemKind)});
-            }
-            break;
+                break;
         }
     }
 
@@ -185,10 +214,14 @@ bool sameDouble(double a, double b) {
 bool sameVariant(const QVariant& a, const QVariant& b) {
     if (a.isNull() || b.isNull()) return a.isNull() && b.isNull();
     switch (a.typeId()) {
-    case QMetaType::Double: return b.typeId() == QMetaType::Double && sameDouble(a.toDouble(), b.toDouble());
-    case QMetaType::Bool: return b.typeId() == QMetaType::Bool && a.toBool() == b.toBool();
-    case QMetaType::LongLong: return b.typeId() == QMetaType::LongLong && a.toLongLong() == b.toLongLong();
-    default: return a.toString() == b.toString();
+        case QMetaType::Double:
+            return b.typeId() == QMetaType::Double && sameDouble(a.toDouble(), b.toDouble());
+        case QMetaType::Bool:
+            return b.typeId() == QMetaType::Bool && a.toBool() == b.toBool();
+        case QMetaType::LongLong:
+            return b.typeId() == QMetaType::LongLong && a.toLongLong() == b.toLongLong();
+        default:
+            return a.toString() == b.toString();
     }
 }
 
@@ -205,42 +238,59 @@ std::string difference(const DataObject& a, const DataObject& b, const std::stri
         if (!a.isStored(i)) continue;
         bool same = true;
         switch (m.kind) {
-        case ValueKind::String:
-        case ValueKind::WideString: same = a.text(i) == b.text(i); break;
-        case ValueKind::Int:
-        case ValueKind::Long:
-        case ValueKind::Short:
-        case ValueKind::UnsignedByte: same = a.integer(i) == b.integer(i); break;
-        case ValueKind::Double: same = sameDouble(a.real(i), b.real(i)); break;
-        case ValueKind::Boolean: same = a.boolean(i) == b.boolean(i); break;
-        case ValueKind::Bytes: same = a.bytes(i) == b.bytes(i); break;
-        case ValueKind::Enumeration: same = a.enumOrdinal(i) == b.enumOrdinal(i); break;
-        case ValueKind::Variant: same = sameVariant(a.variant(i), b.variant(i)); break;
-        case ValueKind::XmlDocument:
-            same = !a.document(i) ? !b.document(i) : b.document(i) && normalised(a.document(i)->xml) == b.document(i)->xml;
-            break;
-        case ValueKind::Decimal:
-        case ValueKind::DateTime:
-        case ValueKind::Object:
-            if (auto d = difference(a.object(i), b.object(i), at); !d.empty()) return d;
-            break;
-        case ValueKind::Array:
-            if (a.hasObjectItems(i)) {
-                if (a.items(i).size() != b.items(i).size()) return at + ": another number of items";
-                for (std::size_t k = 0; k < a.items(i).size(); ++k)
-                    if (auto d = difference(a.items(i)[k].get(), b.items(i)[k].get(), at + "[" + std::to_string(k) + "]");
-                        !d.empty())
-                        return d;
-            } else {
-                same = a.values(i).size() == b.values(i).size();
-                for (qsizetype k = 0; same && k < a.values(i).size(); ++k)
-                    same = a.values(i)[k].toString() == b.values(i)[k].toString();
-            }
-            break;
+            case ValueKind::String:
+            case ValueKind::WideString:
+                same = a.text(i) == b.text(i);
+                break;
+            case ValueKind::Int:
+            case ValueKind::Long:
+            case ValueKind::Short:
+            case ValueKind::UnsignedByte:
+                same = a.integer(i) == b.integer(i);
+                break;
+            case ValueKind::Double:
+                same = sameDouble(a.real(i), b.real(i));
+                break;
+            case ValueKind::Boolean:
+                same = a.boolean(i) == b.boolean(i);
+                break;
+            case ValueKind::Bytes:
+                same = a.bytes(i) == b.bytes(i);
+                break;
+            case ValueKind::Enumeration:
+                same = a.enumOrdinal(i) == b.enumOrdinal(i);
+                break;
+            case ValueKind::Variant:
+                same = sameVariant(a.variant(i), b.variant(i));
+                break;
+            case ValueKind::XmlDocument:
+                same = !a.document(i) ? !b.document(i)
+                                      : b.document(i) && normalised(a.document(i)->xml) == b.document(i)->xml;
+                break;
+            case ValueKind::Decimal:
+            case ValueKind::DateTime:
+            case ValueKind::Object:
+                if (auto d = difference(a.object(i), b.object(i), at); !d.empty()) return d;
+                break;
+            case ValueKind::Array:
+                if (a.hasObjectItems(i)) {
+                    if (a.items(i).size() != b.items(i).size()) return at + ": another number of items";
+                    for (std::size_t k = 0; k < a.items(i).size(); ++k)
+                        if (auto d = difference(a.items(i)[k].get(), b.items(i)[k].get(),
+                                                at + "[" + std::to_string(k) + "]");
+                            !d.empty())
+                            return d;
+                } else {
+                    same = a.values(i).size() == b.values(i).size();
+                    for (qsizetype k = 0; same && k < a.values(i).size(); ++k)
+                        same = a.values(i)[k].toString() == b.values(i)[k].toString();
+                }
+                break;
         }
         if (!same) return at + ": another value";
     }
-    if (a.uncataloguedMembers().size() != b.uncataloguedMembers().size()) return path + ": members the catalogue does not name";
+    if (a.uncataloguedMembers().size() != b.uncataloguedMembers().size())
+        return path + ": members the catalogue does not name";
     for (std::size_t k = 0; k < a.uncataloguedMembers().size(); ++k)
         if (normalised(a.uncataloguedMembers()[k].xml) != b.uncataloguedMembers()[k].xml)
             return path + ": member the catalogue does not name, " + b.uncataloguedMembers()[k].xml.toStdString();
@@ -256,7 +306,8 @@ std::string difference(const TRemotable* a, const TRemotable* b, const std::stri
     if (const auto* d = dynamic_cast<const TXSDateTime*>(a)) {
         const auto* e = dynamic_cast<const TXSDateTime*>(b);
         if (e && e->NativeToXS() == d->NativeToXS()) return {};
-        return path + ": " + d->NativeToXS().toStdString() + " came back as " + (e ? e->NativeToXS().toStdString() : "?");
+        return path + ": " + d->NativeToXS().toStdString() + " came back as " +
+               (e ? e->NativeToXS().toStdString() : "?");
     }
     return difference(*static_cast<const DataObject*>(a), *static_cast<const DataObject*>(b), path);
 }
@@ -284,8 +335,9 @@ TEST(HostileRoundTrip, EveryClassComesBackAsWrittenInEveryTimeZone) {
             const QString ns = QString::fromStdString(nota.typeInfo().namespaceUri);
             const auto back = readElement(writeElement(nota, "NotaFiscal", ns, RemClassRegistry()), nota.typeInfo(),
                                           RemClassRegistry());
-            EXPECT_EQ(back->objectAs<TXSDateTime>(webservices::WSNFe::NotaFiscal3::kDataEmissao)->NativeToXS().toStdString(),
-                      date);
+            EXPECT_EQ(
+                back->objectAs<TXSDateTime>(webservices::WSNFe::NotaFiscal3::kDataEmissao)->NativeToXS().toStdString(),
+                date);
         }
         std::size_t classes = 0, spelledOut = 0;
         for (const webservices::UnitCatalogue& unit : catalogue->units())
@@ -334,10 +386,12 @@ TEST(HostileRoundTrip, WhatXmlCannotCarryIsRefusedNamingTheMember) {
         webservices::WSNFe::NotaFiscal3 nota;
         nota.SetChave(c.text);
         try {
-            soap::writeEnvelope(nota, "NotaFiscal", QString::fromStdString(nota.typeInfo().namespaceUri), RemClassRegistry());
+            soap::writeEnvelope(nota, "NotaFiscal", QString::fromStdString(nota.typeInfo().namespaceUri),
+                                RemClassRegistry());
             ADD_FAILURE() << "written: " << c.says;
         } catch (const MessageError& e) {
-            EXPECT_NE(std::string(e.what()).find(std::string("member Chave of NotaFiscal3 holds ") + c.says), std::string::npos)
+            EXPECT_NE(std::string(e.what()).find(std::string("member Chave of NotaFiscal3 holds ") + c.says),
+                      std::string::npos)
                 << e.what();
         }
     }

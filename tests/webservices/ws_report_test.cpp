@@ -1,11 +1,12 @@
 // relatorios ws: the interfaces, an interface's operations, a sample request.
+#include "webservices/ws_report.h"
 #include "platform/soap/data_object.h"
 #include "platform/soap/invokable_registry.h"
 #include "platform/soap/soap_message.h"
 #include "webservices/registration.h"
 #include "webservices/sample_request.h"
-#include "webservices/ws_report.h"
 
+#include <gtest/gtest.h>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -14,7 +15,6 @@
 #include <QXmlStreamReader>
 #include <algorithm>
 #include <cctype>
-#include <gtest/gtest.h>
 #include <map>
 #include <sstream>
 
@@ -142,94 +142,97 @@ TEST(WsCommand, EveryOperationsRequestIsWhatItsInterfacesBindingSends) {
             for (const soap::ParamInfo& p : op.params) {
                 if (p.mode == soap::ParamMode::Out) continue;
                 if (p.kind == soap::ValueKind::Enumeration && p.type->enumValues.empty()) {
-                    const std::string note = "# left out: " + p.name + ": the values of " + p.type->xmlName +
-                                             " are not in the catalogue";
+                    const std::string note =
+                        "# left out: " + p.name + ": the values of " + p.type->xmlName + " are not in the catalogue";
                     EXPECT_NE(std::find(request.notes.begin(), request.notes.end(), note), request.notes.end()) << note;
                     continue;
                 }
                 expectedNames.push_back(p.name);
             }
             switch (declaration->binding) {
-            case webservices::Binding::SoapDocument:
-            case webservices::Binding::SoapRpc: {
-                ++byBinding[declaration->binding == webservices::Binding::SoapRpc ? "rpc" : "document"];
-                EXPECT_EQ(request.head.at(0), "POST ADDRESS");
-                EXPECT_EQ(request.head.at(1), "Content-Type: text/xml; charset=" + e.encoding);
-                EXPECT_EQ(request.head.at(2), "SOAPAction: \"" + e.soapActionFor(op.name) + "\"");
-                const QString file = dir.filePath(QString::fromStdString(e.type->name + "." + op.name + ".xml"));
-                QFile f(file);
-                ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-                f.write(request.body.data(), qint64(request.body.size()));
-                envelopes << file;
-                // The body element: the operation in the interface's namespace; its
-                // children are the arguments, qualified (document/literal) or typed
-                // accessors of no namespace (RPC/encoded).
-                QXmlStreamReader r(QByteArray::fromStdString(request.body));
-                int depth = 0;
-                std::vector<std::string> names;
-                bool encodingStyle = false;
-                while (!r.atEnd()) {
-                    r.readNext();
-                    if (r.isEndElement()) --depth;
-                    if (!r.isStartElement()) continue;
-                    ++depth;
-                    if (depth == 2)
-                        encodingStyle = r.attributes().value(soap::kEnvelopeNamespace, "encodingStyle") ==
-                                        QLatin1String("http://schemas.xmlsoap.org/soap/encoding/");
-                    if (depth == 3) {
-                        EXPECT_EQ(r.name().toString().toStdString(), op.name);
-                        EXPECT_EQ(r.namespaceUri().toString().toStdString(), e.namespaceUri);
-                    }
-                    if (depth == 4) {
-                        names.push_back(r.name().toString().toStdString());
-                        if (declaration->binding == webservices::Binding::SoapRpc) {
-                            EXPECT_TRUE(r.namespaceUri().isEmpty()) << names.back();
-                            EXPECT_TRUE(r.attributes().hasAttribute(soap::kSchemaInstanceNamespace, "type")) << names.back();
-                        } else {
-                            EXPECT_EQ(r.namespaceUri().toString().toStdString(), e.namespaceUri) << names.back();
+                case webservices::Binding::SoapDocument:
+                case webservices::Binding::SoapRpc: {
+                    ++byBinding[declaration->binding == webservices::Binding::SoapRpc ? "rpc" : "document"];
+                    EXPECT_EQ(request.head.at(0), "POST ADDRESS");
+                    EXPECT_EQ(request.head.at(1), "Content-Type: text/xml; charset=" + e.encoding);
+                    EXPECT_EQ(request.head.at(2), "SOAPAction: \"" + e.soapActionFor(op.name) + "\"");
+                    const QString file = dir.filePath(QString::fromStdString(e.type->name + "." + op.name + ".xml"));
+                    QFile f(file);
+                    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+                    f.write(request.body.data(), qint64(request.body.size()));
+                    envelopes << file;
+                    // The body element: the operation in the interface's namespace; its
+                    // children are the arguments, qualified (document/literal) or typed
+                    // accessors of no namespace (RPC/encoded).
+                    QXmlStreamReader r(QByteArray::fromStdString(request.body));
+                    int depth = 0;
+                    std::vector<std::string> names;
+                    bool encodingStyle = false;
+                    while (!r.atEnd()) {
+                        r.readNext();
+                        if (r.isEndElement()) --depth;
+                        if (!r.isStartElement()) continue;
+                        ++depth;
+                        if (depth == 2)
+                            encodingStyle = r.attributes().value(soap::kEnvelopeNamespace, "encodingStyle") ==
+                                            QLatin1String("http://schemas.xmlsoap.org/soap/encoding/");
+                        if (depth == 3) {
+                            EXPECT_EQ(r.name().toString().toStdString(), op.name);
+                            EXPECT_EQ(r.namespaceUri().toString().toStdString(), e.namespaceUri);
+                        }
+                        if (depth == 4) {
+                            names.push_back(r.name().toString().toStdString());
+                            if (declaration->binding == webservices::Binding::SoapRpc) {
+                                EXPECT_TRUE(r.namespaceUri().isEmpty()) << names.back();
+                                EXPECT_TRUE(r.attributes().hasAttribute(soap::kSchemaInstanceNamespace, "type"))
+                                    << names.back();
+                            } else {
+                                EXPECT_EQ(r.namespaceUri().toString().toStdString(), e.namespaceUri) << names.back();
+                            }
                         }
                     }
+                    EXPECT_FALSE(r.hasError()) << r.errorString().toStdString();
+                    EXPECT_EQ(encodingStyle, declaration->binding == webservices::Binding::SoapRpc);
+                    EXPECT_EQ(names, expectedNames);
+                    break;
                 }
-                EXPECT_FALSE(r.hasError()) << r.errorString().toStdString();
-                EXPECT_EQ(encodingStyle, declaration->binding == webservices::Binding::SoapRpc);
-                EXPECT_EQ(names, expectedNames);
-                break;
-            }
-            case webservices::Binding::HttpGet:
-            case webservices::Binding::HttpPost: {
-                const bool get = declaration->binding == webservices::Binding::HttpGet;
-                ++byBinding[get ? "get" : "post"];
-                std::string encoded;
-                if (get) {
-                    ASSERT_EQ(request.head.size(), 1u);
-                    const std::string prefix = "GET ADDRESS/" + op.name + "?";
-                    ASSERT_EQ(request.head[0].substr(0, prefix.size()), prefix);
-                    encoded = request.head[0].substr(prefix.size());
-                    EXPECT_TRUE(request.body.empty());
-                } else {
-                    EXPECT_EQ(request.head,
-                              (std::vector<std::string>{"POST ADDRESS/" + op.name,
-                                                        "Content-Type: application/x-www-form-urlencoded"}));
-                    encoded = request.body.substr(0, request.body.find('\n'));
+                case webservices::Binding::HttpGet:
+                case webservices::Binding::HttpPost: {
+                    const bool get = declaration->binding == webservices::Binding::HttpGet;
+                    ++byBinding[get ? "get" : "post"];
+                    std::string encoded;
+                    if (get) {
+                        ASSERT_EQ(request.head.size(), 1u);
+                        const std::string prefix = "GET ADDRESS/" + op.name + "?";
+                        ASSERT_EQ(request.head[0].substr(0, prefix.size()), prefix);
+                        encoded = request.head[0].substr(prefix.size());
+                        EXPECT_TRUE(request.body.empty());
+                    } else {
+                        EXPECT_EQ(request.head,
+                                  (std::vector<std::string>{"POST ADDRESS/" + op.name,
+                                                            "Content-Type: application/x-www-form-urlencoded"}));
+                        encoded = request.body.substr(0, request.body.find('\n'));
+                    }
+                    std::vector<std::string> names;
+                    for (const auto& [name, value] : formParameters(encoded)) {
+                        names.push_back(name.toStdString());
+                        EXPECT_EQ(value, "texto");
+                    }
+                    EXPECT_EQ(names, expectedNames);
+                    break;
                 }
-                std::vector<std::string> names;
-                for (const auto& [name, value] : formParameters(encoded)) {
-                    names.push_back(name.toStdString());
-                    EXPECT_EQ(value, "texto");
-                }
-                EXPECT_EQ(names, expectedNames);
-                break;
-            }
             }
         }
     }
-    EXPECT_EQ(byBinding, (std::map<std::string, std::size_t>{{"document", 188 + 27 + 1}, {"rpc", 9}, {"get", 11}, {"post", 11}}));
+    EXPECT_EQ(byBinding,
+              (std::map<std::string, std::size_t>{{"document", 188 + 27 + 1}, {"rpc", 9}, {"get", 11}, {"post", 11}}));
 
     // Every envelope is well-formed XML with its namespaces in order, by a
     // reader that is not ours.
     QProcess xmllint;
     xmllint.start("xmllint", QStringList{"--noout", "--nonet"} + envelopes);
-    ASSERT_TRUE(xmllint.waitForStarted()) << "xmllint (libxml2-utils, see scripts/install-deps.sh) could not be started";
+    ASSERT_TRUE(xmllint.waitForStarted())
+        << "xmllint (libxml2-utils, see scripts/install-deps.sh) could not be started";
     ASSERT_TRUE(xmllint.waitForFinished(120000));
     EXPECT_EQ(xmllint.exitCode(), 0) << xmllint.readAllStandardError().toStdString();
     EXPECT_EQ(xmllint.readAllStandardError().toStdString(), "");
@@ -238,8 +241,9 @@ TEST(WsCommand, EveryOperationsRequestIsWhatItsInterfacesBindingSends) {
 TEST(WsCommand, SaysWhereTheCatalogueLeavesAnElementEmpty) {
     const Outcome run = ws({"ICTe", "BuscarCTes"});
     const Request request = requestIn(run.out);
-    const std::string note = "# left out: protocolo/Destinatario: the catalogue does not name the members of Pessoa; "
-                             "the element is left empty";
+    const std::string note =
+        "# left out: protocolo/Destinatario: the catalogue does not name the members of Pessoa; "
+        "the element is left empty";
     EXPECT_NE(std::find(request.notes.begin(), request.notes.end(), note), request.notes.end()) << run.out;
     const QRegularExpression emptyWithNote(
         "<(\\w+):Destinatario>\\s*<!-- the catalogue does not name the members of Pessoa -->\\s*</\\1:Destinatario>");
@@ -264,7 +268,8 @@ TEST(WsCommand, SettingsWithAmpersandsAndQuotesGiveWellFormedRequests) {
     const auto& operation = *service->findOperation("BuscarCTes");
     const auto sample = webservices::sampleRequest(*catalogue.declarationOf(*service), operation, types);
     EXPECT_EQ(sample.head.at(2), "SOAPAction: \"http://tms.exemplo/?x=\\\"<&>/ICTe/BuscarCTes\"");
-    EXPECT_TRUE(sample.body.contains("xmlns:t=\"http://tms.exemplo/?x=&quot;&lt;&amp;&gt;/\"")) << sample.body.constData();
+    EXPECT_TRUE(sample.body.contains("xmlns:t=\"http://tms.exemplo/?x=&quot;&lt;&amp;&gt;/\""))
+        << sample.body.constData();
     const auto request = soap::requestTypeOf(*service, operation, roots.targetNamespace());
     const auto back = soap::readEnvelope(sample.body, request, types);
     const auto* protocolo = back->objectAs<soap::DataObject>(back->indexOrThrow("protocolo"));

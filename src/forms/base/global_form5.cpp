@@ -3,7 +3,8 @@
 #include <QFrame>
 #include <QVBoxLayout>
 
-TF_Global_Form5::TF_Global_Form5(QWidget* parent) : platform::ui::Form(parent), strip_(this, QStringLiteral("ToolBar1")) {
+TF_Global_Form5::TF_Global_Form5(QWidget* parent)
+        : platform::ui::Form(parent), strip_(this, QStringLiteral("ToolBar1")) {
     setObjectName(QStringLiteral("F_Global_Form5"));
     setWindowTitle(QStringLiteral("<Inserir um Título>"));
     setScreenCentred(true);

@@ -101,12 +101,14 @@ QVariant QueryModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= int(rows_.size()) || index.column() >= int(names_.size())) return {};
     const Value& v = rows_[std::size_t(index.row())][std::size_t(index.column())];
     switch (role) {
-        case Qt::DisplayRole: return displayText(v);
+        case Qt::DisplayRole:
+            return displayText(v);
         case Qt::TextAlignmentRole: {
             const bool number = v.kind() == ValueKind::Integer || v.kind() == ValueKind::Float;
             return int((number ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
         }
-        default: return {};
+        default:
+            return {};
     }
 }
 

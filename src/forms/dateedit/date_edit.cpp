@@ -65,10 +65,8 @@ double DateEdit::date() const {
 }
 
 void DateEdit::setDate(double days) {
-    if (days > 0)
-        typing_.setDate(platform::dateFromDayCount(days));
-    else
-        typing_.clear();
+    if (days > 0) typing_.setDate(platform::dateFromDayCount(days));
+    else typing_.clear();
     if (hasFocus()) typing_.selectAll();
     push();
 }
@@ -94,17 +92,13 @@ void DateEdit::pullSelection() {
 
 void DateEdit::push() {
     QString shown;
-    if (hasFocus())
-        shown = typing_.text();
-    else if (!typing_.isEmpty())
-        shown = typing_.date() ? dateText() : typing_.text();
+    if (hasFocus()) shown = typing_.text();
+    else if (!typing_.isEmpty()) shown = typing_.date() ? dateText() : typing_.text();
     if (text() != shown) setText(shown);
     markIncomplete();
     if (!hasFocus()) return;
-    if (typing_.selLength() > 0)
-        setSelection(typing_.selStart(), typing_.selLength());
-    else
-        setCursorPosition(typing_.selStart());
+    if (typing_.selLength() > 0) setSelection(typing_.selStart(), typing_.selLength());
+    else setCursorPosition(typing_.selStart());
 }
 
 template <class Change>
@@ -152,19 +146,36 @@ void DateEdit::keyPressEvent(QKeyEvent* event) {
         showCalendar();
         return;
     }
-    if (event->matches(QKeySequence::SelectAll)) return edit([this] { typing_.selectAll(); return true; });
+    if (event->matches(QKeySequence::SelectAll))
+        return edit([this] {
+            typing_.selectAll();
+            return true;
+        });
     if (event->matches(QKeySequence::Copy)) return copy();
     if (event->matches(QKeySequence::Cut)) return cutSelection();
     if (event->matches(QKeySequence::Paste)) return pasteText(QGuiApplication::clipboard()->text());
     if (modifiers == Qt::NoModifier) {
         switch (key) {
-            case Qt::Key_Left: return edit([this] { typing_.moveSection(-1); return true; });
-            case Qt::Key_Right: return edit([this] { typing_.moveSection(1); return true; });
-            case Qt::Key_Up: return edit([this] { return typing_.step(1); });
-            case Qt::Key_Down: return edit([this] { return typing_.step(-1); });
-            case Qt::Key_Backspace: return edit([this] { return typing_.backspace(); });
-            case Qt::Key_Delete: return edit([this] { return typing_.deleteForward(); });
-            default: break;
+            case Qt::Key_Left:
+                return edit([this] {
+                    typing_.moveSection(-1);
+                    return true;
+                });
+            case Qt::Key_Right:
+                return edit([this] {
+                    typing_.moveSection(1);
+                    return true;
+                });
+            case Qt::Key_Up:
+                return edit([this] { return typing_.step(1); });
+            case Qt::Key_Down:
+                return edit([this] { return typing_.step(-1); });
+            case Qt::Key_Backspace:
+                return edit([this] { return typing_.backspace(); });
+            case Qt::Key_Delete:
+                return edit([this] { return typing_.deleteForward(); });
+            default:
+                break;
         }
     }
     const QString typed = event->text();
@@ -259,8 +270,15 @@ void DateEdit::contextMenuEvent(QContextMenuEvent* event) {
         if (name == QLatin1String("edit-cut")) replacement = [this] { cutSelection(); };
         if (name == QLatin1String("edit-paste"))
             replacement = [this] { pasteText(QGuiApplication::clipboard()->text()); };
-        if (name == QLatin1String("edit-delete")) replacement = [this] { edit([this] { return typing_.backspace(); }); };
-        if (name == QLatin1String("select-all")) replacement = [this] { edit([this] { typing_.selectAll(); return true; }); };
+        if (name == QLatin1String("edit-delete"))
+            replacement = [this] { edit([this] { return typing_.backspace(); }); };
+        if (name == QLatin1String("select-all"))
+            replacement = [this] {
+                edit([this] {
+                    typing_.selectAll();
+                    return true;
+                });
+            };
         if (!replacement) continue;
         action->disconnect();
         connect(action, &QAction::triggered, this, replacement);
@@ -303,7 +321,8 @@ void DateEdit::showCalendar() {
     if (const QScreen* screen = this->screen()) {
         const QRect area = screen->availableGeometry();
         place.setX(std::clamp(place.x(), area.left(), std::max(area.left(), area.right() - calendar->width())));
-        if (place.y() + calendar->height() > area.bottom()) place.setY(mapToGlobal(QPoint(0, 0)).y() - calendar->height());
+        if (place.y() + calendar->height() > area.bottom())
+            place.setY(mapToGlobal(QPoint(0, 0)).y() - calendar->height());
     }
     calendar->move(place);
     calendar->show();
@@ -318,17 +337,15 @@ bool DateEdit::eventFilter(QObject* watched, QEvent* event) {
 
 bool DateEdit::takeFromCalendar(QKeyEvent* event) {
     const bool paste = event->matches(QKeySequence::Paste);
-    const bool typed = isDateKey(event->text()) &&
-                       !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
+    const bool typed =
+        isDateKey(event->text()) && !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
     if (!paste && !typed) return false;
     calendar_->close();
     setFocus(Qt::PopupFocusReason);
     typing_.enter();
     typing_.selectAll();
     push();
-    if (paste)
-        pasteText(QGuiApplication::clipboard()->text());
-    else
-        edit([&] { return typing_.type(event->text().at(0)); });
+    if (paste) pasteText(QGuiApplication::clipboard()->text());
+    else edit([&] { return typing_.type(event->text().at(0)); });
     return true;
 }

@@ -33,10 +33,10 @@ public:
     double date() const;        // platform::kNoDate when it holds no date
     void setDate(double days);  // not above zero: empty
     void clearDate();
-    bool isEmpty() const;       // nothing typed at all
-    bool isIncomplete() const;  // something typed, but not a whole date
-    QString dateText() const;   // "dd/mm/yyyy"; empty when it holds no date
-    QDate calendarDate() const; // invalid when it holds no date
+    bool isEmpty() const;        // nothing typed at all
+    bool isIncomplete() const;   // something typed, but not a whole date
+    QString dateText() const;    // "dd/mm/yyyy"; empty when it holds no date
+    QDate calendarDate() const;  // invalid when it holds no date
 
     // Opens the calendar under the field; the calendar shown, if any.
     void showCalendar();

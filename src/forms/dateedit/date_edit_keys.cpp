@@ -9,9 +9,7 @@ namespace {
 constexpr DateTyping::Section kSections[] = {DateTyping::Section::Day, DateTyping::Section::Month,
                                              DateTyping::Section::Year};
 
-bool isSeparator(QChar key) {
-    return key == QLatin1Char('/') || key == QLatin1Char('.') || key == QLatin1Char('-');
-}
+bool isSeparator(QChar key) { return key == QLatin1Char('/') || key == QLatin1Char('.') || key == QLatin1Char('-'); }
 
 // The days a month can have: with the year when it is known, else the most it
 // ever has (29 for February).
@@ -131,9 +129,7 @@ void DateTyping::setSelection(int start, int length) {
     justAdvanced_ = false;
 }
 
-void DateTyping::selectSection(Section section) {
-    setSelection(positionOf(firstPlace(section)), placeCount(section));
-}
+void DateTyping::selectSection(Section section) { setSelection(positionOf(firstPlace(section)), placeCount(section)); }
 
 void DateTyping::enter() {
     for (Place& place : places_) place.edited = false;
@@ -302,9 +298,15 @@ bool DateTyping::step(int direction) {
     if (!current) return false;
     QDate moved;
     switch (sectionAt(selStart_)) {
-        case Section::Day: moved = current->addDays(direction); break;
-        case Section::Month: moved = current->addMonths(direction); break;
-        case Section::Year: moved = current->addYears(direction); break;
+        case Section::Day:
+            moved = current->addDays(direction);
+            break;
+        case Section::Month:
+            moved = current->addMonths(direction);
+            break;
+        case Section::Year:
+            moved = current->addYears(direction);
+            break;
     }
     if (!usable(moved)) return false;
     const int start = selStart_, length = selLength_;

@@ -81,7 +81,7 @@ private:
     };
     using Places = std::array<Place, kPlaces>;
 
-    static int placeAt(int position);      // the place a position stands before (-1 at a separator or the end)
+    static int placeAt(int position);  // the place a position stands before (-1 at a separator or the end)
     static int positionOf(int place);
     static int firstPlace(Section section);
     static int placeCount(Section section);

@@ -25,9 +25,12 @@ namespace numedit = forms::numedit;
 namespace {
 Qt::Alignment qtAlignment(TNumEdit::TAlignment alignment) {
     switch (alignment) {
-        case TNumEdit::taLeftJustify: return Qt::AlignLeft | Qt::AlignVCenter;
-        case TNumEdit::taCenter: return Qt::AlignHCenter | Qt::AlignVCenter;
-        case TNumEdit::taRightJustify: break;
+        case TNumEdit::taLeftJustify:
+            return Qt::AlignLeft | Qt::AlignVCenter;
+        case TNumEdit::taCenter:
+            return Qt::AlignHCenter | Qt::AlignVCenter;
+        case TNumEdit::taRightJustify:
+            break;
     }
     return Qt::AlignRight | Qt::AlignVCenter;
 }
@@ -85,9 +88,7 @@ QString TNumEdit::formatted(long double value) const {
                           : platform::i18n::formatFixed(value, FDecimals);
 }
 
-int TNumEdit::widthFor(const QString& text) const {
-    return textWidth(text) + (width() - textArea().width());
-}
+int TNumEdit::widthFor(const QString& text) const { return textWidth(text) + (width() - textArea().width()); }
 
 int TNumEdit::textWidth(const QString& text) const {
     return fontMetrics().horizontalAdvance(text) + 1;  // the caret's pixel beside it
@@ -99,9 +100,12 @@ QChar TNumEdit::characterOf(const QKeyEvent& event) {
         case Qt::Key_Enter:
         case Qt::Key_Escape:
         case Qt::Key_Tab:
-        case Qt::Key_Backtab: return QChar();  // they belong to the window
-        case Qt::Key_Backspace: return QChar(numedit::kBackspace);
-        default: break;
+        case Qt::Key_Backtab:
+            return QChar();  // they belong to the window
+        case Qt::Key_Backspace:
+            return QChar(numedit::kBackspace);
+        default:
+            break;
     }
     if (event.modifiers() & Qt::ControlModifier) {
         if (event.key() == Qt::Key_C) return QChar(numedit::kCtrlC);
@@ -142,17 +146,23 @@ void TNumEdit::typeKey(QChar key) {
     if (outcome.refused) platform::ui::beep();
     if (state.text != before.text) replaceText(state.text);
     if (state.text != before.text || state.selStart != before.selStart || state.selLength != before.selLength) {
-        if (state.selLength > 0)
-            setSelection(state.selStart, state.selLength);
-        else
-            setCursorPosition(state.selStart);
+        if (state.selLength > 0) setSelection(state.selStart, state.selLength);
+        else setCursorPosition(state.selStart);
     }
     if (outcome.key.isNull()) return;
     switch (outcome.key.unicode()) {
-        case numedit::kBackspace: backspace(); break;
-        case numedit::kCtrlC: copy(); break;
-        case numedit::kCtrlV: pasteClipboard(); break;
-        case numedit::kCtrlX: cut(); break;
+        case numedit::kBackspace:
+            backspace();
+            break;
+        case numedit::kCtrlC:
+            copy();
+            break;
+        case numedit::kCtrlV:
+            pasteClipboard();
+            break;
+        case numedit::kCtrlX:
+            cut();
+            break;
         default:
             if (fitsAfterTyping(outcome.key)) insert(QString(outcome.key));
             break;
@@ -217,10 +227,8 @@ QRect TNumEdit::textArea() const {
 
 bool TNumEdit::fitsAfterTyping(QChar key) const {
     QString after = text();
-    if (hasSelectedText())
-        after.replace(selectionStart(), selectedText().length(), key);
-    else
-        after.insert(cursorPosition(), key);
+    if (hasSelectedText()) after.replace(selectionStart(), selectedText().length(), key);
+    else after.insert(cursorPosition(), key);
     return fits(after);
 }
 
@@ -266,10 +274,8 @@ bool TNumEdit::CheckRange() {
     if (FMinValue == 0 && FMaxValue == 0) return true;
     const long double value = Value();
     if (FMinValue <= value && value <= FMaxValue) return true;
-    if (OnOutOfRange)
-        platform::ui::guarded(this, [&] { OnOutOfRange(this); });
-    else
-        platform::ui::beep();
+    if (OnOutOfRange) platform::ui::guarded(this, [&] { OnOutOfRange(this); });
+    else platform::ui::beep();
     selectAll();
     setFocus(Qt::OtherFocusReason);
     return false;

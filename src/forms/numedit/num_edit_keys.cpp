@@ -56,8 +56,8 @@ private:
 
     static bool allowed(QChar k) {
         const char16_t c = k.unicode();
-        return c == kCtrlC || c == kBackspace || c == kCtrlV || c == kCtrlX || c == u',' || c == u'-' ||
-               c == u'.' || (c >= u'0' && c <= u'9');
+        return c == kCtrlC || c == kBackspace || c == kCtrlV || c == kCtrlX || c == u',' || c == u'-' || c == u'.' ||
+               (c >= u'0' && c <= u'9');
     }
 
     void FilterKey(QChar& k) {
@@ -73,10 +73,8 @@ private:
         const int length = int(s_.text.length());
         const long double v = value();
         QString text = s_.text;
-        if (v > 0)
-            text.prepend(QLatin1Char('-'));
-        else if (v < 0)
-            text.remove(0, 1);
+        if (v > 0) text.prepend(QLatin1Char('-'));
+        else if (v < 0) text.remove(0, 1);
         setText(text, caret + (int(text.length()) - length));
         k = QChar();
     }
@@ -89,7 +87,8 @@ private:
             return;
         }
         const int caret = s_.caret();
-        if (!s_.allSelected() && caret + r_.decimals < s_.text.length()) setText(s_.text.left(caret + r_.decimals), caret);
+        if (!s_.allSelected() && caret + r_.decimals < s_.text.length())
+            setText(s_.text.left(caret + r_.decimals), caret);
     }
 
     void LimitDecimals(QChar& k) {
@@ -97,10 +96,8 @@ private:
         const int n = int(s_.text.length());
         const int caret = s_.caret();
         if (p == 0 || caret < p || n - p < r_.decimals || s_.selLength != 0 || k.unicode() == kBackspace) return;
-        if (caret < n)
-            setText(s_.text.left(n - 1), caret);
-        else
-            refuse(k);
+        if (caret < n) setText(s_.text.left(n - 1), caret);
+        else refuse(k);
     }
 
     EditorState& s_;

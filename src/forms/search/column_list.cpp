@@ -18,10 +18,8 @@ ColumnList searchColumnList(const std::vector<std::string>& fieldNames, int defa
         if (isRowid(fieldNames[std::size_t(i)])) rowid = i;
     if (rowid < 0) return list;
     list.entries.erase(list.entries.begin() + rowid);
-    if (list.selected == rowid)
-        list.selected = -1;
-    else if (list.selected > rowid)
-        --list.selected;
+    if (list.selected == rowid) list.selected = -1;
+    else if (list.selected > rowid) --list.selected;
     return list;
 }
 

@@ -64,12 +64,15 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent) : platform::ui::Form(paren
     forms::search::stackWindow(this, {Panel_ToolBar, Panel1, DBGrid1});
 
     PopupMenu1 = platform::ui::createPopupMenu(this, QStringLiteral("PopupMenu1"));
-    Pesquisar1 = platform::ui::addMenuItem(PopupMenu1, QStringLiteral("Pesquisar1"), QStringLiteral("&Pesquisar"), Qt::Key_F3);
+    Pesquisar1 =
+        platform::ui::addMenuItem(PopupMenu1, QStringLiteral("Pesquisar1"), QStringLiteral("&Pesquisar"), Qt::Key_F3);
     platform::ui::addMenuSeparator(PopupMenu1, QStringLiteral("N1"));
     OK1 = platform::ui::addMenuItem(PopupMenu1, QStringLiteral("OK1"), QStringLiteral("OK"), Qt::Key_Return);
-    Cancela1 = platform::ui::addMenuItem(PopupMenu1, QStringLiteral("Cancela1"), QStringLiteral("Cancela"), Qt::Key_Escape);
+    Cancela1 =
+        platform::ui::addMenuItem(PopupMenu1, QStringLiteral("Cancela1"), QStringLiteral("Cancela"), Qt::Key_Escape);
     PopupMenu2 = platform::ui::createPopupMenu(this, QStringLiteral("PopupMenu2"));
-    Pesquisar2 = platform::ui::addMenuItem(PopupMenu2, QStringLiteral("Pesquisar2"), QStringLiteral("&Localizar"), Qt::Key_Return);
+    Pesquisar2 = platform::ui::addMenuItem(PopupMenu2, QStringLiteral("Pesquisar2"), QStringLiteral("&Localizar"),
+                                           Qt::Key_Return);
     platform::ui::attachPopupMenu(DBGrid1, PopupMenu1);
     platform::ui::attachPopupMenu(Panel1, PopupMenu2);
 
@@ -167,11 +170,8 @@ void TF_PesquisaGlobal::OrdenaGrade(forms::DBGrid* Grid, int Column) {
     }
     // The arrow follows the direction the text now orders by (none when the
     // click took the ordering away).
-    if (ordered.find(" DESC /* ORDER DESC */") != std::string::npos)
-        Grid->showOrder(Column, Qt::DescendingOrder);
-    else if (ordered.find(" ASC /* ORDER ASC */") != std::string::npos)
-        Grid->showOrder(Column, Qt::AscendingOrder);
-    else
-        Grid->clearOrder();
+    if (ordered.find(" DESC /* ORDER DESC */") != std::string::npos) Grid->showOrder(Column, Qt::DescendingOrder);
+    else if (ordered.find(" ASC /* ORDER ASC */") != std::string::npos) Grid->showOrder(Column, Qt::AscendingOrder);
+    else Grid->clearOrder();
     Grid->fitColumns();
 }

@@ -54,12 +54,15 @@ TF_PesquisaGlobal2::TF_PesquisaGlobal2(QWidget* parent) : platform::ui::Form(par
     stackWindow(this, {Panel_ToolBar, Panel1, DBGrid1});
 
     PopupMenu1 = platform::ui::createPopupMenu(this, QStringLiteral("PopupMenu1"));
-    Pesquisar1 = platform::ui::addMenuItem(PopupMenu1, QStringLiteral("Pesquisar1"), QStringLiteral("&Pesquisar"), Qt::Key_F3);
+    Pesquisar1 =
+        platform::ui::addMenuItem(PopupMenu1, QStringLiteral("Pesquisar1"), QStringLiteral("&Pesquisar"), Qt::Key_F3);
     N1 = platform::ui::addMenuSeparator(PopupMenu1, QStringLiteral("N1"));
     OK1 = platform::ui::addMenuItem(PopupMenu1, QStringLiteral("OK1"), QStringLiteral("OK"), Qt::Key_Return);
-    Cancela1 = platform::ui::addMenuItem(PopupMenu1, QStringLiteral("Cancela1"), QStringLiteral("Cancela"), Qt::Key_Escape);
+    Cancela1 =
+        platform::ui::addMenuItem(PopupMenu1, QStringLiteral("Cancela1"), QStringLiteral("Cancela"), Qt::Key_Escape);
     PopupMenu2 = platform::ui::createPopupMenu(this, QStringLiteral("PopupMenu2"));
-    Localizar1 = platform::ui::addMenuItem(PopupMenu2, QStringLiteral("Localizar1"), QStringLiteral("&Localizar"), Qt::Key_Return);
+    Localizar1 = platform::ui::addMenuItem(PopupMenu2, QStringLiteral("Localizar1"), QStringLiteral("&Localizar"),
+                                           Qt::Key_Return);
     platform::ui::attachPopupMenu(this, PopupMenu1);
     platform::ui::attachPopupMenu(DBGrid1, PopupMenu1);
     platform::ui::attachPopupMenu(Panel1, PopupMenu2);

@@ -55,12 +55,15 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent) : platform::ui::Form(par
     stackWindow(this, {Panel_ToolBar, Panel1, DBGrid1});
 
     PopupMenu1 = platform::ui::createPopupMenu(this, QStringLiteral("PopupMenu1"));
-    Pesquisar1 = platform::ui::addMenuItem(PopupMenu1, QStringLiteral("Pesquisar1"), QStringLiteral("&Localizar"), Qt::Key_F3);
+    Pesquisar1 =
+        platform::ui::addMenuItem(PopupMenu1, QStringLiteral("Pesquisar1"), QStringLiteral("&Localizar"), Qt::Key_F3);
     N1 = platform::ui::addMenuSeparator(PopupMenu1, QStringLiteral("N1"));
     OK1 = platform::ui::addMenuItem(PopupMenu1, QStringLiteral("OK1"), QStringLiteral("OK"), Qt::Key_Return);
-    Cancela1 = platform::ui::addMenuItem(PopupMenu1, QStringLiteral("Cancela1"), QStringLiteral("Cancela"), Qt::Key_Escape);
+    Cancela1 =
+        platform::ui::addMenuItem(PopupMenu1, QStringLiteral("Cancela1"), QStringLiteral("Cancela"), Qt::Key_Escape);
     PopupMenu2 = platform::ui::createPopupMenu(this, QStringLiteral("PopupMenu2"));
-    Localizar1 = platform::ui::addMenuItem(PopupMenu2, QStringLiteral("Localizar1"), QStringLiteral("Localizar"), Qt::Key_Return);
+    Localizar1 = platform::ui::addMenuItem(PopupMenu2, QStringLiteral("Localizar1"), QStringLiteral("Localizar"),
+                                           Qt::Key_Return);
     platform::ui::attachPopupMenu(this, PopupMenu1);
     platform::ui::attachPopupMenu(DBGrid1, PopupMenu1);
     platform::ui::attachPopupMenu(Word_Search, PopupMenu2);
@@ -72,8 +75,10 @@ TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent) : platform::ui::Form(par
     connectGuarded(OK1, &QAction::triggered, this, [this](bool) { OK1Click(OK1); });
     connectGuarded(Cancela1, &QAction::triggered, this, [this](bool) { Cancela1Click(Cancela1); });
     connectGuarded(Localizar1, &QAction::triggered, this, [this](bool) { Localizar1Click(Localizar1); });
-    connectGuarded(Word_Search, &QLineEdit::textChanged, this, [this](const QString&) { Word_SearchChange(Word_Search); });
-    onKeyDown(Word_Search, [this](int& key, Qt::KeyboardModifiers shift) { Word_SearchKeyDown(Word_Search, key, shift); });
+    connectGuarded(Word_Search, &QLineEdit::textChanged, this,
+                   [this](const QString&) { Word_SearchChange(Word_Search); });
+    onKeyDown(Word_Search,
+              [this](int& key, Qt::KeyboardModifiers shift) { Word_SearchKeyDown(Word_Search, key, shift); });
     connectGuarded(DBGrid1, &forms::DBGrid::titleClicked, this, [this](int column) { DBGrid1TitleClick(column); });
     connectGuarded(DBGrid1, &forms::DBGrid::gridDoubleClicked, this, [this] { DBGrid1DblClick(DBGrid1); });
     setFocusProxy(Word_Search);
@@ -152,9 +157,14 @@ void TF_PesquisaGlobal5::B_LocalizaClick(QObject*) {
     applySearch(*DBGrid1, search_.whereLine());
     QueryAfterOpen();
     switch (countRows(*DBGrid1)) {
-        case RowCount::One: B_OKClick(B_OK); break;
-        case RowCount::Many: DBGrid1->goToRow(0); break;
-        case RowCount::None: break;
+        case RowCount::One:
+            B_OKClick(B_OK);
+            break;
+        case RowCount::Many:
+            DBGrid1->goToRow(0);
+            break;
+        case RowCount::None:
+            break;
     }
 }
 

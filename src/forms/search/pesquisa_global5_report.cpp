@@ -7,9 +7,9 @@
 #include "forms/search/slot_model.h"
 #include "forms/sql/sql_lines.h"
 #include "platform/ui/guard.h"
-#include "platform/ui/tool_icons.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/popup_menu.h"
+#include "platform/ui/tool_icons.h"
 #include "platform/ui/tool_strip.h"
 #include "platform/ui/wait_cursor.h"
 
@@ -21,9 +21,9 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QMouseEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <QScopedValueRollback>
 #include <QTableView>
@@ -49,7 +49,8 @@ QWidget* panel(QWidget* parent, const char* name) {
 // Runs a handler on a double click anywhere in a grid's rows area.
 class DoubleClickFilter : public QObject {
 public:
-    DoubleClickFilter(QWidget* viewport, std::function<void()> handler) : QObject(viewport), handler_(std::move(handler)) {}
+    DoubleClickFilter(QWidget* viewport, std::function<void()> handler)
+            : QObject(viewport), handler_(std::move(handler)) {}
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() == QEvent::MouseButtonDblClick) platform::ui::guarded(watched, handler_);
         return false;
@@ -64,7 +65,7 @@ private:
 class TickInput : public QObject {
 public:
     TickInput(QTableView* grid, std::function<bool()> ticking, std::function<void(int row)> toggle)
-        : QObject(grid), grid_(grid), ticking_(std::move(ticking)), toggle_(std::move(toggle)) {
+            : QObject(grid), grid_(grid), ticking_(std::move(ticking)), toggle_(std::move(toggle)) {
         grid->installEventFilter(this);
         grid->viewport()->installEventFilter(this);
     }
@@ -73,7 +74,8 @@ public:
         if (watched == grid_ && event->type() == QEvent::KeyPress) {
             const auto* key = static_cast<QKeyEvent*>(event);
             if (key->key() != Qt::Key_Space || key->modifiers() != Qt::NoModifier) return false;
-            if (grid_->currentIndex().isValid()) platform::ui::guarded(grid_, [&] { toggle_(grid_->currentIndex().row()); });
+            if (grid_->currentIndex().isValid())
+                platform::ui::guarded(grid_, [&] { toggle_(grid_->currentIndex().row()); });
             return true;
         }
         if (watched != grid_->viewport()) return false;
@@ -232,21 +234,26 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent) : platform::
     static_cast<QVBoxLayout*>(layout())->addWidget(pnlMultiplasSelecao);
 
     PopupMenu1 = platform::ui::createPopupMenu(this, QStringLiteral("PopupMenu1"));
-    Pesquisar1 = platform::ui::addMenuItem(PopupMenu1, QStringLiteral("Pesquisar1"), QStringLiteral("&Localizar"), Qt::Key_F3);
+    Pesquisar1 =
+        platform::ui::addMenuItem(PopupMenu1, QStringLiteral("Pesquisar1"), QStringLiteral("&Localizar"), Qt::Key_F3);
     platform::ui::addMenuSeparator(PopupMenu1, QStringLiteral("N1"));
     OK1 = platform::ui::addMenuItem(PopupMenu1, QStringLiteral("OK1"), QStringLiteral("OK"), Qt::Key_Return);
-    Cancela1 = platform::ui::addMenuItem(PopupMenu1, QStringLiteral("Cancela1"), QStringLiteral("Cancela"), Qt::Key_Escape);
+    Cancela1 =
+        platform::ui::addMenuItem(PopupMenu1, QStringLiteral("Cancela1"), QStringLiteral("Cancela"), Qt::Key_Escape);
     // The tick commands, also from the keyboard anywhere in the dialog (shown
     // with multiple selection only).
     N2 = platform::ui::addMenuSeparator(PopupMenu1, QStringLiteral("N2"));
-    SelecionarTodos1 = platform::ui::addMenuItem(PopupMenu1, QStringLiteral("SelecionarTodos1"),
-                                                 QStringLiteral("Selecionar Todos"), QKeySequence(Qt::CTRL | Qt::Key_T));
+    SelecionarTodos1 =
+        platform::ui::addMenuItem(PopupMenu1, QStringLiteral("SelecionarTodos1"), QStringLiteral("Selecionar Todos"),
+                                  QKeySequence(Qt::CTRL | Qt::Key_T));
     DesmarcarTodos1 = platform::ui::addMenuItem(PopupMenu1, QStringLiteral("DesmarcarTodos1"),
                                                 QStringLiteral("Desmarcar Todos"), QKeySequence(Qt::CTRL | Qt::Key_D));
-    InverterSelecao1 = platform::ui::addMenuItem(PopupMenu1, QStringLiteral("InverterSelecao1"),
-                                                 QStringLiteral("Inverter Seleção"), QKeySequence(Qt::CTRL | Qt::Key_I));
+    InverterSelecao1 =
+        platform::ui::addMenuItem(PopupMenu1, QStringLiteral("InverterSelecao1"), QStringLiteral("Inverter Seleção"),
+                                  QKeySequence(Qt::CTRL | Qt::Key_I));
     PopupMenu2 = platform::ui::createPopupMenu(this, QStringLiteral("PopupMenu2"));
-    Localizar1 = platform::ui::addMenuItem(PopupMenu2, QStringLiteral("Localizar1"), QStringLiteral("Localizar"), Qt::Key_Return);
+    Localizar1 = platform::ui::addMenuItem(PopupMenu2, QStringLiteral("Localizar1"), QStringLiteral("Localizar"),
+                                           Qt::Key_Return);
     platform::ui::attachPopupMenu(this, PopupMenu1);
     platform::ui::attachPopupMenu(cxGrid1, PopupMenu1);
     platform::ui::attachPopupMenu(Word_Search, PopupMenu2);
@@ -258,13 +265,18 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent) : platform::
     connectGuarded(OK1, &QAction::triggered, this, [this](bool) { OK1Click(OK1); });
     connectGuarded(Cancela1, &QAction::triggered, this, [this](bool) { Cancela1Click(Cancela1); });
     connectGuarded(Localizar1, &QAction::triggered, this, [this](bool) { Localizar1Click(Localizar1); });
-    connectGuarded(Word_Search, &QLineEdit::textChanged, this, [this](const QString&) { Word_SearchChange(Word_Search); });
-    onKeyDown(Word_Search, [this](int& key, Qt::KeyboardModifiers shift) { Word_SearchKeyDown(Word_Search, key, shift); });
+    connectGuarded(Word_Search, &QLineEdit::textChanged, this,
+                   [this](const QString&) { Word_SearchChange(Word_Search); });
+    onKeyDown(Word_Search,
+              [this](int& key, Qt::KeyboardModifiers shift) { Word_SearchKeyDown(Word_Search, key, shift); });
     connectGuarded(chkAtivos, &QCheckBox::clicked, this, [this](bool) { chkAtivosClick(chkAtivos); });
     connectGuarded(chkInativos, &QCheckBox::clicked, this, [this](bool) { chkInativosClick(chkInativos); });
-    connectGuarded(b_SelecionarTodos, &QToolButton::clicked, this, [this](bool) { b_SelecionarTodosClick(b_SelecionarTodos); });
-    connectGuarded(b_DesmarcarTodos, &QToolButton::clicked, this, [this](bool) { b_DesmarcarTodosClick(b_DesmarcarTodos); });
-    connectGuarded(b_InverterSelecao, &QToolButton::clicked, this, [this](bool) { b_InverterSelecaoClick(b_InverterSelecao); });
+    connectGuarded(b_SelecionarTodos, &QToolButton::clicked, this,
+                   [this](bool) { b_SelecionarTodosClick(b_SelecionarTodos); });
+    connectGuarded(b_DesmarcarTodos, &QToolButton::clicked, this,
+                   [this](bool) { b_DesmarcarTodosClick(b_DesmarcarTodos); });
+    connectGuarded(b_InverterSelecao, &QToolButton::clicked, this,
+                   [this](bool) { b_InverterSelecaoClick(b_InverterSelecao); });
     connectGuarded(SelecionarTodos1, &QAction::triggered, this, [this](bool) { b_SelecionarTodos->click(); });
     connectGuarded(DesmarcarTodos1, &QAction::triggered, this, [this](bool) { b_DesmarcarTodos->click(); });
     connectGuarded(InverterSelecao1, &QAction::triggered, this, [this](bool) { b_InverterSelecao->click(); });
@@ -343,9 +355,7 @@ std::optional<std::vector<std::string>> TF_PesquisaGlobal5Report::Open() {
         if (showModal() == QDialog::Accepted) {
             result.emplace();
             const int field = multiple ? p.ResultField : p.ResultField - 1;
-            const auto text = [&](int row) {
-                return row < 0 ? std::string() : rows_.value(row, field).toString();
-            };
+            const auto text = [&](int row) { return row < 0 ? std::string() : rows_.value(row, field).toString(); };
             if (!multiple) {
                 if (rows_.rowCount() > 0) rows_.value(0, field);  // a wrong column fails even on one row
                 result->push_back(text(currentRow()));
@@ -397,15 +407,16 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick(QObject*) {
         platform::ui::WaitCursor wait;
         forms::sql::replaceWhereLine(lines, search_.whereLine());
         if (activePanelShown())
-            lines.push_back(forms::sql::activeFilterLine(p.nomeCampoAtivo, chkAtivos->isChecked(), chkInativos->isChecked()));
+            lines.push_back(
+                forms::sql::activeFilterLine(p.nomeCampoAtivo, chkAtivos->isChecked(), chkInativos->isChecked()));
         Query.setLines(std::move(lines));
         openQuery();
     }
     if (!rows_.fetchAtLeast(1)) return;
-    if (!rows_.fetchAtLeast(2))
-        B_OKClick(B_OK);
+    if (!rows_.fetchAtLeast(2)) B_OKClick(B_OK);
     else
-        cxGrid1->setCurrentIndex(slots_->index(0, cxGrid1->currentIndex().isValid() ? cxGrid1->currentIndex().column() : 1));
+        cxGrid1->setCurrentIndex(
+            slots_->index(0, cxGrid1->currentIndex().isValid() ? cxGrid1->currentIndex().column() : 1));
 }
 
 void TF_PesquisaGlobal5Report::B_OKClick(QObject*) { setModalResult(QDialog::Accepted); }

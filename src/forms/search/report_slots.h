@@ -23,9 +23,9 @@ struct SlotLayout {
     std::array<int, kSlotCount> slotField{};  // field index per slot, -1 unbound
     int selectionField = -1;                  // SEL
     int activeField = -1;
-    int visibleUpTo = 1;                      // first hidden data slot
-    bool fitToContents = false;               // more than three entries before SEL left the list
-    std::vector<std::string> columnList;      // the search column list
+    int visibleUpTo = 1;                  // first hidden data slot
+    bool fitToContents = false;           // more than three entries before SEL left the list
+    std::vector<std::string> columnList;  // the search column list
 };
 
 SlotLayout layOutSlots(const std::vector<std::string>& fieldNames, bool multipleSelection,

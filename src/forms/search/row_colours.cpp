@@ -13,7 +13,7 @@ CellColours cellColours(bool focusedRow, const QString& activeFlagText, bool act
 }
 
 RowColourDelegate::RowColourDelegate(QTableView* view, const SlotModel* model, std::function<bool()> activePanelShown)
-    : QStyledItemDelegate(view), view_(view), model_(model), activePanelShown_(std::move(activePanelShown)) {}
+        : QStyledItemDelegate(view), view_(view), model_(model), activePanelShown_(std::move(activePanelShown)) {}
 
 void RowColourDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
     QStyleOptionViewItem cell(option);

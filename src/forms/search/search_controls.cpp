@@ -8,13 +8,9 @@
 
 namespace forms::search {
 
-QStringList operatorsGeneration5() {
-    return {"Iniciado", "Finalizado", "Contendo", "=", "<", "<=", ">", ">=", "<>"};
-}
+QStringList operatorsGeneration5() { return {"Iniciado", "Finalizado", "Contendo", "=", "<", "<=", ">", ">=", "<>"}; }
 
-QStringList operatorsGeneration2() {
-    return {"Contendo", "Iniciado", "Finalizado", "=", "<", "<=", ">", ">=", "<>"};
-}
+QStringList operatorsGeneration2() { return {"Contendo", "Iniciado", "Finalizado", "=", "<", "<=", ">", ">=", "<>"}; }
 
 sql::CaseOption SearchControls::caseOption() const {
     if (RadioMaiuscula->isChecked()) return sql::CaseOption::Upper;

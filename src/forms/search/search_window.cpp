@@ -18,7 +18,7 @@ namespace {
 class KeyDownFilter : public QObject {
 public:
     KeyDownFilter(QWidget* control, std::function<void(int&, Qt::KeyboardModifiers)> handler)
-        : QObject(control), handler_(std::move(handler)) {}
+            : QObject(control), handler_(std::move(handler)) {}
 
     bool eventFilter(QObject* watched, QEvent* event) override {
         if (event->type() != QEvent::KeyPress) return false;

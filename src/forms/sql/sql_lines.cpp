@@ -76,10 +76,8 @@ std::string orderByLine(std::string_view column) { return "ORDER BY " + quoteIde
 
 void orderByColumn(Lines& lines, std::string_view column, bool addWhereMarkerWhenMissing) {
     const int order = lastLineContaining(lines, kOrderByMarker);
-    if (order >= 0)
-        lines.erase(lines.begin() + order, lines.end());
-    else if (addWhereMarkerWhenMissing)
-        lines.emplace_back(kWhereMarker);
+    if (order >= 0) lines.erase(lines.begin() + order, lines.end());
+    else if (addWhereMarkerWhenMissing) lines.emplace_back(kWhereMarker);
     lines.emplace_back(kOrderByMarker);
     lines.push_back(orderByLine(column));
 }

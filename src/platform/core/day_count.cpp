@@ -63,8 +63,7 @@ std::string toIsoText(double days) {
 std::optional<double> dayCountFromIso(std::string_view s) {
     if (s.size() != 10 && s.size() != 19) return std::nullopt;
     if (s[4] != '-' || s[7] != '-') return std::nullopt;
-    if (!allDigits(s.substr(0, 4)) || !allDigits(s.substr(5, 2)) || !allDigits(s.substr(8, 2)))
-        return std::nullopt;
+    if (!allDigits(s.substr(0, 4)) || !allDigits(s.substr(5, 2)) || !allDigits(s.substr(8, 2))) return std::nullopt;
     const QDate date(number(s.substr(0, 4)), number(s.substr(5, 2)), number(s.substr(8, 2)));
     if (!date.isValid()) return std::nullopt;
     double days = toDayCount(date);

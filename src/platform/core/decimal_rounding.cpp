@@ -39,10 +39,8 @@ std::string roundedDecimalDigits(long double value, int decimals, int significan
     if (up) {
         std::size_t i = all.size();
         while (i > 0 && all[i - 1] == '9') all[--i] = '0';
-        if (i == 0)
-            all.insert(all.begin(), '1');
-        else
-            ++all[i - 1];
+        if (i == 0) all.insert(all.begin(), '1');
+        else ++all[i - 1];
     }
     const std::size_t wholeSize = all.size() - std::size_t(decimals);
     std::string result = all.substr(0, wholeSize);

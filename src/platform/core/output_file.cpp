@@ -1,16 +1,16 @@
 #include "platform/core/output_file.h"
 
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fcntl.h>
-#include <limits.h>
 #include <stdexcept>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace platform {
 
@@ -29,9 +29,7 @@ struct Destination {
 // A name for one of the process's open descriptors: opening it reopens what
 // the descriptor refers to (a pipe, a terminal, the file a shell redirected
 // to), so the bytes go there.
-bool namesDescriptor(const std::string& path) {
-    return path.rfind("/proc/", 0) == 0 || path.rfind("/dev/fd/", 0) == 0;
-}
+bool namesDescriptor(const std::string& path) { return path.rfind("/proc/", 0) == 0 || path.rfind("/dev/fd/", 0) == 0; }
 
 std::string folderOf(const std::string& path) {
     const std::size_t slash = path.rfind('/');
@@ -92,8 +90,7 @@ OutputFile::OutputFile(QString targetPath) : target_(std::move(targetPath)) {
         // A FIFO waits here for its reader, as a shell's redirection does.
         // O_TRUNC empties a plain file reached through a descriptor and
         // means nothing to a pipe or a device.
-        do
-            fd_ = ::open(destination.path.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
+        do fd_ = ::open(destination.path.c_str(), O_WRONLY | O_TRUNC | O_NOCTTY | O_CLOEXEC);
         while (fd_ < 0 && errno == EINTR);
         if (fd_ < 0) fail("abrir", errno);
         return;

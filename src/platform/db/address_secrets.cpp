@@ -51,7 +51,8 @@ void passwordEntries(std::string_view address, std::vector<Span>& out) {
                 if (address[k] == '\\') ++k;
             k = std::min(k + 1, address.size());
         } else {
-            while (k < address.size() && !std::isspace(static_cast<unsigned char>(address[k])) && address[k] != '&') ++k;
+            while (k < address.size() && !std::isspace(static_cast<unsigned char>(address[k])) && address[k] != '&')
+                ++k;
         }
         if (k > first) out.push_back({first, k});
         i = k;

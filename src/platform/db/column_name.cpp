@@ -2,8 +2,7 @@
 
 namespace platform::db {
 
-std::string serverColumnName(std::string name, const std::set<std::string>& quoted)
-{
+std::string serverColumnName(std::string name, const std::set<std::string>& quoted) {
     if (quoted.count(name)) return name;
     for (char& c : name)
         if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');

@@ -9,15 +9,14 @@
 namespace platform::db {
 
 Connection::Connection(std::string databaseName, std::string platformSession, AliasScope scope)
-    : databaseName_(std::move(databaseName)), platformSession_(std::move(platformSession)), scope_(scope) {
+        : databaseName_(std::move(databaseName)), platformSession_(std::move(platformSession)), scope_(scope) {
     aliases::add(scope_, databaseName_, this);
 }
 
 Connection::~Connection() {
     try {
         close();
-    } catch (...) {
-    }
+    } catch (...) {}
     aliases::remove(scope_, databaseName_, this);
 }
 
@@ -40,8 +39,7 @@ void Connection::attach(std::uintptr_t handle) {
 }
 
 void Connection::openOwn() {
-    if (state() != State::Closed)
-        throw DatabaseError("Database '" + databaseName_ + "' is already connected");
+    if (state() != State::Closed) throw DatabaseError("Database '" + databaseName_ + "' is already connected");
     own_ = openSession(params_);
     ownHandle_ = HandleRegistry::instance().add(own_, platformSession_);
     if (afterConnect_) afterConnect_(*this);

@@ -11,8 +11,7 @@ namespace platform::db {
 class DatabaseError : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
-    DatabaseError(const std::string& message, std::string code)
-        : std::runtime_error(message), code_(std::move(code)) {}
+    DatabaseError(const std::string& message, std::string code) : std::runtime_error(message), code_(std::move(code)) {}
     ~DatabaseError() override;  // defined in the library: one type identity for host and module
 
     const std::string& code() const { return code_; }

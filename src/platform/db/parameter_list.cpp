@@ -27,8 +27,7 @@ std::optional<std::string> ParameterList::value(std::string_view name) const {
     for (const auto& entry : entries_) {
         const auto eq = entry.find('=');
         const std::string_view entryName = std::string_view(entry).substr(0, eq);
-        if (sameName(entryName, name))
-            return eq == std::string::npos ? std::string() : entry.substr(eq + 1);
+        if (sameName(entryName, name)) return eq == std::string::npos ? std::string() : entry.substr(eq + 1);
     }
     return std::nullopt;
 }

@@ -226,7 +226,8 @@ void Query::next() {
 int Query::fieldCount() const { return int(fieldNames_.size()); }
 
 std::string Query::fieldName(int index) const {
-    if (index < 0 || index >= fieldCount()) throw DatabaseError("Field index " + std::to_string(index) + " out of range");
+    if (index < 0 || index >= fieldCount())
+        throw DatabaseError("Field index " + std::to_string(index) + " out of range");
     return fieldNames_[std::size_t(index)];
 }
 
@@ -241,7 +242,8 @@ Value Query::field(int index) const { return fieldValue(index); }
 const Value& Query::fieldValue(int index) const {
     static const Value null;
     if (!isOpen()) throw DatabaseError("The query is not open");
-    if (index < 0 || index >= fieldCount()) throw DatabaseError("Field index " + std::to_string(index) + " out of range");
+    if (index < 0 || index >= fieldCount())
+        throw DatabaseError("Field index " + std::to_string(index) + " out of range");
     return eof_ ? null : row_[std::size_t(index)];
 }
 

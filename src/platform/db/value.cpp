@@ -51,8 +51,7 @@ std::string Value::toString() const {
                           [](const std::string& v) { return v; },
                           [](DateTime v) {
                               return dateTimeFromDayCount(v.days)
-                                  .toString(v.days == std::floor(v.days) ? "dd/MM/yyyy"
-                                                                         : "dd/MM/yyyy HH:mm:ss")
+                                  .toString(v.days == std::floor(v.days) ? "dd/MM/yyyy" : "dd/MM/yyyy HH:mm:ss")
                                   .toStdString();
                           },
                           [](const Blob& v) { return std::string(v.begin(), v.end()); },
@@ -61,17 +60,16 @@ std::string Value::toString() const {
 }
 
 double Value::toDouble() const {
-    return std::visit(overloaded{
-                          [](std::monostate) { return 0.0; },
-                          [](std::int64_t v) { return double(v); },
-                          [](double v) { return v; },
-                          [](const std::string& v) { return parseNumber(v); },
-                          [](DateTime v) { return v.days; },
-                          [](const Blob&) -> double {
-                              throw DatabaseError("A binary value cannot be read as a number");
-                          },
-                      },
-                      data_);
+    return std::visit(
+        overloaded{
+            [](std::monostate) { return 0.0; },
+            [](std::int64_t v) { return double(v); },
+            [](double v) { return v; },
+            [](const std::string& v) { return parseNumber(v); },
+            [](DateTime v) { return v.days; },
+            [](const Blob&) -> double { throw DatabaseError("A binary value cannot be read as a number"); },
+        },
+        data_);
 }
 
 std::int64_t Value::toInt() const {
@@ -81,12 +79,15 @@ std::int64_t Value::toInt() const {
 
 DateTime Value::toDateTime() const {
     switch (kind()) {
-    case ValueKind::Null: return DateTime{kNoDate};
-    case ValueKind::DateTime: return std::get<DateTime>(data_);
-    case ValueKind::Text:
-        if (auto days = dayCountFromIso(std::get<std::string>(data_))) return DateTime{*days};
-        throw DatabaseError("'" + std::get<std::string>(data_) + "' is not a valid date");
-    default: return DateTime{toDouble()};
+        case ValueKind::Null:
+            return DateTime{kNoDate};
+        case ValueKind::DateTime:
+            return std::get<DateTime>(data_);
+        case ValueKind::Text:
+            if (auto days = dayCountFromIso(std::get<std::string>(data_))) return DateTime{*days};
+            throw DatabaseError("'" + std::get<std::string>(data_) + "' is not a valid date");
+        default:
+            return DateTime{toDouble()};
     }
 }
 

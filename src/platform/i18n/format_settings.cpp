@@ -27,7 +27,8 @@ constexpr int kExtendedDigits = 20;
 
 int significantDigits(long double value) {
     const auto narrow = static_cast<double>(value);
-    return std::isfinite(narrow) && static_cast<long double>(narrow) == value ? platform::kDoubleDigits : kExtendedDigits;
+    return std::isfinite(narrow) && static_cast<long double>(narrow) == value ? platform::kDoubleDigits
+                                                                              : kExtendedDigits;
 }
 
 // Digits of |value| with `decimals` decimals, '.' as separator, no sign.

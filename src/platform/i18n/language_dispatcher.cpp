@@ -18,10 +18,14 @@ LanguageDispatcher& LanguageDispatcher::main() {
 
 QString LanguageDispatcher::languageName(int language) {
     switch (language) {
-        case kPortuguese: return QStringLiteral("Portuguese");
-        case kSpanish: return QStringLiteral("Spanish");
-        case kEnglish: return QStringLiteral("English");
-        default: return {};
+        case kPortuguese:
+            return QStringLiteral("Portuguese");
+        case kSpanish:
+            return QStringLiteral("Spanish");
+        case kEnglish:
+            return QStringLiteral("English");
+        default:
+            return {};
     }
 }
 

@@ -24,16 +24,13 @@ QObject* findComponent(QObject* window, const QString& name) {
 }
 
 void setCaption(QObject* target, const QString& text, bool isWindow) {
-    if (isWindow)
-        target->setProperty("windowTitle", text);
+    if (isWindow) target->setProperty("windowTitle", text);
     else if (target->inherits("QAbstractButton") || target->inherits("QLabel") || target->inherits("QAction"))
         target->setProperty("text", text);
-    else if (target->inherits("QGroupBox"))
-        target->setProperty("title", text);
+    else if (target->inherits("QGroupBox")) target->setProperty("title", text);
     else if (target->isWidgetType() && target->metaObject()->indexOfProperty("text") < 0)
         target->setProperty("windowTitle", text);  // a window of its own inside the window
-    else
-        target->setProperty("text", text);
+    else target->setProperty("text", text);
 }
 
 void setHint(QObject* target, const QString& text) {
@@ -57,10 +54,8 @@ int TranslationTable::applyTo(QObject* window, const QString& windowKey, int lan
         QObject* target = isWindow ? window : findComponent(window, entry.key);
         if (!target) continue;
         const QString& text = entry.texts[language - 1];
-        if (entry.property == TranslatedProperty::Caption)
-            setCaption(target, text, isWindow);
-        else
-            setHint(target, text);
+        if (entry.property == TranslatedProperty::Caption) setCaption(target, text, isWindow);
+        else setHint(target, text);
         ++written;
     }
     return written;

@@ -22,30 +22,30 @@ void BandContent::copyTo(Page& page, Micrometres from, Micrometres to, Micrometr
     for (const Item& item : items) {
         if (item.top < from || item.top >= to) continue;
         switch (item.type) {
-        case Item::Type::Text: {
-            TextRun run = texts[item.index];
-            const auto offset = std::uint32_t(page.characters.size());
-            page.characters.append(QStringView(characters).mid(run.offset, run.length));
-            run.offset = offset;
-            run.x += dx;
-            run.baseline += shift;
-            page.texts.push_back(run);
-            break;
-        }
-        case Item::Type::Shape: {
-            Shape shape = shapes[item.index];
-            shape.x += dx;
-            shape.y += shift;
-            page.shapes.push_back(shape);
-            break;
-        }
-        case Item::Type::Variable: {
-            PageVariable variable = variables[item.index];
-            variable.left += dx;
-            variable.baseline += shift;
-            page.variables.push_back(variable);
-            break;
-        }
+            case Item::Type::Text: {
+                TextRun run = texts[item.index];
+                const auto offset = std::uint32_t(page.characters.size());
+                page.characters.append(QStringView(characters).mid(run.offset, run.length));
+                run.offset = offset;
+                run.x += dx;
+                run.baseline += shift;
+                page.texts.push_back(run);
+                break;
+            }
+            case Item::Type::Shape: {
+                Shape shape = shapes[item.index];
+                shape.x += dx;
+                shape.y += shift;
+                page.shapes.push_back(shape);
+                break;
+            }
+            case Item::Type::Variable: {
+                PageVariable variable = variables[item.index];
+                variable.left += dx;
+                variable.baseline += shift;
+                page.variables.push_back(variable);
+                break;
+            }
         }
     }
 }
@@ -58,8 +58,7 @@ Micrometres BandLayouter::measure(const PlannedBand& band, const Row& row) {
         if (!element.stretch) continue;
         const QString text = normalizeMemoText(memoText(element, row));
         FontFace& face = FontRegistry::instance().face(element.face);
-        const double widthUnits =
-            element.width > 0 ? element.width * face.unitsPerMicrometre(element.pointSize) : 1e12;
+        const double widthUnits = element.width > 0 ? element.width * face.unitsPerMicrometre(element.pointSize) : 1e12;
         const auto lines = Micrometres(wrapText(text, face, widthUnits).size());
         height = std::max(height, element.top + std::max(element.height, lines * element.lineHeight));
     }
@@ -71,52 +70,49 @@ QString BandLayouter::memoText(const PlannedElement& element, const Row& row) co
     return element.format.apply(row[std::size_t(element.column)], symbols_);
 }
 
-QString BandLayouter::elementText(const PlannedElement& element, const Row& row, RunState& state,
-                                  bool& print) {
+QString BandLayouter::elementText(const PlannedElement& element, const Row& row, RunState& state, bool& print) {
     print = true;
     switch (element.kind) {
-    case Element::Kind::Label:
-        return element.text;
-    case Element::Kind::DataField: {
-        const QVariant& value = row[std::size_t(element.column)];
-        if (element.slot >= 0) {
-            RunState::Repeat& repeat = state.repeats[std::size_t(element.slot)];
-            if (repeat.printed && sameValue(repeat.last, value)) {
-                print = false;
-                return {};
+        case Element::Kind::Label:
+            return element.text;
+        case Element::Kind::DataField: {
+            const QVariant& value = row[std::size_t(element.column)];
+            if (element.slot >= 0) {
+                RunState::Repeat& repeat = state.repeats[std::size_t(element.slot)];
+                if (repeat.printed && sameValue(repeat.last, value)) {
+                    print = false;
+                    return {};
+                }
+                repeat.printed = true;
+                repeat.last = value;
             }
-            repeat.printed = true;
-            repeat.last = value;
+            return element.format.apply(value, symbols_);
         }
-        return element.format.apply(value, symbols_);
-    }
-    case Element::Kind::Sum:
-        return element.format.apply(state.sums[std::size_t(element.slot)].value(), symbols_);
-    case Element::Kind::SystemVariable:
-        switch (element.variable) {
-        case SystemVariable::Variable::PrintDateTime:
-            return formatDateTime(state.printDateTime,
-                                  element.format.isEmpty() ? QStringLiteral("dd/mm/yyyy hh:nn")
-                                                           : element.format.pattern(),
-                                  symbols_);
-        case SystemVariable::Variable::PrintDate:
-            return formatDateTime(state.printDateTime,
-                                  element.format.isEmpty() ? symbols_.shortDateFormat
-                                                           : element.format.pattern(),
-                                  symbols_);
-        case SystemVariable::Variable::PrintTime:
-            return formatDateTime(state.printDateTime,
-                                  element.format.isEmpty() ? symbols_.longTimeFormat
-                                                           : element.format.pattern(),
-                                  symbols_);
-        case SystemVariable::Variable::PageNumber:
-            return element.format.apply(QVariant(qint64(state.pageNumber)), symbols_);
-        case SystemVariable::Variable::PageCount:
-            return {};  // written at paint time
-        }
-        return {};
-    default:
-        return {};
+        case Element::Kind::Sum:
+            return element.format.apply(state.sums[std::size_t(element.slot)].value(), symbols_);
+        case Element::Kind::SystemVariable:
+            switch (element.variable) {
+                case SystemVariable::Variable::PrintDateTime:
+                    return formatDateTime(
+                        state.printDateTime,
+                        element.format.isEmpty() ? QStringLiteral("dd/mm/yyyy hh:nn") : element.format.pattern(),
+                        symbols_);
+                case SystemVariable::Variable::PrintDate:
+                    return formatDateTime(
+                        state.printDateTime,
+                        element.format.isEmpty() ? symbols_.shortDateFormat : element.format.pattern(), symbols_);
+                case SystemVariable::Variable::PrintTime:
+                    return formatDateTime(state.printDateTime,
+                                          element.format.isEmpty() ? symbols_.longTimeFormat : element.format.pattern(),
+                                          symbols_);
+                case SystemVariable::Variable::PageNumber:
+                    return element.format.apply(QVariant(qint64(state.pageNumber)), symbols_);
+                case SystemVariable::Variable::PageCount:
+                    return {};  // written at paint time
+            }
+            return {};
+        default:
+            return {};
     }
 }
 
@@ -127,27 +123,27 @@ void BandLayouter::layout(const PlannedBand& band, const Row& row, RunState& sta
     out.height = height ? *height : measure(band, row);
     for (const PlannedElement& element : band.elements) {
         switch (element.kind) {
-        case Element::Kind::Line:
-        case Element::Kind::FilledRect:
-        case Element::Kind::Image:
-            addShape(element, out);
-            break;
-        case Element::Kind::Memo:
-            // In a band of fixed height a memo stops at the band's bottom.
-            addMemo(element, memoText(element, row),
-                    band.grows ? std::numeric_limits<Micrometres>::max() : band.height, out);
-            break;
-        case Element::Kind::SystemVariable:
-            if (element.variable == SystemVariable::Variable::PageCount) {
-                addVariable(element, out);
+            case Element::Kind::Line:
+            case Element::Kind::FilledRect:
+            case Element::Kind::Image:
+                addShape(element, out);
                 break;
+            case Element::Kind::Memo:
+                // In a band of fixed height a memo stops at the band's bottom.
+                addMemo(element, memoText(element, row),
+                        band.grows ? std::numeric_limits<Micrometres>::max() : band.height, out);
+                break;
+            case Element::Kind::SystemVariable:
+                if (element.variable == SystemVariable::Variable::PageCount) {
+                    addVariable(element, out);
+                    break;
+                }
+                [[fallthrough]];
+            default: {
+                bool print = true;
+                const QString text = elementText(element, row, state, print);
+                if (print) addText(element, text, out);
             }
-            [[fallthrough]];
-        default: {
-            bool print = true;
-            const QString text = elementText(element, row, state, print);
-            if (print) addText(element, text, out);
-        }
         }
     }
     if (!wideFigures_.empty()) addWideFigures(wideFigures_, band, plan_, out);
@@ -163,10 +159,8 @@ void BandLayouter::addText(const PlannedElement& element, const QString& rawText
     const bool fixedBox = !element.autoSize && element.width > 0;
     const Micrometres boxWidth = fixedBox || element.width > 0 ? element.width : textWidth;
     Micrometres x = element.left;
-    if (element.alignment == Alignment::Right)
-        x = element.left + boxWidth - textWidth;
-    else if (element.alignment == Alignment::Center)
-        x = element.left + (boxWidth - textWidth) / 2;
+    if (element.alignment == Alignment::Right) x = element.left + boxWidth - textWidth;
+    else if (element.alignment == Alignment::Center) x = element.left + (boxWidth - textWidth) / 2;
     TextSpan span{0, text.size()};
     if (fixedBox && textWidth > boxWidth) {
         if (isFigureText(text)) {  // placed once the band's other elements are known
@@ -184,8 +178,7 @@ void BandLayouter::addText(const PlannedElement& element, const QString& rawText
     out.items.push_back({BandContent::Item::Type::Text, std::uint32_t(out.texts.size()), element.top,
                          element.top + element.lineHeight});
     out.texts.push_back(TextRun{x, element.top + element.ascent, offset,
-                                std::uint16_t(std::min<qsizetype>(span.length, 0xffff)),
-                                std::uint16_t(element.style)});
+                                std::uint16_t(std::min<qsizetype>(span.length, 0xffff)), std::uint16_t(element.style)});
 }
 
 void BandLayouter::addMemo(const PlannedElement& element, const QString& rawText, Micrometres bandBottom,
@@ -204,14 +197,12 @@ void BandLayouter::addMemo(const PlannedElement& element, const QString& rawText
             const QStringView lineText = QStringView(text).mid(line.start, line.length);
             const Micrometres lineWidth = face.toMicrometres(face.widthUnits(lineText), element.pointSize);
             Micrometres x = element.left;
-            if (element.alignment == Alignment::Right)
-                x = element.left + element.width - lineWidth;
-            else if (element.alignment == Alignment::Center)
-                x = element.left + (element.width - lineWidth) / 2;
+            if (element.alignment == Alignment::Right) x = element.left + element.width - lineWidth;
+            else if (element.alignment == Alignment::Center) x = element.left + (element.width - lineWidth) / 2;
             const auto offset = std::uint32_t(out.characters.size());
             out.characters.append(lineText);
-            out.items.push_back({BandContent::Item::Type::Text, std::uint32_t(out.texts.size()), top,
-                                 top + element.lineHeight});
+            out.items.push_back(
+                {BandContent::Item::Type::Text, std::uint32_t(out.texts.size()), top, top + element.lineHeight});
             out.texts.push_back(TextRun{x, top + element.ascent, offset,
                                         std::uint16_t(std::min<qsizetype>(line.length, 0xffff)),
                                         std::uint16_t(element.style)});
@@ -221,8 +212,7 @@ void BandLayouter::addMemo(const PlannedElement& element, const QString& rawText
 }
 
 void BandLayouter::addShape(const PlannedElement& element, BandContent& out) {
-    Shape shape{Shape::Kind::Rect, element.left, element.top, element.width, element.height,
-                element.color, -1};
+    Shape shape{Shape::Kind::Rect, element.left, element.top, element.width, element.height, element.color, -1};
     if (element.kind == Element::Kind::Line) {
         shape.kind = Shape::Kind::Line;
     } else if (element.kind == Element::Kind::Image) {
@@ -241,18 +231,17 @@ void BandLayouter::addShape(const PlannedElement& element, BandContent& out) {
         }
     }
     if (shape.width <= 0 || shape.height <= 0) return;
-    out.items.push_back({BandContent::Item::Type::Shape, std::uint32_t(out.shapes.size()), shape.y,
-                         shape.y + shape.height});
+    out.items.push_back(
+        {BandContent::Item::Type::Shape, std::uint32_t(out.shapes.size()), shape.y, shape.y + shape.height});
     out.shapes.push_back(shape);
 }
 
 void BandLayouter::addVariable(const PlannedElement& element, BandContent& out) {
-    out.items.push_back({BandContent::Item::Type::Variable, std::uint32_t(out.variables.size()),
-                         element.top, element.top + element.lineHeight});
-    out.variables.push_back(PageVariable{element.left, element.top + element.ascent,
-                                         element.autoSize ? 0 : element.width,
-                                         std::uint16_t(element.style), std::uint16_t(element.formatIndex),
-                                         element.alignment, !element.autoSize && element.width > 0});
+    out.items.push_back({BandContent::Item::Type::Variable, std::uint32_t(out.variables.size()), element.top,
+                         element.top + element.lineHeight});
+    out.variables.push_back(PageVariable{
+        element.left, element.top + element.ascent, element.autoSize ? 0 : element.width, std::uint16_t(element.style),
+        std::uint16_t(element.formatIndex), element.alignment, !element.autoSize && element.width > 0});
 }
 
 }  // namespace platform::report

@@ -1,6 +1,6 @@
 #pragma once
-#include <optional>
 #include <QString>
+#include <optional>
 #include <vector>
 
 #include "platform/report/band_plan.h"

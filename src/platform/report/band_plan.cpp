@@ -11,7 +11,7 @@ namespace {
 class Planner {
 public:
     Planner(const Report& report, const DataPipeline& data, Document& document, ReportPlan& plan)
-        : report_(report), data_(data), document_(document), plan_(plan) {}
+            : report_(report), data_(data), document_(document), plan_(plan) {}
 
     PlannedBand band(const Band& source) {
         PlannedBand band;
@@ -32,8 +32,8 @@ private:
         const auto& groups = report_.groups();
         for (std::size_t i = 0; i < groups.size(); ++i)
             if (groups[i]->name.compare(name, Qt::CaseInsensitive) == 0) return int(i);
-        throw std::invalid_argument("O grupo \"" + name.toStdString() + "\" citado por " +
-                                    what.toStdString() + " não existe no relatório.");
+        throw std::invalid_argument("O grupo \"" + name.toStdString() + "\" citado por " + what.toStdString() +
+                                    " não existe no relatório.");
     }
 
     void planText(const TextElement& source, PlannedElement& out) {
@@ -41,8 +41,7 @@ private:
         out.face = fonts.faceIndex(source.font);
         FontFace& face = fonts.face(out.face);
         out.pointSize = source.font.pointSize;
-        out.style = document_.styleIndex(
-            TextStyle{out.face, float(source.font.pointSize), source.font.color.rgba()});
+        out.style = document_.styleIndex(TextStyle{out.face, float(source.font.pointSize), source.font.color.rgba()});
         out.ascent = face.toMicrometres(face.ascentUnits(), out.pointSize);
         out.lineHeight = face.toMicrometres(face.ascentUnits() + face.descentUnits(), out.pointSize);
         out.alignment = source.alignment;
@@ -60,68 +59,65 @@ private:
         out.height = toMicrometres(source.box.height);
         const QString what = QStringLiteral("\"%1\"").arg(source.name);
         switch (source.kind()) {
-        case Element::Kind::Label: {
-            const auto& label = static_cast<const Label&>(source);
-            planText(label, out);
-            out.text = label.text;
-            break;
-        }
-        case Element::Kind::DataField: {
-            const auto& field = static_cast<const DataField&>(source);
-            planText(field, out);
-            out.column = data_.requireColumn(field.column);
-            if (field.suppressRepeated) {
-                out.slot = int(plan_.repeats.size());
-                plan_.repeats.push_back(
-                    {field.reprintOnNewPage, groupIndex(field.reprintAfterGroup, what)});
+            case Element::Kind::Label: {
+                const auto& label = static_cast<const Label&>(source);
+                planText(label, out);
+                out.text = label.text;
+                break;
             }
-            break;
-        }
-        case Element::Kind::Sum: {
-            const auto& sum = static_cast<const SumField&>(source);
-            planText(sum, out);
-            out.column = data_.requireColumn(sum.column);
-            out.slot = int(plan_.sums.size());
-            plan_.sums.push_back({out.column, groupIndex(sum.resetGroup, what)});
-            break;
-        }
-        case Element::Kind::SystemVariable: {
-            const auto& variable = static_cast<const SystemVariable&>(source);
-            planText(variable, out);
-            out.variable = variable.variable;
-            break;
-        }
-        case Element::Kind::Memo: {
-            const auto& memo = static_cast<const Memo&>(source);
-            planText(memo, out);
-            out.text = memo.text;
-            out.column = memo.column.isEmpty() ? -1 : data_.requireColumn(memo.column);
-            out.stretch = memo.stretch;
-            break;
-        }
-        case Element::Kind::Line: {
-            const auto& line = static_cast<const Line&>(source);
-            const Micrometres weight = std::max<Micrometres>(1, pointsToMicrometres(line.weightPoints));
-            if (line.orientation == Line::Orientation::Horizontal)
-                out.height = weight;
-            else
-                out.width = weight;
-            out.color = line.color.rgba();
-            break;
-        }
-        case Element::Kind::FilledRect:
-            out.color = static_cast<const FilledRect&>(source).fill.rgba();
-            break;
-        case Element::Kind::Image: {
-            const auto& image = static_cast<const ImageElement&>(source);
-            if (!image.image.isNull()) {
-                out.image = document_.imageIndex(image.image);
-                out.imageSize = image.image.size();
+            case Element::Kind::DataField: {
+                const auto& field = static_cast<const DataField&>(source);
+                planText(field, out);
+                out.column = data_.requireColumn(field.column);
+                if (field.suppressRepeated) {
+                    out.slot = int(plan_.repeats.size());
+                    plan_.repeats.push_back({field.reprintOnNewPage, groupIndex(field.reprintAfterGroup, what)});
+                }
+                break;
             }
-            out.keepAspectRatio = image.keepAspectRatio;
-            out.center = image.center;
-            break;
-        }
+            case Element::Kind::Sum: {
+                const auto& sum = static_cast<const SumField&>(source);
+                planText(sum, out);
+                out.column = data_.requireColumn(sum.column);
+                out.slot = int(plan_.sums.size());
+                plan_.sums.push_back({out.column, groupIndex(sum.resetGroup, what)});
+                break;
+            }
+            case Element::Kind::SystemVariable: {
+                const auto& variable = static_cast<const SystemVariable&>(source);
+                planText(variable, out);
+                out.variable = variable.variable;
+                break;
+            }
+            case Element::Kind::Memo: {
+                const auto& memo = static_cast<const Memo&>(source);
+                planText(memo, out);
+                out.text = memo.text;
+                out.column = memo.column.isEmpty() ? -1 : data_.requireColumn(memo.column);
+                out.stretch = memo.stretch;
+                break;
+            }
+            case Element::Kind::Line: {
+                const auto& line = static_cast<const Line&>(source);
+                const Micrometres weight = std::max<Micrometres>(1, pointsToMicrometres(line.weightPoints));
+                if (line.orientation == Line::Orientation::Horizontal) out.height = weight;
+                else out.width = weight;
+                out.color = line.color.rgba();
+                break;
+            }
+            case Element::Kind::FilledRect:
+                out.color = static_cast<const FilledRect&>(source).fill.rgba();
+                break;
+            case Element::Kind::Image: {
+                const auto& image = static_cast<const ImageElement&>(source);
+                if (!image.image.isNull()) {
+                    out.image = document_.imageIndex(image.image);
+                    out.imageSize = image.image.size();
+                }
+                out.keepAspectRatio = image.keepAspectRatio;
+                out.center = image.center;
+                break;
+            }
         }
         return out;
     }

@@ -15,13 +15,11 @@ int DataPipeline::requireColumn(const QString& name) const {
     if (index >= 0) return index;
     QStringList names;
     for (int i = 0; i < columnCount(); ++i) names << columnName(i);
-    throw std::invalid_argument("A coluna \"" + name.toStdString() +
-                                "\" não existe nos dados do relatório (colunas: " +
+    throw std::invalid_argument("A coluna \"" + name.toStdString() + "\" não existe nos dados do relatório (colunas: " +
                                 names.join(QStringLiteral(", ")).toStdString() + ").");
 }
 
-MemoryPipeline::MemoryPipeline(QStringList columns, std::vector<QVariantList> rows)
-    : columns_(std::move(columns)) {
+MemoryPipeline::MemoryPipeline(QStringList columns, std::vector<QVariantList> rows) : columns_(std::move(columns)) {
     for (QVariantList& row : rows) addRow(std::move(row));
 }
 

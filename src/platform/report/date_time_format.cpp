@@ -21,7 +21,8 @@ void appendName(QString& out, const QStringList& names, int index) {
 }
 
 bool startsWithCaseless(const QString& pattern, qsizetype at, const char* word) {
-    return QStringView(pattern).mid(at, qsizetype(qstrlen(word))).compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+    return QStringView(pattern).mid(at, qsizetype(qstrlen(word))).compare(QLatin1String(word), Qt::CaseInsensitive) ==
+           0;
 }
 
 }  // namespace
@@ -31,7 +32,7 @@ DateTimePattern::DateTimePattern(const QString& pattern) {
     for (qsizetype i = 0; i < pattern.size() && !twelveHour_; ++i)
         if (pattern[i] == QLatin1Char('a') || pattern[i] == QLatin1Char('A'))
             twelveHour_ = startsWithCaseless(pattern, i, "am/pm") || startsWithCaseless(pattern, i, "a/p") ||
-                           startsWithCaseless(pattern, i, "ampm");
+                          startsWithCaseless(pattern, i, "ampm");
     auto literal = [this](QStringView text) {
         if (parts_.empty() || parts_.back().kind != Kind::Literal) parts_.push_back({Kind::Literal, {}});
         parts_.back().literal += text;
@@ -47,12 +48,32 @@ DateTimePattern::DateTimePattern(const QString& pattern) {
             i = stop + 1;
             continue;
         }
-        if (c == QLatin1Char('/')) { add(Kind::DateSeparator); ++i; continue; }
-        if (c == QLatin1Char(':')) { add(Kind::TimeSeparator); ++i; continue; }
+        if (c == QLatin1Char('/')) {
+            add(Kind::DateSeparator);
+            ++i;
+            continue;
+        }
+        if (c == QLatin1Char(':')) {
+            add(Kind::TimeSeparator);
+            ++i;
+            continue;
+        }
         if (lower == QLatin1Char('a')) {
-            if (startsWithCaseless(pattern, i, "am/pm")) { add(Kind::AmPm); i += 5; continue; }
-            if (startsWithCaseless(pattern, i, "a/p")) { add(Kind::AP); i += 3; continue; }
-            if (startsWithCaseless(pattern, i, "ampm")) { add(Kind::AmPmCapitals); i += 4; continue; }
+            if (startsWithCaseless(pattern, i, "am/pm")) {
+                add(Kind::AmPm);
+                i += 5;
+                continue;
+            }
+            if (startsWithCaseless(pattern, i, "a/p")) {
+                add(Kind::AP);
+                i += 3;
+                continue;
+            }
+            if (startsWithCaseless(pattern, i, "ampm")) {
+                add(Kind::AmPmCapitals);
+                i += 4;
+                continue;
+            }
         }
         const int run = countRun(pattern, i, lower);
         int used = run;
@@ -111,45 +132,95 @@ QString DateTimePattern::format(QDate date, QTime time, const FormatSymbols& sym
     QString out;
     for (const Part& part : parts_) {
         switch (part.kind) {
-        case Kind::Literal: out += part.literal; break;
-        case Kind::DateSeparator: out += symbols.dateSeparator; break;
-        case Kind::TimeSeparator: out += symbols.timeSeparator; break;
-        case Kind::AmPm: out += time.hour() < 12 ? QLatin1String("am") : QLatin1String("pm"); break;
-        case Kind::AP: out += time.hour() < 12 ? QLatin1Char('a') : QLatin1Char('p'); break;
-        case Kind::AmPmCapitals: out += time.hour() < 12 ? QLatin1String("AM") : QLatin1String("PM"); break;
-        case Kind::Day: appendNumber(out, date.day(), 1); break;
-        case Kind::Day2: appendNumber(out, date.day(), 2); break;
-        case Kind::ShortDayName: appendName(out, symbols.shortDayNames, date.dayOfWeek() % 7); break;
-        case Kind::LongDayName: appendName(out, symbols.longDayNames, date.dayOfWeek() % 7); break;
-        case Kind::ShortDate: out += formatDateTime(date, QTime(0, 0), symbols.shortDateFormat, symbols); break;
-        case Kind::Month: appendNumber(out, date.month(), 1); break;
-        case Kind::Month2: appendNumber(out, date.month(), 2); break;
-        case Kind::ShortMonthName: appendName(out, symbols.shortMonthNames, date.month() - 1); break;
-        case Kind::LongMonthName: appendName(out, symbols.longMonthNames, date.month() - 1); break;
-        case Kind::Year2: appendNumber(out, date.year() % 100, 2); break;
-        case Kind::Year4: appendNumber(out, date.year(), 4); break;
-        case Kind::Hour:
-        case Kind::Hour2: {
-            int hour = time.hour();
-            if (twelveHour_) hour = hour % 12 == 0 ? 12 : hour % 12;
-            appendNumber(out, hour, part.kind == Kind::Hour2 ? 2 : 1);
-            break;
-        }
-        case Kind::Minute: appendNumber(out, time.minute(), 1); break;
-        case Kind::Minute2: appendNumber(out, time.minute(), 2); break;
-        case Kind::Second: appendNumber(out, time.second(), 1); break;
-        case Kind::Second2: appendNumber(out, time.second(), 2); break;
-        case Kind::Millisecond: appendNumber(out, time.msec(), 1); break;
-        case Kind::Millisecond3: appendNumber(out, time.msec(), 3); break;
-        case Kind::ShortTime: out += formatDateTime(date, time, QStringLiteral("hh:nn"), symbols); break;
-        case Kind::LongTime: out += formatDateTime(date, time, symbols.longTimeFormat, symbols); break;
-        case Kind::DateAndTime:
-            out += formatDateTime(date, time, symbols.shortDateFormat, symbols);
-            if (time != QTime(0, 0)) {
-                out += QLatin1Char(' ');
-                out += formatDateTime(date, time, symbols.longTimeFormat, symbols);
+            case Kind::Literal:
+                out += part.literal;
+                break;
+            case Kind::DateSeparator:
+                out += symbols.dateSeparator;
+                break;
+            case Kind::TimeSeparator:
+                out += symbols.timeSeparator;
+                break;
+            case Kind::AmPm:
+                out += time.hour() < 12 ? QLatin1String("am") : QLatin1String("pm");
+                break;
+            case Kind::AP:
+                out += time.hour() < 12 ? QLatin1Char('a') : QLatin1Char('p');
+                break;
+            case Kind::AmPmCapitals:
+                out += time.hour() < 12 ? QLatin1String("AM") : QLatin1String("PM");
+                break;
+            case Kind::Day:
+                appendNumber(out, date.day(), 1);
+                break;
+            case Kind::Day2:
+                appendNumber(out, date.day(), 2);
+                break;
+            case Kind::ShortDayName:
+                appendName(out, symbols.shortDayNames, date.dayOfWeek() % 7);
+                break;
+            case Kind::LongDayName:
+                appendName(out, symbols.longDayNames, date.dayOfWeek() % 7);
+                break;
+            case Kind::ShortDate:
+                out += formatDateTime(date, QTime(0, 0), symbols.shortDateFormat, symbols);
+                break;
+            case Kind::Month:
+                appendNumber(out, date.month(), 1);
+                break;
+            case Kind::Month2:
+                appendNumber(out, date.month(), 2);
+                break;
+            case Kind::ShortMonthName:
+                appendName(out, symbols.shortMonthNames, date.month() - 1);
+                break;
+            case Kind::LongMonthName:
+                appendName(out, symbols.longMonthNames, date.month() - 1);
+                break;
+            case Kind::Year2:
+                appendNumber(out, date.year() % 100, 2);
+                break;
+            case Kind::Year4:
+                appendNumber(out, date.year(), 4);
+                break;
+            case Kind::Hour:
+            case Kind::Hour2: {
+                int hour = time.hour();
+                if (twelveHour_) hour = hour % 12 == 0 ? 12 : hour % 12;
+                appendNumber(out, hour, part.kind == Kind::Hour2 ? 2 : 1);
+                break;
             }
-            break;
+            case Kind::Minute:
+                appendNumber(out, time.minute(), 1);
+                break;
+            case Kind::Minute2:
+                appendNumber(out, time.minute(), 2);
+                break;
+            case Kind::Second:
+                appendNumber(out, time.second(), 1);
+                break;
+            case Kind::Second2:
+                appendNumber(out, time.second(), 2);
+                break;
+            case Kind::Millisecond:
+                appendNumber(out, time.msec(), 1);
+                break;
+            case Kind::Millisecond3:
+                appendNumber(out, time.msec(), 3);
+                break;
+            case Kind::ShortTime:
+                out += formatDateTime(date, time, QStringLiteral("hh:nn"), symbols);
+                break;
+            case Kind::LongTime:
+                out += formatDateTime(date, time, symbols.longTimeFormat, symbols);
+                break;
+            case Kind::DateAndTime:
+                out += formatDateTime(date, time, symbols.shortDateFormat, symbols);
+                if (time != QTime(0, 0)) {
+                    out += QLatin1Char(' ');
+                    out += formatDateTime(date, time, symbols.longTimeFormat, symbols);
+                }
+                break;
         }
     }
     return out;

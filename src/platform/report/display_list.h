@@ -55,9 +55,7 @@ struct Page {
     std::vector<PageVariable> variables;
     QString characters;
 
-    QStringView text(const TextRun& run) const {
-        return QStringView(characters).mid(run.offset, run.length);
-    }
+    QStringView text(const TextRun& run) const { return QStringView(characters).mid(run.offset, run.length); }
     void compact();
 };
 

@@ -12,14 +12,14 @@ void Page::compact() {
 }
 
 Document::Document(const PageSetup& setup, QString documentName, FormatSymbols symbols)
-    : documentName_(std::move(documentName)),
-      pageWidthMm_(setup.pageWidthMm()),
-      pageHeightMm_(setup.pageHeightMm()),
-      paperWidthMm_(setup.paperWidthMm),
-      paperHeightMm_(setup.paperHeightMm),
-      orientation_(setup.orientation),
-      symbols_(std::move(symbols)),
-      formats_(1) {}
+        : documentName_(std::move(documentName)),
+          pageWidthMm_(setup.pageWidthMm()),
+          pageHeightMm_(setup.pageHeightMm()),
+          paperWidthMm_(setup.paperWidthMm),
+          paperHeightMm_(setup.paperHeightMm),
+          orientation_(setup.orientation),
+          symbols_(std::move(symbols)),
+          formats_(1) {}
 
 const Page& Document::page(int index) const {
     if (index < 0 || index >= pageCount())
@@ -27,8 +27,7 @@ const Page& Document::page(int index) const {
                                 std::to_string(pageCount()) + ").");
     const auto& held = pages_[std::size_t(index)];
     if (!held)
-        throw std::logic_error("A página " + std::to_string(index + 1) +
-                               " já foi gravada e não está mais na memória.");
+        throw std::logic_error("A página " + std::to_string(index + 1) + " já foi gravada e não está mais na memória.");
     return *held;
 }
 

@@ -17,9 +17,21 @@ struct FontSpec {
 
     FontSpec() = default;
     FontSpec(QString familyName, double points) : family(std::move(familyName)), pointSize(points) {}
-    FontSpec withBold() const { FontSpec f = *this; f.bold = true; return f; }
-    FontSpec withItalic() const { FontSpec f = *this; f.italic = true; return f; }
-    FontSpec withColor(const QColor& c) const { FontSpec f = *this; f.color = c; return f; }
+    FontSpec withBold() const {
+        FontSpec f = *this;
+        f.bold = true;
+        return f;
+    }
+    FontSpec withItalic() const {
+        FontSpec f = *this;
+        f.italic = true;
+        return f;
+    }
+    FontSpec withColor(const QColor& c) const {
+        FontSpec f = *this;
+        f.color = c;
+        return f;
+    }
 };
 
 // Position and size in millimetres from the band's top-left corner. A width
@@ -120,7 +132,7 @@ class Memo : public TextElement {
 public:
     static constexpr Kind kKind = Kind::Memo;
     Memo() : TextElement(kKind) {}
-    QString text;    // printed when column is empty
+    QString text;  // printed when column is empty
     QString column;
     bool stretch = true;
 };

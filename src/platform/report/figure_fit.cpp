@@ -18,11 +18,19 @@ bool isFigureText(QStringView text) {
         }
         if (c.isSpace()) continue;
         switch (c.unicode()) {
-        case '+': case '-': case '.': case ',': case '/': case ':': case '%': case '(': case ')':
-        case 0x2019:  // right single quotation mark, a thousands separator in some locales
-            continue;
-        default:
-            return false;
+            case '+':
+            case '-':
+            case '.':
+            case ',':
+            case '/':
+            case ':':
+            case '%':
+            case '(':
+            case ')':
+            case 0x2019:  // right single quotation mark, a thousands separator in some locales
+                continue;
+            default:
+                return false;
         }
     }
     return digit;
@@ -33,13 +41,17 @@ FigurePlacement placeFigure(Micrometres textWidth, Micrometres boxLeft, Micromet
     const Micrometres boxRight = boxLeft + boxWidth;
     Micrometres room = 0;
     switch (alignment) {
-    case Alignment::Right: room = boxRight - freeLeft; break;
-    case Alignment::Left: room = freeRight - boxLeft; break;
-    case Alignment::Center: {
-        const Micrometres centre = boxLeft + boxWidth / 2;
-        room = 2 * std::min(centre - freeLeft, freeRight - centre);
-        break;
-    }
+        case Alignment::Right:
+            room = boxRight - freeLeft;
+            break;
+        case Alignment::Left:
+            room = freeRight - boxLeft;
+            break;
+        case Alignment::Center: {
+            const Micrometres centre = boxLeft + boxWidth / 2;
+            room = 2 * std::min(centre - freeLeft, freeRight - centre);
+            break;
+        }
     }
     // Never narrower than the box itself, even where a neighbour reaches into it.
     room = std::max(room, boxWidth);
@@ -50,9 +62,15 @@ FigurePlacement placeFigure(Micrometres textWidth, Micrometres boxLeft, Micromet
         width = Micrometres(std::floor(textWidth * placement.scale));
     }
     switch (alignment) {
-    case Alignment::Right: placement.left = boxRight - width; break;
-    case Alignment::Left: placement.left = boxLeft; break;
-    case Alignment::Center: placement.left = boxLeft + (boxWidth - width) / 2; break;
+        case Alignment::Right:
+            placement.left = boxRight - width;
+            break;
+        case Alignment::Left:
+            placement.left = boxLeft;
+            break;
+        case Alignment::Center:
+            placement.left = boxLeft + (boxWidth - width) / 2;
+            break;
     }
     return placement;
 }
@@ -79,33 +97,33 @@ std::vector<Extent> occupied(const PlannedBand& band, const BandContent& content
     std::vector<Extent> out;
     for (const BandContent::Item& item : content.items) {
         switch (item.type) {
-        case BandContent::Item::Type::Text: {
-            const TextRun& run = content.texts[item.index];
-            const auto sizing = styles.find(run.style);
-            if (sizing == styles.end()) break;
-            FontFace& face = fonts.face(sizing->second.face);
-            const QStringView text = QStringView(content.characters).mid(run.offset, run.length);
-            const Micrometres width = face.toMicrometres(face.widthUnits(text), sizing->second.pointSize);
-            out.push_back({run.x, run.x + width, item.top, item.bottom});
-            break;
-        }
-        case BandContent::Item::Type::Shape: {
-            const Shape& shape = content.shapes[item.index];
-            if (shape.kind != Shape::Kind::Rect)
-                out.push_back({shape.x, shape.x + shape.width, shape.y, shape.y + shape.height});
-            break;
-        }
-        case BandContent::Item::Type::Variable: {
-            const PageVariable& variable = content.variables[item.index];
-            const auto sizing = styles.find(variable.style);
-            Micrometres width = variable.width;
-            if (width <= 0 && sizing != styles.end()) {  // sized to a page count of a few digits
+            case BandContent::Item::Type::Text: {
+                const TextRun& run = content.texts[item.index];
+                const auto sizing = styles.find(run.style);
+                if (sizing == styles.end()) break;
                 FontFace& face = fonts.face(sizing->second.face);
-                width = face.toMicrometres(4 * face.advance(U'0'), sizing->second.pointSize);
+                const QStringView text = QStringView(content.characters).mid(run.offset, run.length);
+                const Micrometres width = face.toMicrometres(face.widthUnits(text), sizing->second.pointSize);
+                out.push_back({run.x, run.x + width, item.top, item.bottom});
+                break;
             }
-            out.push_back({variable.left, variable.left + width, item.top, item.bottom});
-            break;
-        }
+            case BandContent::Item::Type::Shape: {
+                const Shape& shape = content.shapes[item.index];
+                if (shape.kind != Shape::Kind::Rect)
+                    out.push_back({shape.x, shape.x + shape.width, shape.y, shape.y + shape.height});
+                break;
+            }
+            case BandContent::Item::Type::Variable: {
+                const PageVariable& variable = content.variables[item.index];
+                const auto sizing = styles.find(variable.style);
+                Micrometres width = variable.width;
+                if (width <= 0 && sizing != styles.end()) {  // sized to a page count of a few digits
+                    FontFace& face = fonts.face(sizing->second.face);
+                    width = face.toMicrometres(4 * face.advance(U'0'), sizing->second.pointSize);
+                }
+                out.push_back({variable.left, variable.left + width, item.top, item.bottom});
+                break;
+            }
         }
     }
     return out;
@@ -134,10 +152,8 @@ void addWideFigures(const std::vector<WideFigure>& figures, const PlannedBand& b
             const Extent& other = taken[i];
             if (i == firstFigure + f || !other.overlapsLines(top, bottom) || other.right <= other.left) continue;
             // A neighbour bounds the side its middle lies on.
-            if (other.left + other.right < e.left + boxRight)
-                freeLeft = std::max(freeLeft, other.right + gap);
-            else
-                freeRight = std::min(freeRight, other.left - gap);
+            if (other.left + other.right < e.left + boxRight) freeLeft = std::max(freeLeft, other.right + gap);
+            else freeRight = std::min(freeRight, other.left - gap);
         }
         const FigurePlacement placement =
             placeFigure(figures[f].width, e.left, e.width, e.alignment, freeLeft, freeRight);

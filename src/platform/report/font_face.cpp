@@ -46,8 +46,7 @@ FontFace::FontFace(const QString& filePath) : path_(filePath), basicPlane_(0x100
     font.setStyleStrategy(QFont::NoFontMerging);
     design_ = QRawFont::fromFont(font);
     if (!design_.isValid() || design_.fontTable("head") != fromFile.fontTable("head")) {
-        qWarning("platform::report: the font database gave another face for %s; using it",
-                 qPrintable(filePath));
+        qWarning("platform::report: the font database gave another face for %s; using it", qPrintable(filePath));
         if (!design_.isValid())
             throw std::runtime_error("Não foi possível carregar a fonte " + filePath.toStdString() + ".");
     }

@@ -41,9 +41,7 @@ public:
         return Micrometres(std::lround(units * pointSize / unitsPerEm_ * kMicrometresPerPoint));
     }
 
-    double unitsPerMicrometre(double pointSize) const {
-        return unitsPerEm_ / (pointSize * kMicrometresPerPoint);
-    }
+    double unitsPerMicrometre(double pointSize) const { return unitsPerEm_ / (pointSize * kMicrometresPerPoint); }
 
     // The face at a pixel size, for drawing glyph runs (PDF keeps it as embedded text).
     const QRawFont& rawFont(double pixelSize);

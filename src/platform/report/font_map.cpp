@@ -16,15 +16,12 @@ struct FamilyFiles {
     const char* package;
 };
 
-const FamilyFiles kLiberationSans{"LiberationSans-Regular.ttf", "LiberationSans-Bold.ttf",
-                                  "LiberationSans-Italic.ttf", "LiberationSans-BoldItalic.ttf",
-                                  "fonts-liberation2"};
+const FamilyFiles kLiberationSans{"LiberationSans-Regular.ttf", "LiberationSans-Bold.ttf", "LiberationSans-Italic.ttf",
+                                  "LiberationSans-BoldItalic.ttf", "fonts-liberation2"};
 const FamilyFiles kLiberationSerif{"LiberationSerif-Regular.ttf", "LiberationSerif-Bold.ttf",
-                                   "LiberationSerif-Italic.ttf", "LiberationSerif-BoldItalic.ttf",
-                                   "fonts-liberation2"};
-const FamilyFiles kLiberationMono{"LiberationMono-Regular.ttf", "LiberationMono-Bold.ttf",
-                                  "LiberationMono-Italic.ttf", "LiberationMono-BoldItalic.ttf",
-                                  "fonts-liberation2"};
+                                   "LiberationSerif-Italic.ttf", "LiberationSerif-BoldItalic.ttf", "fonts-liberation2"};
+const FamilyFiles kLiberationMono{"LiberationMono-Regular.ttf", "LiberationMono-Bold.ttf", "LiberationMono-Italic.ttf",
+                                  "LiberationMono-BoldItalic.ttf", "fonts-liberation2"};
 const FamilyFiles kDejaVuSans{"DejaVuSans.ttf", "DejaVuSans-Bold.ttf", "DejaVuSans-Oblique.ttf",
                               "DejaVuSans-BoldOblique.ttf", "fonts-dejavu-core"};
 
@@ -65,13 +62,12 @@ QString fontFileFor(const QString& family, bool bold, bool italic) {
     const FamilyFiles* files = &kLiberationSans;
     for (const FamilyEntry& entry : kFamilies)
         if (family.compare(QLatin1String(entry.family), Qt::CaseInsensitive) == 0) files = entry.files;
-    const char* wanted = bold ? (italic ? files->boldItalic : files->bold)
-                              : (italic ? files->italic : files->regular);
+    const char* wanted = bold ? (italic ? files->boldItalic : files->bold) : (italic ? files->italic : files->regular);
     QString path = findFile(wanted);
     if (path.isEmpty()) path = findFile(files->regular);
     if (path.isEmpty())
-        throw std::runtime_error(std::string("Fonte não encontrada: ") + wanted +
-                                 " (instale o pacote " + files->package + ").");
+        throw std::runtime_error(std::string("Fonte não encontrada: ") + wanted + " (instale o pacote " +
+                                 files->package + ").");
     return path;
 }
 

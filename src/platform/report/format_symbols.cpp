@@ -6,13 +6,12 @@ namespace platform::report {
 
 FormatSymbols FormatSymbols::brazilian() {
     FormatSymbols symbols;
-    symbols.shortMonthNames = {"jan", "fev", "mar", "abr", "mai", "jun",
-                               "jul", "ago", "set", "out", "nov", "dez"};
+    symbols.shortMonthNames = {"jan", "fev", "mar", "abr", "mai", "jun", "jul", "ago", "set", "out", "nov", "dez"};
     symbols.longMonthNames = {"janeiro", "fevereiro", "março",    "abril",   "maio",     "junho",
                               "julho",   "agosto",    "setembro", "outubro", "novembro", "dezembro"};
     symbols.shortDayNames = {"dom", "seg", "ter", "qua", "qui", "sex", "sáb"};
-    symbols.longDayNames = {"domingo", "segunda-feira", "terça-feira", "quarta-feira",
-                            "quinta-feira", "sexta-feira", "sábado"};
+    symbols.longDayNames = {"domingo",      "segunda-feira", "terça-feira", "quarta-feira",
+                            "quinta-feira", "sexta-feira",   "sábado"};
     return symbols;
 }
 

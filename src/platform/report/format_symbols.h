@@ -17,7 +17,7 @@ struct FormatSymbols {
     QString longTimeFormat = QStringLiteral("hh:nn:ss");
     QStringList shortMonthNames;  // 12 entries, January first
     QStringList longMonthNames;
-    QStringList shortDayNames;    // 7 entries, Sunday first
+    QStringList shortDayNames;  // 7 entries, Sunday first
     QStringList longDayNames;
 
     // Brazilian Portuguese names and separators.

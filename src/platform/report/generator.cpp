@@ -72,13 +72,12 @@ private:
 };
 
 Generator::Pagination::Pagination(Report& report, DataPipeline& data, GenerationOptions options)
-    : data_(data), options_(std::move(options)), layouter_(plan_, symbols_) {
+        : data_(data), options_(std::move(options)), layouter_(plan_, symbols_) {
     if (report.beforePrint) report.beforePrint(report);
     symbols_ = FormatSymbols::fromProcessSettings();
     document_ = std::make_shared<Document>(report.page, report.documentName, symbols_);
     plan_ = planReport(report, data, *document_);
-    state_.printDateTime =
-        options_.printDateTime.isValid() ? options_.printDateTime : QDateTime::currentDateTime();
+    state_.printDateTime = options_.printDateTime.isValid() ? options_.printDateTime : QDateTime::currentDateTime();
     document_->setInfo(report.info, state_.printDateTime);
     state_.sums.resize(plan_.sums.size());
     state_.repeats.resize(plan_.repeats.size());
@@ -132,7 +131,7 @@ void Generator::Pagination::finishPage(const Row& context) {
     if (!plan_.pageFooter.empty()) {
         layouter_.layout(plan_.pageFooter, context, state_, pageContent_);
         pageContent_.copyTo(*page_, 0, kEverything, plan_.marginLeft,
-                             plan_.marginTop + plan_.printableHeight - plan_.pageFooter.height);
+                            plan_.marginTop + plan_.printableHeight - plan_.pageFooter.height);
     }
     const int index = document_->pageCount();
     document_->appendPage(std::move(page_));
@@ -175,8 +174,7 @@ void Generator::Pagination::splitAcrossPages(Micrometres height, const Row& row)
                 if (item.top > offset) cut = std::min(cut, item.top);
         }
         const bool last = cut >= height;
-        content_.copyTo(*page_, offset, last ? kEverything : cut, plan_.marginLeft,
-                         plan_.marginTop + y_);
+        content_.copyTo(*page_, offset, last ? kEverything : cut, plan_.marginLeft, plan_.marginTop + y_);
         pageHasBody_ = true;
         if (last) {
             y_ = std::min(bodyBottom_, y_ + (height - offset));
@@ -303,15 +301,14 @@ bool Generator::Pagination::advance(int pages) {
 }
 
 Generator::Generator(Report& report, DataPipeline& data, GenerationOptions options)
-    : pagination_(std::make_unique<Pagination>(report, data, std::move(options))) {}
+        : pagination_(std::make_unique<Pagination>(report, data, std::move(options))) {}
 
 Generator::~Generator() = default;
 
 bool Generator::advance(int pages) { return pagination_->advance(pages); }
 
 void Generator::run() {
-    while (pagination_->advance(std::numeric_limits<int>::max() / 2)) {
-    }
+    while (pagination_->advance(std::numeric_limits<int>::max() / 2)) {}
 }
 
 bool Generator::isFinished() const { return pagination_->isFinished(); }

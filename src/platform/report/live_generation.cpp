@@ -10,7 +10,7 @@ constexpr qint64 kSliceMilliseconds = 30;
 }
 
 LiveGeneration::LiveGeneration(Report& report, DataPipeline& data, GenerationOptions options, QObject* parent)
-    : QObject(parent), report_(report), data_(data), options_(std::move(options)) {}
+        : QObject(parent), report_(report), data_(data), options_(std::move(options)) {}
 
 LiveGeneration::~LiveGeneration() = default;
 

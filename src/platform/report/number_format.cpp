@@ -71,8 +71,7 @@ NumberFormat::Section NumberFormat::parseSection(const QString& text) {
         } else if (c == QLatin1Char(',')) {
             section.grouping = true;
         } else if ((c == QLatin1Char('E') || c == QLatin1Char('e')) && i + 1 < text.size() &&
-                   (text[i + 1] == QLatin1Char('+') || text[i + 1] == QLatin1Char('-')) &&
-                   !section.scientific) {
+                   (text[i + 1] == QLatin1Char('+') || text[i + 1] == QLatin1Char('-')) && !section.scientific) {
             Token token{TokenKind::Exponent, {}};
             token.exponentLetter = c;
             token.exponentAlwaysSigned = text[i + 1] == QLatin1Char('+');
@@ -88,15 +87,13 @@ NumberFormat::Section NumberFormat::parseSection(const QString& text) {
         } else {
             if (!section.tokens.empty() && section.tokens.back().kind == TokenKind::Literal)
                 section.tokens.back().text += c;
-            else
-                section.tokens.push_back({TokenKind::Literal, QString(c)});
+            else section.tokens.push_back({TokenKind::Literal, QString(c)});
         }
     }
     return section;
 }
 
-const NumberFormat::Section& NumberFormat::sectionFor(bool negative, bool zero,
-                                                     bool& addMinus) const {
+const NumberFormat::Section& NumberFormat::sectionFor(bool negative, bool zero, bool& addMinus) const {
     addMinus = false;
     if (zero && sections_.size() >= 3 && !sections_[2].empty()) return sections_[2];
     if (negative && !zero) {
@@ -106,11 +103,10 @@ const NumberFormat::Section& NumberFormat::sectionFor(bool negative, bool zero,
     return sections_[0];
 }
 
-QString NumberFormat::render(const Section& section, QString integerDigits, QString fraction,
-                             int exponent, const FormatSymbols& symbols) {
+QString NumberFormat::render(const Section& section, QString integerDigits, QString fraction, int exponent,
+                             const FormatSymbols& symbols) {
     // Decimals beyond the required ones are dropped when they are trailing zeros.
-    while (fraction.size() > section.minDecimals && fraction.endsWith(QLatin1Char('0')))
-        fraction.chop(1);
+    while (fraction.size() > section.minDecimals && fraction.endsWith(QLatin1Char('0'))) fraction.chop(1);
     if (integerDigits == QLatin1String("0") && section.integerZeros == 0) integerDigits.clear();
     while (integerDigits.size() < section.integerZeros) integerDigits.prepend(QLatin1Char('0'));
 
@@ -127,8 +123,7 @@ QString NumberFormat::render(const Section& section, QString integerDigits, QStr
         for (; nextDigit < upTo; ++nextDigit) {
             out += integerDigits[nextDigit];
             const qsizetype fromRight = length - 1 - nextDigit;
-            if (section.grouping && fromRight > 0 && fromRight % 3 == 0)
-                out += symbols.thousandSeparator;
+            if (section.grouping && fromRight > 0 && fromRight % 3 == 0) out += symbols.thousandSeparator;
         }
     };
     int placeholder = 0;
@@ -136,37 +131,35 @@ QString NumberFormat::render(const Section& section, QString integerDigits, QStr
     qsizetype fractionDigit = 0;
     for (const Token& token : section.tokens) {
         switch (token.kind) {
-        case TokenKind::Literal:
-            out += token.text;
-            break;
-        case TokenKind::Zero:
-        case TokenKind::Hash:
-            if (inFraction) {
-                if (fractionDigit < fraction.size()) out += fraction[fractionDigit++];
-            } else {
-                // The first placeholder takes every digit that has no placeholder of its own.
-                const qsizetype remaining = integerPlaceholders - placeholder - 1;
-                emitIntegerDigits(std::max<qsizetype>(length - remaining, nextDigit));
-                ++placeholder;
+            case TokenKind::Literal:
+                out += token.text;
+                break;
+            case TokenKind::Zero:
+            case TokenKind::Hash:
+                if (inFraction) {
+                    if (fractionDigit < fraction.size()) out += fraction[fractionDigit++];
+                } else {
+                    // The first placeholder takes every digit that has no placeholder of its own.
+                    const qsizetype remaining = integerPlaceholders - placeholder - 1;
+                    emitIntegerDigits(std::max<qsizetype>(length - remaining, nextDigit));
+                    ++placeholder;
+                }
+                break;
+            case TokenKind::DecimalPoint:
+                emitIntegerDigits(length);  // a pattern without integer placeholders
+                inFraction = true;
+                if (!fraction.isEmpty()) out += symbols.decimalSeparator;
+                break;
+            case TokenKind::Exponent: {
+                emitIntegerDigits(length);
+                inFraction = true;
+                out += token.exponentLetter;
+                if (exponent < 0) out += QLatin1Char('-');
+                else if (token.exponentAlwaysSigned) out += QLatin1Char('+');
+                out += QString::number(std::abs(exponent))
+                           .rightJustified(std::max(1, token.exponentDigits), QLatin1Char('0'));
+                break;
             }
-            break;
-        case TokenKind::DecimalPoint:
-            emitIntegerDigits(length);  // a pattern without integer placeholders
-            inFraction = true;
-            if (!fraction.isEmpty()) out += symbols.decimalSeparator;
-            break;
-        case TokenKind::Exponent: {
-            emitIntegerDigits(length);
-            inFraction = true;
-            out += token.exponentLetter;
-            if (exponent < 0)
-                out += QLatin1Char('-');
-            else if (token.exponentAlwaysSigned)
-                out += QLatin1Char('+');
-            out += QString::number(std::abs(exponent))
-                       .rightJustified(std::max(1, token.exponentDigits), QLatin1Char('0'));
-            break;
-        }
         }
     }
     emitIntegerDigits(length);
@@ -191,7 +184,8 @@ QString NumberFormat::format(double value, const FormatSymbols& symbols) const {
         }
         const bool zero = allZeros(digits);
         const Section& section = sectionFor(negative, zero, addMinus);
-        if (&section != &nonZero) return formatDigits(fixedDigits(value, section.maxDecimals), negative, symbols, section.maxDecimals);
+        if (&section != &nonZero)
+            return formatDigits(fixedDigits(value, section.maxDecimals), negative, symbols, section.maxDecimals);
         const qsizetype point = digits.indexOf(QLatin1Char('.'));
         const QString text = render(section, point < 0 ? digits : digits.left(point),
                                     point < 0 ? QString() : digits.mid(point + 1), exponent, symbols);
@@ -221,8 +215,7 @@ QString NumberFormat::format(qint64 value, const FormatSymbols& symbols) const {
     const Section& section = sectionFor(value < 0, value == 0, addMinus);
     if (section.scientific) return format(double(value), symbols);
     QString digits = QString::number(value).remove(QLatin1Char('-'));
-    const QString text = render(section, digits, QString(section.minDecimals, QLatin1Char('0')), 0,
-                                symbols);
+    const QString text = render(section, digits, QString(section.minDecimals, QLatin1Char('0')), 0, symbols);
     return addMinus ? QLatin1Char('-') + text : text;
 }
 

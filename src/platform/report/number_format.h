@@ -27,7 +27,7 @@ private:
     struct Token {
         Token(TokenKind k, QString t = {}) : kind(k), text(std::move(t)) {}
         TokenKind kind;
-        QString text;          // Literal
+        QString text;  // Literal
         int exponentDigits = 0;
         bool exponentAlwaysSigned = false;
         QChar exponentLetter;
@@ -36,15 +36,15 @@ private:
         std::vector<Token> tokens;
         bool grouping = false;
         bool scientific = false;
-        int integerZeros = 0;   // '0' before the decimal point
-        int minDecimals = 0;    // '0' after it
-        int maxDecimals = 0;    // '0' and '#' after it
+        int integerZeros = 0;  // '0' before the decimal point
+        int minDecimals = 0;   // '0' after it
+        int maxDecimals = 0;   // '0' and '#' after it
         bool empty() const { return tokens.empty(); }
     };
 
     static Section parseSection(const QString& text);
-    static QString render(const Section& section, QString integerDigits, QString fraction,
-                          int exponent, const FormatSymbols& symbols);
+    static QString render(const Section& section, QString integerDigits, QString fraction, int exponent,
+                          const FormatSymbols& symbols);
     const Section& sectionFor(bool negative, bool zero, bool& addMinus) const;
     QString formatDigits(const QString& fixedDigits, bool negative, const FormatSymbols& symbols,
                          int sectionDecimals) const;

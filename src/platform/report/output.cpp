@@ -12,8 +12,7 @@
 namespace platform::report {
 
 void requireComplete(const Document& document) {
-    if (!document.isComplete())
-        throw std::runtime_error("O relatório ainda não terminou de ser gerado.");
+    if (!document.isComplete()) throw std::runtime_error("O relatório ainda não terminou de ser gerado.");
 }
 
 void writePdf(const Document& document, const QString& path, const std::vector<int>& pages,

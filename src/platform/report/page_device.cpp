@@ -5,9 +5,15 @@ namespace platform::report {
 void walkPage(const Page& page, PageDevice& device) {
     for (const Shape& shape : page.shapes) {
         switch (shape.kind) {
-        case Shape::Kind::Line: device.line(shape); break;
-        case Shape::Kind::Rect: device.rectangle(shape); break;
-        case Shape::Kind::Image: device.image(shape); break;
+            case Shape::Kind::Line:
+                device.line(shape);
+                break;
+            case Shape::Kind::Rect:
+                device.rectangle(shape);
+                break;
+            case Shape::Kind::Image:
+                device.image(shape);
+                break;
         }
     }
     for (const TextRun& run : page.texts) device.text(run, page.text(run));

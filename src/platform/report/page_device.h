@@ -27,9 +27,12 @@ void walkPage(const Page& page, PageDevice& device);
 // Where a text of the given width starts in a box.
 inline Micrometres alignedLeft(Micrometres left, Micrometres boxWidth, Micrometres textWidth, Alignment alignment) {
     switch (alignment) {
-    case Alignment::Right: return left + boxWidth - textWidth;
-    case Alignment::Center: return left + (boxWidth - textWidth) / 2;
-    case Alignment::Left: break;
+        case Alignment::Right:
+            return left + boxWidth - textWidth;
+        case Alignment::Center:
+            return left + (boxWidth - textWidth) / 2;
+        case Alignment::Left:
+            break;
     }
     return left;
 }

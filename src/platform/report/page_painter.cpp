@@ -130,8 +130,7 @@ void Document::paintPage(int index, QPainter& painter) const {
     const QPaintDevice* device = painter.device();
     const double dpiX = device != nullptr ? device->logicalDpiX() : 72.0;
     const double dpiY = device != nullptr ? device->logicalDpiY() : 72.0;
-    paintPage(index, painter,
-              QRectF(0, 0, pageWidthMm_ / 25.4 * dpiX, pageHeightMm_ / 25.4 * dpiY));
+    paintPage(index, painter, QRectF(0, 0, pageWidthMm_ / 25.4 * dpiX, pageHeightMm_ / 25.4 * dpiY));
 }
 
 }  // namespace platform::report

@@ -1,9 +1,9 @@
 #pragma once
+#include <zlib.h>
 #include <QString>
 #include <string>
 #include <string_view>
 #include <vector>
-#include <zlib.h>
 
 #include "platform/core/output_file.h"
 

@@ -1,10 +1,10 @@
 #include "platform/report/pdf_font.h"
 
-#include <QFile>
-#include <QFileInfo>
 #include <hb-ot.h>
 #include <hb-subset.h>
 #include <hb.h>
+#include <QFile>
+#include <QFileInfo>
 #include <algorithm>
 #include <stdexcept>
 
@@ -60,8 +60,7 @@ std::string postScriptName(hb_face_t* face, const QString& path) {
 
 EmbeddedFont::EmbeddedFont(const QString& filePath, int index) : path_(filePath), index_(index) {
     blob_ = hb_blob_create_from_file_or_fail(QFile::encodeName(filePath).constData());
-    if (blob_ == nullptr)
-        throw std::runtime_error("Não foi possível ler a fonte " + filePath.toStdString() + ".");
+    if (blob_ == nullptr) throw std::runtime_error("Não foi possível ler a fonte " + filePath.toStdString() + ".");
     face_ = hb_face_create(blob_, 0);
     font_ = hb_font_create(face_);
     unitsPerEm_ = hb_face_get_upem(face_);

@@ -86,8 +86,7 @@ struct CountForm {
     bool clip;
     int object;
     bool sameKind(const PageVariable& v) const {
-        return style == v.style && format == v.format && width == v.width && alignment == v.alignment &&
-               clip == v.clip;
+        return style == v.style && format == v.format && width == v.width && alignment == v.alignment && clip == v.clip;
     }
 };
 
@@ -96,7 +95,7 @@ struct CountForm {
 class PdfWriter::State : public PageDevice {
 public:
     State(const QString& path, const Document& document, int compression)
-        : file_(path, compression), document_(document), paper_(paperPoints(document)) {
+            : file_(path, compression), document_(document), paper_(paperPoints(document)) {
         catalog_ = file_.reserve();
         pages_ = file_.reserve();
         info_ = file_.reserve();
@@ -297,8 +296,7 @@ private:
                 mask.append(reinterpret_cast<const char*>(alpha.constScanLine(y)), std::size_t(alpha.width()));
             const int maskObject = file_.reserve();
             file_.writeStream(maskObject,
-                               "/Type/XObject/Subtype/Image" + size + "/BitsPerComponent 8/ColorSpace/DeviceGray",
-                               mask);
+                              "/Type/XObject/Subtype/Image" + size + "/BitsPerComponent 8/ColorSpace/DeviceGray", mask);
             dictionary += "/SMask ";
             appendReference(dictionary, maskObject);
         }
@@ -309,8 +307,8 @@ private:
     }
 
     void writeCountForm(const CountForm& form, int totalPages, std::string& xobjects) {
-        const PageVariable kind{0, 0, form.width, std::uint16_t(form.style), std::uint16_t(form.format),
-                                form.alignment, form.clip};
+        const PageVariable kind{
+            0, 0, form.width, std::uint16_t(form.style), std::uint16_t(form.format), form.alignment, form.clip};
         const QString text = document_.variableText(kind, totalPages);
         const TextStyle& style = document_.style(form.style);
         EmbeddedFont& font = fontFor(style.face);
@@ -366,7 +364,7 @@ private:
 };
 
 PdfWriter::PdfWriter(const QString& path, const Document& document, int compression)
-    : state_(std::make_unique<State>(path, document, compression)) {}
+        : state_(std::make_unique<State>(path, document, compression)) {}
 
 PdfWriter::~PdfWriter() = default;
 

@@ -64,8 +64,8 @@ void print(const Document& document, QPrinter& printer, int currentPageIndex, co
 
     QPainter painter;
     if (!painter.begin(&printer))
-        throw std::runtime_error("Não foi possível iniciar a impressão em \"" +
-                                 printer.printerName().toStdString() + "\".");
+        throw std::runtime_error("Não foi possível iniciar a impressão em \"" + printer.printerName().toStdString() +
+                                 "\".");
     const QRectF target = pageRect(document, printer);
     const int toDo = copies * int(pages.size());
     int done = 0;

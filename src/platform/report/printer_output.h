@@ -17,8 +17,7 @@ namespace platform::report {
 // (pageIndex from 0) when the printer asks for it, otherwise every page; the
 // copies the printer cannot make itself are printed here. The document must be
 // complete. Throws std::runtime_error when printing cannot start.
-void print(const Document& document, QPrinter& printer, int currentPageIndex = 0,
-           const OutputProgress& progress = {});
+void print(const Document& document, QPrinter& printer, int currentPageIndex = 0, const OutputProgress& progress = {});
 // The pages (from 0) a printer set up by its dialog asks for, as print() prints them.
 std::vector<int> pagesToPrint(const QPrinter& printer, int pageCount, int currentPageIndex);
 

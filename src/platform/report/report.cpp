@@ -4,12 +4,8 @@
 
 namespace platform::report {
 
-double PageSetup::pageWidthMm() const {
-    return orientation == Orientation::Portrait ? paperWidthMm : paperHeightMm;
-}
-double PageSetup::pageHeightMm() const {
-    return orientation == Orientation::Portrait ? paperHeightMm : paperWidthMm;
-}
+double PageSetup::pageWidthMm() const { return orientation == Orientation::Portrait ? paperWidthMm : paperHeightMm; }
+double PageSetup::pageHeightMm() const { return orientation == Orientation::Portrait ? paperHeightMm : paperWidthMm; }
 
 Report::Report() {
     pageHeader.growsWithContent = true;
@@ -50,8 +46,7 @@ Element* Report::findElement(const QString& name) const {
 }
 
 void Report::throwMissing(const QString& name) {
-    throw std::invalid_argument("O relatório não tem o elemento \"" + name.toStdString() +
-                                "\" do tipo pedido.");
+    throw std::invalid_argument("O relatório não tem o elemento \"" + name.toStdString() + "\" do tipo pedido.");
 }
 
 }  // namespace platform::report

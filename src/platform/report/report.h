@@ -12,7 +12,7 @@ enum class Orientation { Portrait, Landscape };
 
 // Paper and margins in millimetres; the paper is given as it stands in portrait.
 struct PageSetup {
-    double paperWidthMm = 210.079;   // A4
+    double paperWidthMm = 210.079;  // A4
     double paperHeightMm = 297.127;
     Orientation orientation = Orientation::Portrait;
     double marginLeftMm = 6.35;
@@ -20,7 +20,7 @@ struct PageSetup {
     double marginRightMm = 6.35;
     double marginBottomMm = 6.35;
 
-    double pageWidthMm() const;    // as printed, orientation applied
+    double pageWidthMm() const;  // as printed, orientation applied
     double pageHeightMm() const;
     double printableWidthMm() const { return pageWidthMm() - marginLeftMm - marginRightMm; }
     double printableHeightMm() const { return pageHeightMm() - marginTopMm - marginBottomMm; }
@@ -72,7 +72,7 @@ public:
 
 // What a report's files say about it (a PDF's document information).
 struct DocumentInfo {
-    QString title;    // empty: the document name
+    QString title;  // empty: the document name
     QString subject;
     QString author;   // the person it is printed for
     QString creator;  // the program that made it, with its version

@@ -14,24 +14,24 @@ bool sameValue(const QVariant& a, const QVariant& b) {
 void RunningSum::add(const QVariant& value) {
     if (value.isNull()) return;
     switch (value.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-        integer_ += value.toLongLong();
-        return;
-    default: {
-        bool ok = false;
-        const double number = value.toDouble(&ok);
-        if (ok && std::isfinite(number)) {
-            real_ += number;
-            hasReal_ = true;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+            integer_ += value.toLongLong();
+            return;
+        default: {
+            bool ok = false;
+            const double number = value.toDouble(&ok);
+            if (ok && std::isfinite(number)) {
+                real_ += number;
+                hasReal_ = true;
+            }
         }
-    }
     }
 }
 

@@ -16,8 +16,8 @@ namespace platform::report {
 // page count (the returned document then only counts its pages).
 enum class WrittenPages { Keep, Release };
 struct PdfStreamTimes {
-    double writingSeconds = 0;     // the writer's work: pages, fonts, closing the file
-    double afterLayoutSeconds = 0; // from the last page laid out to the file in place
+    double writingSeconds = 0;      // the writer's work: pages, fonts, closing the file
+    double afterLayoutSeconds = 0;  // from the last page laid out to the file in place
 };
 std::shared_ptr<const Document> generatePdf(Report& report, DataPipeline& data, const QString& path,
                                             GenerationOptions options = {}, PdfStreamTimes* times = nullptr,

@@ -17,7 +17,10 @@ QString normalizeMemoText(const QString& text) {
 QString normalizeLineText(const QString& text) {
     bool plain = true;
     for (QChar c : text)
-        if (c.unicode() < 0x20 || c.unicode() >= 0x300) { plain = false; break; }
+        if (c.unicode() < 0x20 || c.unicode() >= 0x300) {
+            plain = false;
+            break;
+        }
     if (plain) return text;  // the common case: nothing to change
     QString out = text;
     for (QChar& c : out)

@@ -13,7 +13,9 @@ public:
 
     int columnCount() const override { return inner_.columnCount(); }
     QString columnName(int column) const override { return inner_.columnName(column); }
-    bool first() override { return timed([this] { return inner_.first(); }); }
+    bool first() override {
+        return timed([this] { return inner_.first(); });
+    }
     bool next() override {
         ++rows_;
         return timed([this] { return inner_.next(); });

@@ -8,9 +8,7 @@ namespace platform::report {
 // an integer of these, so pagination never depends on a device's resolution.
 using Micrometres = std::int32_t;
 
-inline Micrometres toMicrometres(double millimetres) {
-    return Micrometres(std::lround(millimetres * 1000.0));
-}
+inline Micrometres toMicrometres(double millimetres) { return Micrometres(std::lround(millimetres * 1000.0)); }
 inline constexpr double kPointsPerMillimetre = 72.0 / 25.4;
 inline constexpr double kMicrometresPerPoint = 25400.0 / 72.0;
 inline double micrometresToPoints(double micrometres) { return micrometres / kMicrometresPerPoint; }

@@ -13,32 +13,32 @@ enum class ValueKind { Null, Integer, Real, Date, DateTime, Time, Text, Other };
 ValueKind kindOf(const QVariant& value) {
     if (!value.isValid() || value.isNull()) return ValueKind::Null;
     switch (value.metaType().id()) {
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort:
-    case QMetaType::Long:
-    case QMetaType::ULong:
-    case QMetaType::Char:
-    case QMetaType::SChar:
-    case QMetaType::UChar:
-        return ValueKind::Integer;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        return ValueKind::Real;
-    case QMetaType::QDate:
-        return ValueKind::Date;
-    case QMetaType::QDateTime:
-        return ValueKind::DateTime;
-    case QMetaType::QTime:
-        return ValueKind::Time;
-    case QMetaType::QString:
-    case QMetaType::QByteArray:
-        return ValueKind::Text;
-    default:
-        return ValueKind::Other;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Long:
+        case QMetaType::ULong:
+        case QMetaType::Char:
+        case QMetaType::SChar:
+        case QMetaType::UChar:
+            return ValueKind::Integer;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return ValueKind::Real;
+        case QMetaType::QDate:
+            return ValueKind::Date;
+        case QMetaType::QDateTime:
+            return ValueKind::DateTime;
+        case QMetaType::QTime:
+            return ValueKind::Time;
+        case QMetaType::QString:
+        case QMetaType::QByteArray:
+            return ValueKind::Text;
+        default:
+            return ValueKind::Other;
     }
 }
 
@@ -119,61 +119,61 @@ QString dateTimeDefault(QDate date, QTime time, const FormatSymbols& symbols) {
 
 QString defaultText(const QVariant& value, const FormatSymbols& symbols) {
     switch (kindOf(value)) {
-    case ValueKind::Null:
-        return {};
-    case ValueKind::Integer:
-        return value.toString();
-    case ValueKind::Real:
-        return realText(value.toDouble(), symbols);
-    case ValueKind::Date:
-        return formatDateTime(value.toDate(), QTime(0, 0), symbols.shortDateFormat, symbols);
-    case ValueKind::DateTime: {
-        const QDateTime dateTime = value.toDateTime();
-        return dateTimeDefault(dateTime.date(), dateTime.time(), symbols);
-    }
-    case ValueKind::Time:
-        return formatDateTime(QDate(1899, 12, 30), value.toTime(), symbols.longTimeFormat, symbols);
-    case ValueKind::Text:
-        return textOf(value);
-    case ValueKind::Other:
-        return value.toString();
+        case ValueKind::Null:
+            return {};
+        case ValueKind::Integer:
+            return value.toString();
+        case ValueKind::Real:
+            return realText(value.toDouble(), symbols);
+        case ValueKind::Date:
+            return formatDateTime(value.toDate(), QTime(0, 0), symbols.shortDateFormat, symbols);
+        case ValueKind::DateTime: {
+            const QDateTime dateTime = value.toDateTime();
+            return dateTimeDefault(dateTime.date(), dateTime.time(), symbols);
+        }
+        case ValueKind::Time:
+            return formatDateTime(QDate(1899, 12, 30), value.toTime(), symbols.longTimeFormat, symbols);
+        case ValueKind::Text:
+            return textOf(value);
+        case ValueKind::Other:
+            return value.toString();
     }
     return {};
 }
 
 ValueFormat::ValueFormat(const QString& pattern)
-    : pattern_(pattern),
-      number_(pattern.isEmpty() ? nullptr : std::make_shared<NumberFormat>(pattern)),
-      date_(pattern.isEmpty() ? nullptr : std::make_shared<DateTimePattern>(pattern)) {}
+        : pattern_(pattern),
+          number_(pattern.isEmpty() ? nullptr : std::make_shared<NumberFormat>(pattern)),
+          date_(pattern.isEmpty() ? nullptr : std::make_shared<DateTimePattern>(pattern)) {}
 
 QString ValueFormat::apply(const QVariant& value, const FormatSymbols& symbols) const {
     if (pattern_.isEmpty()) return defaultText(value, symbols);
     switch (kindOf(value)) {
-    case ValueKind::Null:
-        return {};
-    case ValueKind::Integer:
-        return number_->format(value.toLongLong(), symbols);
-    case ValueKind::Real:
-        return number_->format(value.toDouble(), symbols);
-    case ValueKind::Date:
-        return date_->format(value.toDate(), QTime(0, 0), symbols);
-    case ValueKind::DateTime: {
-        const QDateTime dateTime = value.toDateTime();
-        return date_->format(dateTime.date(), dateTime.time(), symbols);
-    }
-    case ValueKind::Time:
-        return date_->format(QDate(1899, 12, 30), value.toTime(), symbols);
-    case ValueKind::Text: {
-        const QString text = textOf(value);
-        const DateAndTime dateTime = isoDateTime(text);
-        if (dateTime.date.isValid()) return date_->format(dateTime.date, dateTime.time, symbols);
-        bool isNumber = false;
-        const double number = text.trimmed().toDouble(&isNumber);
-        if (isNumber) return number_->format(number, symbols);
-        return text;
-    }
-    case ValueKind::Other:
-        return value.toString();
+        case ValueKind::Null:
+            return {};
+        case ValueKind::Integer:
+            return number_->format(value.toLongLong(), symbols);
+        case ValueKind::Real:
+            return number_->format(value.toDouble(), symbols);
+        case ValueKind::Date:
+            return date_->format(value.toDate(), QTime(0, 0), symbols);
+        case ValueKind::DateTime: {
+            const QDateTime dateTime = value.toDateTime();
+            return date_->format(dateTime.date(), dateTime.time(), symbols);
+        }
+        case ValueKind::Time:
+            return date_->format(QDate(1899, 12, 30), value.toTime(), symbols);
+        case ValueKind::Text: {
+            const QString text = textOf(value);
+            const DateAndTime dateTime = isoDateTime(text);
+            if (dateTime.date.isValid()) return date_->format(dateTime.date, dateTime.time, symbols);
+            bool isNumber = false;
+            const double number = text.trimmed().toDouble(&isNumber);
+            if (isNumber) return number_->format(number, symbols);
+            return text;
+        }
+        case ValueKind::Other:
+            return value.toString();
     }
     return {};
 }

@@ -7,34 +7,44 @@
 
 namespace soap {
 
-bool arrayHoldsObjects(const TypeInfo& arrayType) {
-    return isOwnedObject(arrayType.itemKind);
-}
+bool arrayHoldsObjects(const TypeInfo& arrayType) { return isOwnedObject(arrayType.itemKind); }
 
 namespace {
 QVariant zeroOf(ValueKind kind) {
     switch (kind) {
-    case ValueKind::String:
-    case ValueKind::WideString: return QString();
-    case ValueKind::Int:
-    case ValueKind::Long:
-    case ValueKind::Short:
-    case ValueKind::UnsignedByte: return qint64(0);
-    case ValueKind::Double: return 0.0;
-    case ValueKind::Boolean: return false;
-    case ValueKind::Enumeration: return 0;
-    case ValueKind::Array: return QVariantList();
-    case ValueKind::Bytes: return QByteArray();
-    default: return QVariant();
+        case ValueKind::String:
+        case ValueKind::WideString:
+            return QString();
+        case ValueKind::Int:
+        case ValueKind::Long:
+        case ValueKind::Short:
+        case ValueKind::UnsignedByte:
+            return qint64(0);
+        case ValueKind::Double:
+            return 0.0;
+        case ValueKind::Boolean:
+            return false;
+        case ValueKind::Enumeration:
+            return 0;
+        case ValueKind::Array:
+            return QVariantList();
+        case ValueKind::Bytes:
+            return QByteArray();
+        default:
+            return QVariant();
     }
 }
 
 std::pair<qint64, qint64> rangeOf(ValueKind kind) {
     switch (kind) {
-    case ValueKind::Int: return {std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()};
-    case ValueKind::Short: return {std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max()};
-    case ValueKind::UnsignedByte: return {0, 255};
-    default: return {std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()};
+        case ValueKind::Int:
+            return {std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()};
+        case ValueKind::Short:
+            return {std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max()};
+        case ValueKind::UnsignedByte:
+            return {0, 255};
+        default:
+            return {std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()};
     }
 }
 
@@ -89,8 +99,7 @@ int DataObject::indexOf(std::string_view name) const {
 
 std::size_t DataObject::indexOrThrow(std::string_view name) const {
     const int index = indexOf(name);
-    if (index < 0)
-        throw std::invalid_argument(type_->identifier + " has no member " + std::string(name));
+    if (index < 0) throw std::invalid_argument(type_->identifier + " has no member " + std::string(name));
     return std::size_t(index);
 }
 
@@ -128,8 +137,7 @@ void DataObject::setText(std::size_t index, const QString& value) {
 }
 
 qint64 DataObject::integer(std::size_t index) const {
-    return slot(index, {ValueKind::Int, ValueKind::Long, ValueKind::Short, ValueKind::UnsignedByte})
-        .value.toLongLong();
+    return slot(index, {ValueKind::Int, ValueKind::Long, ValueKind::Short, ValueKind::UnsignedByte}).value.toLongLong();
 }
 
 void DataObject::setInteger(std::size_t index, qint64 value) {
@@ -201,9 +209,7 @@ void DataObject::setDocument(std::size_t index, std::shared_ptr<const XmlDocumen
     assigned(index);
 }
 
-QByteArray DataObject::bytes(std::size_t index) const {
-    return slot(index, {ValueKind::Bytes}).value.toByteArray();
-}
+QByteArray DataObject::bytes(std::size_t index) const { return slot(index, {ValueKind::Bytes}).value.toByteArray(); }
 
 void DataObject::setBytes(std::size_t index, const QByteArray& value) {
     slot(index, {ValueKind::Bytes}).value = value;

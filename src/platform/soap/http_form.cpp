@@ -14,8 +14,10 @@ FormParameters formParametersOf(const DataObject& request) {
         const MemberInfo& m = request.member(i);
         const std::string what = "argument " + m.name + " of " + request.typeInfo().xmlName;
         const auto value = valueTextOf(request, i);
-        if (!value) throw MessageError(what + " holds " + valueKindName(m.kind) + "; a plain-HTTP request carries values only");
-        if (!value->text.isValidUtf16()) throw MessageError(what + " holds an unpaired surrogate, which has no UTF-8 form");
+        if (!value)
+            throw MessageError(what + " holds " + valueKindName(m.kind) + "; a plain-HTTP request carries values only");
+        if (!value->text.isValidUtf16())
+            throw MessageError(what + " holds an unpaired surrogate, which has no UTF-8 form");
         parameters.emplace_back(QString::fromStdString(m.name), value->text);
     }
     return parameters;

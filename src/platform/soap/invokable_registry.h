@@ -33,7 +33,7 @@ struct MethodEntry {
     std::string externalName;
     std::string returnNameText;
     int xmlOptions = 0;
-    std::vector<ParamEntry> params;  // in order of first registration
+    std::vector<ParamEntry> params;                              // in order of first registration
     const ParamEntry* findParam(const std::string& name) const;  // case-insensitive
 };
 
@@ -45,7 +45,7 @@ struct InterfaceEntry {
     std::string externalName;
     std::string defaultSoapAction;
     std::optional<InvokeOption> invokeOptions;
-    std::vector<MethodEntry> methods;  // in order of first registration
+    std::vector<MethodEntry> methods;                              // in order of first registration
     const MethodEntry* findMethod(const std::string& name) const;  // case-insensitive
     // The SOAP action of one operation: the default pattern with the
     // operation's name in place of "%operationName%".
@@ -72,7 +72,7 @@ public:
                            const std::string& externalParamName, const std::string& namespaceText, int xmlOptions);
 
     // Read-back: snapshots, safe to keep while others register.
-    std::vector<InterfaceEntry> interfaces() const;  // in registration order
+    std::vector<InterfaceEntry> interfaces() const;                              // in registration order
     std::optional<InterfaceEntry> find(const std::string& interfaceName) const;  // case-insensitive
     std::size_t size() const;
     void reserve(std::size_t interfaceCount);

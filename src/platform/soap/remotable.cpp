@@ -64,9 +64,7 @@ constexpr int kSecondsPerDay = 86400;
 
 QString digits(int value, int width) { return QStringLiteral("%1").arg(value, width, 10, QChar('0')); }
 
-QString millisecondDigits(int msec) {
-    return msec == 0 ? QString() : digits(msec, 3);
-}
+QString millisecondDigits(int msec) { return msec == 0 ? QString() : digits(msec, 3); }
 }  // namespace
 
 TXSDateTime::TXSDateTime() : date_(1899, 12, 30) {}
@@ -77,11 +75,14 @@ TXSDateTime::TXSDateTime(const QDateTime& value) : date_(value.date()) {
     secondOfDay_ = t.msecsSinceStartOfDay() / 1000;
     fraction_ = millisecondDigits(t.msec());
     switch (value.timeSpec()) {
-    case Qt::LocalTime: break;
-    case Qt::UTC: hasOffset_ = utc_ = true; break;
-    default:
-        hasOffset_ = true;
-        offsetSeconds_ = value.offsetFromUtc();
+        case Qt::LocalTime:
+            break;
+        case Qt::UTC:
+            hasOffset_ = utc_ = true;
+            break;
+        default:
+            hasOffset_ = true;
+            offsetSeconds_ = value.offsetFromUtc();
     }
 }
 
@@ -89,8 +90,9 @@ TXSDateTime::~TXSDateTime() = default;
 
 void TXSDateTime::XSToNative(const QString& text) {
     // A year of four digits, or more without a leading zero; no year 0000.
-    static const QRegularExpression pattern(QStringLiteral(
-        "^(-?(?:[1-9]\\d{4,}|\\d{4}))-(\\d{2})-(\\d{2})T(\\d{2}):(\\d{2}):(\\d{2})(?:\\.(\\d+))?(Z|[+-]\\d{2}:\\d{2})?$"));
+    static const QRegularExpression pattern(
+        QStringLiteral("^(-?(?:[1-9]\\d{4,}|\\d{4}))-(\\d{2})-(\\d{2})T(\\d{2}):(\\d{2}):(\\d{2})(?:\\.(\\d+))?(Z|[+-]"
+                       "\\d{2}:\\d{2})?$"));
     const auto m = pattern.match(text.trimmed());
     const auto fail = [&] {
         throw std::invalid_argument("\"" + text.left(40).toStdString() + "\" is not a date and time (xsd:dateTime)");
@@ -140,7 +142,9 @@ QString TXSDateTime::NativeToXS() const {
 }
 
 QTime TXSDateTime::time() const {
-    const int msec = fraction_.isEmpty() ? 0 : qMin(999, qRound(QString(QStringLiteral("0.") + fraction_.left(9)).toDouble() * 1000));
+    const int msec = fraction_.isEmpty()
+                         ? 0
+                         : qMin(999, qRound(QString(QStringLiteral("0.") + fraction_.left(9)).toDouble() * 1000));
     return QTime::fromMSecsSinceStartOfDay(secondOfDay_ * 1000 + msec);
 }
 

@@ -21,8 +21,8 @@ void RemotableRegistry::registerEntry(RemotableEntry entry) {
 }
 
 void RemotableRegistry::RegisterXSClass(const TypeInfo& cls, const std::string& namespaceUri,
-                                        const std::string& internalName, const std::string& externalName,
-                                        bool isScalar, MultiRefOption multiRef) {
+                                        const std::string& internalName, const std::string& externalName, bool isScalar,
+                                        MultiRefOption multiRef) {
     std::lock_guard lock(mutex_);
     registerEntry({&cls, namespaceUri, internalName, externalName, isScalar, multiRef, true});
 }

@@ -22,7 +22,9 @@ QByteArray writeRpcEnvelope(const DataObject& request, const QString& operation,
         const MemberInfo& m = request.member(i);
         const std::string what = "argument " + m.name + " of " + operation.toStdString();
         const auto value = valueTextOf(request, i);
-        if (!value) throw MessageError(what + " holds " + valueKindName(m.kind) + "; an RPC/encoded request carries values only");
+        if (!value)
+            throw MessageError(what + " holds " + valueKindName(m.kind) +
+                               "; an RPC/encoded request carries values only");
         out.startElement(QString::fromStdString(m.name));
         if (value->nil) {
             out.attribute(QStringLiteral("i:nil"), QStringLiteral("true"), what);

@@ -24,7 +24,7 @@ std::string itemNameOf(const DataObject& o, const MemberInfo& m, const Remotable
 class Writer {
 public:
     Writer(QByteArray& out, const RemotableRegistry& registry, const WriteOptions& options)
-        : out_(&out), registry_(registry), options_(options) {}
+            : out_(&out), registry_(registry), options_(options) {}
 
     void document(const DataObject& o, const QString& name, const QString& ns, bool envelope) {
         out_.startDocument();
@@ -68,7 +68,8 @@ private:
                 out.insert(m.type->namespaceUri);
                 if (o.hasObjectItems(i))
                     for (const auto& item : o.items(i))
-                        if (const auto* child = dynamic_cast<const DataObject*>(item.get())) collectNamespaces(*child, out);
+                        if (const auto* child = dynamic_cast<const DataObject*>(item.get()))
+                            collectNamespaces(*child, out);
             }
         }
     }
@@ -94,8 +95,10 @@ private:
     }
 
     void valueObject(const QString& element, const TRemotable* value) {
-        if (const auto* d = dynamic_cast<const TXSDecimal*>(value)) out_.textElement(element, d->DecimalString(), "a decimal");
-        else if (const auto* t = dynamic_cast<const TXSDateTime*>(value)) out_.textElement(element, t->NativeToXS(), "a date");
+        if (const auto* d = dynamic_cast<const TXSDecimal*>(value))
+            out_.textElement(element, d->DecimalString(), "a decimal");
+        else if (const auto* t = dynamic_cast<const TXSDateTime*>(value))
+            out_.textElement(element, t->NativeToXS(), "a date");
         else nil(element);
     }
 
@@ -121,20 +124,22 @@ private:
                 continue;
             }
             switch (m.kind) {
-            case ValueKind::XmlDocument:
-                if (const auto doc = o.document(i)) {
-                    out_.startElement(element);
-                    copyXml(doc->xml, out_, what);
-                    out_.endElement();
-                } else {
-                    nil(element);
-                }
-                break;
-            case ValueKind::Object:
-                if (const auto* child = o.objectAs<DataObject>(i)) object(*child, element);
-                else nil(element);
-                break;
-            default: array(o, i, element, what); break;
+                case ValueKind::XmlDocument:
+                    if (const auto doc = o.document(i)) {
+                        out_.startElement(element);
+                        copyXml(doc->xml, out_, what);
+                        out_.endElement();
+                    } else {
+                        nil(element);
+                    }
+                    break;
+                case ValueKind::Object:
+                    if (const auto* child = o.objectAs<DataObject>(i)) object(*child, element);
+                    else nil(element);
+                    break;
+                default:
+                    array(o, i, element, what);
+                    break;
             }
         }
         for (const XmlDocument& raw : o.uncataloguedMembers())
@@ -174,7 +179,7 @@ private:
 class Reader {
 public:
     Reader(const QByteArray& xml, const RemotableRegistry& registry, const MessageLimits& limits, ReadMode mode)
-        : registry_(registry), limits_(limits), mode_(mode) {
+            : registry_(registry), limits_(limits), mode_(mode) {
         if (xml.size() > limits.maxMessageBytes)
             throw MessageError("the message has " + std::to_string(xml.size()) + " bytes, more than the " +
                                std::to_string(limits.maxMessageBytes) + " a message may have");
@@ -210,22 +215,27 @@ public:
 
 private:
     [[noreturn]] void fail(const std::string& what) const {
-        throw MessageError("line " + std::to_string(r_.lineNumber()) + ", column " +
-                           std::to_string(r_.columnNumber()) + ": " + what);
+        throw MessageError("line " + std::to_string(r_.lineNumber()) + ", column " + std::to_string(r_.columnNumber()) +
+                           ": " + what);
     }
 
     QXmlStreamReader::TokenType next() {
         const auto token = r_.readNext();
         if (r_.hasError()) fail("the message is not well-formed XML: " + r_.errorString().toStdString());
         switch (token) {
-        case QXmlStreamReader::DTD: fail("the message carries a document type declaration, which SOAP forbids");
-        case QXmlStreamReader::EntityReference: fail("the message refers to an entity, which SOAP forbids");
-        case QXmlStreamReader::StartElement:
-            if (++depth_ > limits_.maxDepth)
-                fail("elements nest deeper than " + std::to_string(limits_.maxDepth) + " levels");
-            break;
-        case QXmlStreamReader::EndElement: --depth_; break;
-        default: break;
+            case QXmlStreamReader::DTD:
+                fail("the message carries a document type declaration, which SOAP forbids");
+            case QXmlStreamReader::EntityReference:
+                fail("the message refers to an entity, which SOAP forbids");
+            case QXmlStreamReader::StartElement:
+                if (++depth_ > limits_.maxDepth)
+                    fail("elements nest deeper than " + std::to_string(limits_.maxDepth) + " levels");
+                break;
+            case QXmlStreamReader::EndElement:
+                --depth_;
+                break;
+            default:
+                break;
         }
         return token;
     }
@@ -234,13 +244,16 @@ private:
     void nextStart() {
         for (;;) {
             switch (next()) {
-            case QXmlStreamReader::StartElement: return;
-            case QXmlStreamReader::Characters:
-                if (!r_.isWhitespace()) fail("text where an element was expected");
-                break;
-            case QXmlStreamReader::EndElement:
-            case QXmlStreamReader::EndDocument: fail("the message ends where an element was expected");
-            default: break;
+                case QXmlStreamReader::StartElement:
+                    return;
+                case QXmlStreamReader::Characters:
+                    if (!r_.isWhitespace()) fail("text where an element was expected");
+                    break;
+                case QXmlStreamReader::EndElement:
+                case QXmlStreamReader::EndDocument:
+                    fail("the message ends where an element was expected");
+                default:
+                    break;
             }
         }
     }
@@ -248,14 +261,17 @@ private:
     void nextEnd() {
         for (;;) {
             switch (next()) {
-            case QXmlStreamReader::EndElement: return;
-            case QXmlStreamReader::StartElement:
-                fail("unexpected element <" + r_.name().toString().toStdString() + ">");
-            case QXmlStreamReader::Characters:
-                if (!r_.isWhitespace()) fail("unexpected text");
-                break;
-            case QXmlStreamReader::EndDocument: fail("the message ends too early");
-            default: break;
+                case QXmlStreamReader::EndElement:
+                    return;
+                case QXmlStreamReader::StartElement:
+                    fail("unexpected element <" + r_.name().toString().toStdString() + ">");
+                case QXmlStreamReader::Characters:
+                    if (!r_.isWhitespace()) fail("unexpected text");
+                    break;
+                case QXmlStreamReader::EndDocument:
+                    fail("the message ends too early");
+                default:
+                    break;
             }
         }
     }
@@ -311,17 +327,20 @@ private:
         QString value;
         for (;;) {
             switch (next()) {
-            case QXmlStreamReader::Characters:
-                value += r_.text();
-                if (value.size() > limits_.maxTextLength)
-                    fail("the text of " + what + " is longer than " + std::to_string(limits_.maxTextLength) +
-                         " characters");
-                break;
-            case QXmlStreamReader::EndElement: return value;
-            case QXmlStreamReader::StartElement:
-                fail("element <" + r_.name().toString().toStdString() + "> inside the value of " + what);
-            case QXmlStreamReader::EndDocument: fail("the message ends inside " + what);
-            default: break;
+                case QXmlStreamReader::Characters:
+                    value += r_.text();
+                    if (value.size() > limits_.maxTextLength)
+                        fail("the text of " + what + " is longer than " + std::to_string(limits_.maxTextLength) +
+                             " characters");
+                    break;
+                case QXmlStreamReader::EndElement:
+                    return value;
+                case QXmlStreamReader::StartElement:
+                    fail("element <" + r_.name().toString().toStdString() + "> inside the value of " + what);
+                case QXmlStreamReader::EndDocument:
+                    fail("the message ends inside " + what);
+                default:
+                    break;
             }
         }
     }
@@ -333,8 +352,14 @@ private:
     qint64 integer(const QString& value, ValueKind kind, const std::string& what) const {
         bool ok = false;
         const qint64 n = value.trimmed().toLongLong(&ok);
-        const qint64 low = kind == ValueKind::Int ? INT32_MIN : kind == ValueKind::Short ? INT16_MIN : kind == ValueKind::UnsignedByte ? 0 : INT64_MIN;
-        const qint64 high = kind == ValueKind::Int ? INT32_MAX : kind == ValueKind::Short ? INT16_MAX : kind == ValueKind::UnsignedByte ? 255 : INT64_MAX;
+        const qint64 low = kind == ValueKind::Int            ? INT32_MIN
+                           : kind == ValueKind::Short        ? INT16_MIN
+                           : kind == ValueKind::UnsignedByte ? 0
+                                                             : INT64_MIN;
+        const qint64 high = kind == ValueKind::Int            ? INT32_MAX
+                            : kind == ValueKind::Short        ? INT16_MAX
+                            : kind == ValueKind::UnsignedByte ? 255
+                                                              : INT64_MAX;
         if (!ok || n < low || n > high) wrongValue(value, valueKindName(kind), what);
         return n;
     }
@@ -375,7 +400,8 @@ private:
     }
 
     QVariant variant(const std::string& what) {
-        const QString type = r_.attributes().value(QLatin1String(kSchemaInstanceNamespace), QLatin1String("type")).toString();
+        const QString type =
+            r_.attributes().value(QLatin1String(kSchemaInstanceNamespace), QLatin1String("type")).toString();
         const QString local = type.section(':', -1);
         const QString value = text(what);
         if (local == "boolean") return boolean(value, what);
@@ -453,55 +479,90 @@ private:
         if (isNil() && m.kind != ValueKind::Object) {
             nextEnd();
             switch (m.kind) {
-            case ValueKind::Decimal:
-            case ValueKind::DateTime: (void)o.setObject(i, nullptr); break;
-            case ValueKind::Variant: o.setVariant(i, QVariant()); break;
-            case ValueKind::XmlDocument: o.setDocument(i, nullptr); break;
-            case ValueKind::String:
-            case ValueKind::WideString: o.setText(i, QString()); break;
-            case ValueKind::Array:
-                if (o.hasObjectItems(i)) (void)o.setItems(i, {});
-                else o.setValues(i, {});
-                break;
-            default: fail(what + " may not be nil");
+                case ValueKind::Decimal:
+                case ValueKind::DateTime:
+                    (void)o.setObject(i, nullptr);
+                    break;
+                case ValueKind::Variant:
+                    o.setVariant(i, QVariant());
+                    break;
+                case ValueKind::XmlDocument:
+                    o.setDocument(i, nullptr);
+                    break;
+                case ValueKind::String:
+                case ValueKind::WideString:
+                    o.setText(i, QString());
+                    break;
+                case ValueKind::Array:
+                    if (o.hasObjectItems(i)) (void)o.setItems(i, {});
+                    else o.setValues(i, {});
+                    break;
+                default:
+                    fail(what + " may not be nil");
             }
             return;
         }
         switch (m.kind) {
-        case ValueKind::String:
-        case ValueKind::WideString: o.setText(i, text(what)); break;
-        case ValueKind::Int:
-        case ValueKind::Long:
-        case ValueKind::Short:
-        case ValueKind::UnsignedByte: o.setInteger(i, integer(text(what), m.kind, what)); break;
-        case ValueKind::Double: o.setReal(i, real(text(what), what)); break;
-        case ValueKind::Boolean: o.setBoolean(i, boolean(text(what), what)); break;
-        case ValueKind::Bytes: o.setBytes(i, base64(text(what), what)); break;
-        case ValueKind::Enumeration: {
-            const QString value = text(what).trimmed();
-            if (m.type->enumIndex(value.toStdString()) < 0) wrongValue(value, ("a value of " + m.type->identifier).c_str(), what);
-            o.setEnumName(i, value);
-            break;
-        }
-        case ValueKind::Variant: o.setVariant(i, variant(what)); break;
-        case ValueKind::XmlDocument: o.setDocument(i, std::make_shared<XmlDocument>(copiedXml(false, what))); break;
-        case ValueKind::Decimal:
-        case ValueKind::DateTime: (void)o.setObject(i, valueObject(m.kind, text(what), what)); break;
-        case ValueKind::Object: (void)o.setObject(i, object(*m.type)); break;
-        case ValueKind::Array: array(o, i, what); break;
+            case ValueKind::String:
+            case ValueKind::WideString:
+                o.setText(i, text(what));
+                break;
+            case ValueKind::Int:
+            case ValueKind::Long:
+            case ValueKind::Short:
+            case ValueKind::UnsignedByte:
+                o.setInteger(i, integer(text(what), m.kind, what));
+                break;
+            case ValueKind::Double:
+                o.setReal(i, real(text(what), what));
+                break;
+            case ValueKind::Boolean:
+                o.setBoolean(i, boolean(text(what), what));
+                break;
+            case ValueKind::Bytes:
+                o.setBytes(i, base64(text(what), what));
+                break;
+            case ValueKind::Enumeration: {
+                const QString value = text(what).trimmed();
+                if (m.type->enumIndex(value.toStdString()) < 0)
+                    wrongValue(value, ("a value of " + m.type->identifier).c_str(), what);
+                o.setEnumName(i, value);
+                break;
+            }
+            case ValueKind::Variant:
+                o.setVariant(i, variant(what));
+                break;
+            case ValueKind::XmlDocument:
+                o.setDocument(i, std::make_shared<XmlDocument>(copiedXml(false, what)));
+                break;
+            case ValueKind::Decimal:
+            case ValueKind::DateTime:
+                (void)o.setObject(i, valueObject(m.kind, text(what), what));
+                break;
+            case ValueKind::Object:
+                (void)o.setObject(i, object(*m.type));
+                break;
+            case ValueKind::Array:
+                array(o, i, what);
+                break;
         }
     }
 
     QVariant itemValue(ValueKind kind, const QString& value, const std::string& what) const {
         switch (kind) {
-        case ValueKind::Int:
-        case ValueKind::Long:
-        case ValueKind::Short:
-        case ValueKind::UnsignedByte: return integer(value, kind, what);
-        case ValueKind::Double: return real(value, what);
-        case ValueKind::Boolean: return boolean(value, what);
-        case ValueKind::Bytes: return base64(value, what);
-        default: return value;
+            case ValueKind::Int:
+            case ValueKind::Long:
+            case ValueKind::Short:
+            case ValueKind::UnsignedByte:
+                return integer(value, kind, what);
+            case ValueKind::Double:
+                return real(value, what);
+            case ValueKind::Boolean:
+                return boolean(value, what);
+            case ValueKind::Bytes:
+                return base64(value, what);
+            default:
+                return value;
         }
     }
 

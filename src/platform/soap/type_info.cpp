@@ -7,22 +7,38 @@ namespace soap {
 
 const char* valueKindName(ValueKind kind) {
     switch (kind) {
-    case ValueKind::String: return "string";
-    case ValueKind::WideString: return "string";
-    case ValueKind::Int: return "int";
-    case ValueKind::Long: return "long";
-    case ValueKind::Short: return "short";
-    case ValueKind::UnsignedByte: return "unsignedByte";
-    case ValueKind::Double: return "double";
-    case ValueKind::Boolean: return "boolean";
-    case ValueKind::Decimal: return "decimal";
-    case ValueKind::DateTime: return "dateTime";
-    case ValueKind::Variant: return "anyType";
-    case ValueKind::XmlDocument: return "schema";
-    case ValueKind::Enumeration: return "enumeration";
-    case ValueKind::Object: return "complex";
-    case ValueKind::Array: return "array";
-    case ValueKind::Bytes: return "base64Binary";
+        case ValueKind::String:
+            return "string";
+        case ValueKind::WideString:
+            return "string";
+        case ValueKind::Int:
+            return "int";
+        case ValueKind::Long:
+            return "long";
+        case ValueKind::Short:
+            return "short";
+        case ValueKind::UnsignedByte:
+            return "unsignedByte";
+        case ValueKind::Double:
+            return "double";
+        case ValueKind::Boolean:
+            return "boolean";
+        case ValueKind::Decimal:
+            return "decimal";
+        case ValueKind::DateTime:
+            return "dateTime";
+        case ValueKind::Variant:
+            return "anyType";
+        case ValueKind::XmlDocument:
+            return "schema";
+        case ValueKind::Enumeration:
+            return "enumeration";
+        case ValueKind::Object:
+            return "complex";
+        case ValueKind::Array:
+            return "array";
+        case ValueKind::Bytes:
+            return "base64Binary";
     }
     return "?";
 }

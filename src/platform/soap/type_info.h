@@ -19,14 +19,14 @@ enum class ValueKind {
     UnsignedByte,  // 8-bit unsigned
     Double,
     Boolean,
-    Decimal,       // owned TXSDecimal
-    DateTime,      // owned TXSDateTime
-    Variant,       // untyped value (anyType)
-    XmlDocument,   // reference-counted XML document
-    Enumeration,   // one value of an enumeration type
-    Object,        // owned instance of a class
-    Array,         // dynamic array of items, described by its array type
-    Bytes,         // streamed byte body
+    Decimal,      // owned TXSDecimal
+    DateTime,     // owned TXSDateTime
+    Variant,      // untyped value (anyType)
+    XmlDocument,  // reference-counted XML document
+    Enumeration,  // one value of an enumeration type
+    Object,       // owned instance of a class
+    Array,        // dynamic array of items, described by its array type
+    Bytes,        // streamed byte body
 };
 
 const char* valueKindName(ValueKind kind);
@@ -38,16 +38,16 @@ enum class TypeCategory { Class, Enumeration, Array };
 struct TypeInfo;
 
 struct MemberInfo {
-    std::string name;               // property name, also its XML element name
+    std::string name;  // property name, also its XML element name
     ValueKind kind = ValueKind::String;
     const TypeInfo* type = nullptr;  // the enumeration, class or array type
     bool optional = true;            // false: required, always stored
 };
 
 struct TypeInfo {
-    std::string unit;          // the web-service unit that declares it
-    std::string identifier;    // unique within the unit
-    std::string xmlName;       // its name on the wire
+    std::string unit;        // the web-service unit that declares it
+    std::string identifier;  // unique within the unit
+    std::string xmlName;     // its name on the wire
     std::string namespaceUri;
     TypeCategory category = TypeCategory::Class;
 
@@ -96,7 +96,7 @@ struct OperationInfo {
     std::string name;
     std::vector<ParamInfo> params;
     bool hasResult = false;
-    ParamInfo result;  // its name is empty; kind and type describe the result
+    ParamInfo result;             // its name is empty; kind and type describe the result
     bool parametersKnown = true;  // false: the catalogue does not list them
 };
 

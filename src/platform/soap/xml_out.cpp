@@ -136,21 +136,28 @@ QString XmlTokenCopier::boundTo(const QString& prefix) const {
 
 void XmlTokenCopier::copy(const QXmlStreamReader& from, XmlOut& to) {
     switch (from.tokenType()) {
-    case QXmlStreamReader::StartElement: break;
-    case QXmlStreamReader::EndElement:
-        if (!scopes_.empty()) scopes_.pop_back();
-        to.endElement();
-        return;
-    case QXmlStreamReader::Characters: to.characters(from.text().toString(), "a copied text"); return;
-    case QXmlStreamReader::Comment: to.comment(from.text().toString()); return;
-    case QXmlStreamReader::ProcessingInstruction:
-        to.processingInstruction(from.processingInstructionTarget().toString(),
-                                 from.processingInstructionData().toString());
-        return;
-    case QXmlStreamReader::DTD: throw MessageError("a document type declaration cannot be copied");
-    case QXmlStreamReader::EntityReference:
-        throw MessageError("the entity reference &" + from.name().toString().toStdString() + "; cannot be copied");
-    default: return;  // start and end of the document, nothing, an error
+        case QXmlStreamReader::StartElement:
+            break;
+        case QXmlStreamReader::EndElement:
+            if (!scopes_.empty()) scopes_.pop_back();
+            to.endElement();
+            return;
+        case QXmlStreamReader::Characters:
+            to.characters(from.text().toString(), "a copied text");
+            return;
+        case QXmlStreamReader::Comment:
+            to.comment(from.text().toString());
+            return;
+        case QXmlStreamReader::ProcessingInstruction:
+            to.processingInstruction(from.processingInstructionTarget().toString(),
+                                     from.processingInstructionData().toString());
+            return;
+        case QXmlStreamReader::DTD:
+            throw MessageError("a document type declaration cannot be copied");
+        case QXmlStreamReader::EntityReference:
+            throw MessageError("the entity reference &" + from.name().toString().toStdString() + "; cannot be copied");
+        default:
+            return;  // start and end of the document, nothing, an error
     }
     to.startElement(from.qualifiedName().toString());
     auto& scope = scopes_.emplace_back();

@@ -29,7 +29,8 @@ public:
                 return locale.formattedDataSize(files->size(source));
             case 3:  // last modified
                 return locale.toString(files->lastModified(source), QLocale::ShortFormat);
-            default: break;
+            default:
+                break;
         }
         return QIdentityProxyModel::data(index, role);
     }

@@ -26,9 +26,8 @@ bool guarded(QObject* sender, Action&& action) noexcept {
 // passed to the error handler as the object whose event failed.
 template <class Sender, class Signal, class Handler>
 QMetaObject::Connection connectGuarded(Sender* sender, Signal signal, QObject* context, Handler handler) {
-    return QObject::connect(sender, signal, context, [sender, handler](auto&&... args) {
-        guarded(sender, [&] { handler(args...); });
-    });
+    return QObject::connect(sender, signal, context,
+                            [sender, handler](auto&&... args) { guarded(sender, [&] { handler(args...); }); });
 }
 
 }  // namespace platform::ui

@@ -89,8 +89,8 @@ private:
         if (!guarded(window, [&] { holder->preview(changed); })) return true;
         if (changed == typed) return false;
         if (changed.isNull() || !alive) return true;
-        QKeyEvent replaced(QEvent::KeyPress, changed == QLatin1Char('\r') ? int(Qt::Key_Return) : 0,
-                           key.modifiers(), QString(changed));
+        QKeyEvent replaced(QEvent::KeyPress, changed == QLatin1Char('\r') ? int(Qt::Key_Return) : 0, key.modifiers(),
+                           QString(changed));
         QCoreApplication::sendEvent(receiver, &replaced);
         return true;
     }
@@ -101,11 +101,16 @@ private:
 QChar typedCharacter(const QKeyEvent& event) {
     switch (event.key()) {
         case Qt::Key_Return:
-        case Qt::Key_Enter: return QLatin1Char('\r');
-        case Qt::Key_Escape: return QChar(0x1b);
-        case Qt::Key_Backspace: return QLatin1Char('\b');
-        case Qt::Key_Tab: return QLatin1Char('\t');
-        default: break;
+        case Qt::Key_Enter:
+            return QLatin1Char('\r');
+        case Qt::Key_Escape:
+            return QChar(0x1b);
+        case Qt::Key_Backspace:
+            return QLatin1Char('\b');
+        case Qt::Key_Tab:
+            return QLatin1Char('\t');
+        default:
+            break;
     }
     const QString text = event.text();
     return text.isEmpty() ? QChar() : text.at(0);
@@ -113,8 +118,8 @@ QChar typedCharacter(const QKeyEvent& event) {
 
 QKeySequence shortcutOf(const QKeyEvent& event) {
     int key = event.key();
-    if (key == 0 || key == Qt::Key_unknown || key == Qt::Key_Shift || key == Qt::Key_Control ||
-        key == Qt::Key_Alt || key == Qt::Key_Meta)
+    if (key == 0 || key == Qt::Key_unknown || key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt ||
+        key == Qt::Key_Meta)
         return {};
     if (key == Qt::Key_Enter) key = Qt::Key_Return;
     const Qt::KeyboardModifiers modifiers = event.modifiers() & ~Qt::KeypadModifier;

@@ -24,6 +24,6 @@ QKeySequence shortcutOf(const QKeyEvent& event);
 namespace detail {
 // Installs the application-wide router once (needs a QApplication).
 void ensureKeyRouter();
-}
+}  // namespace detail
 
 }  // namespace platform::ui

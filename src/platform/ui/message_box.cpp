@@ -20,10 +20,14 @@ MessageService& installed() {
 
 QMessageBox::Icon iconOf(MessageKind kind) {
     switch (kind) {
-        case MessageKind::Warning: return QMessageBox::Warning;
-        case MessageKind::Error: return QMessageBox::Critical;
-        case MessageKind::Information: return QMessageBox::Information;
-        case MessageKind::Confirmation: return QMessageBox::Question;
+        case MessageKind::Warning:
+            return QMessageBox::Warning;
+        case MessageKind::Error:
+            return QMessageBox::Critical;
+        case MessageKind::Information:
+            return QMessageBox::Information;
+        case MessageKind::Confirmation:
+            return QMessageBox::Question;
     }
     return QMessageBox::NoIcon;
 }
@@ -83,10 +87,14 @@ MessageButton showRealBox(const MessageRequest& request) {
 QString kindCaption(MessageKind kind) {
     const auto texts = i18n::LanguageDispatcher::main().dialogTexts();
     switch (kind) {
-        case MessageKind::Warning: return texts.warning;
-        case MessageKind::Error: return texts.error;
-        case MessageKind::Information: return texts.information;
-        case MessageKind::Confirmation: return texts.confirm;
+        case MessageKind::Warning:
+            return texts.warning;
+        case MessageKind::Error:
+            return texts.error;
+        case MessageKind::Information:
+            return texts.information;
+        case MessageKind::Confirmation:
+            return texts.confirm;
     }
     return {};
 }

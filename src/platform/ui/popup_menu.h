@@ -17,8 +17,7 @@ namespace platform::ui {
 // further. Disabled items are passed over. The menu also opens on a right
 // click on the widget it is attached to.
 QMenu* createPopupMenu(QWidget* parent, const QString& objectName);
-QAction* addMenuItem(QMenu* menu, const QString& objectName, const QString& caption,
-                     const QKeySequence& shortcut = {});
+QAction* addMenuItem(QMenu* menu, const QString& objectName, const QString& caption, const QKeySequence& shortcut = {});
 QAction* addMenuSeparator(QMenu* menu, const QString& objectName);
 QKeySequence menuItemShortcut(const QAction* item);
 // Further keys that trigger an item, not shown in the menu: the same command

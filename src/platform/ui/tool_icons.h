@@ -6,14 +6,14 @@ namespace platform::ui {
 
 // Pictures of the module's tool buttons, drawn here so the windows look the
 // same whatever icon theme the desktop has.
-QIcon exitIcon();      // "Sair"
-QIcon printerIcon();   // "Imprime"
-QIcon previewIcon();   // "Visualiza"
+QIcon exitIcon();     // "Sair"
+QIcon printerIcon();  // "Imprime"
+QIcon previewIcon();  // "Visualiza"
 enum class PageArrow { First, Prior, Next, Last };
 QIcon pageArrowIcon(PageArrow arrow);
-QIcon findIcon();      // the magnifying glass of a file button and of "Localizar"
-QIcon okIcon();        // "OK", "Salvar"
-QIcon cancelIcon();    // "Cancela"
+QIcon findIcon();             // the magnifying glass of a file button and of "Localizar"
+QIcon okIcon();               // "OK", "Salvar"
+QIcon cancelIcon();           // "Cancela"
 QIcon tickIcon(bool ticked);  // select all (ticked), clear all
 QIcon invertIcon();
 QIcon calendarIcon();  // the calendar button of a date field

@@ -4,13 +4,13 @@
 
 #include <xlsxwriter.h>
 
+#include <unistd.h>
 #include <QString>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
 #include <deque>
 #include <fstream>
-#include <unistd.h>
 
 namespace platform::xlsx {
 
@@ -28,7 +28,9 @@ std::string columnLetters(std::uint16_t column) {
     return letters;
 }
 
-std::string cellName(std::uint32_t row, std::uint16_t column) { return columnLetters(column) + std::to_string(row + 1); }
+std::string cellName(std::uint32_t row, std::uint16_t column) {
+    return columnLetters(column) + std::to_string(row + 1);
+}
 
 // Names the cell only when writing it failed: the message costs allocations
 // that every other cell would pay for nothing.
@@ -44,8 +46,9 @@ public:
     ScratchFile() {
         std::string pattern = (std::filesystem::temp_directory_path() / "relatorios-planilha-XXXXXX").string();
         const int fd = ::mkstemp(pattern.data());
-        if (fd < 0) throw XlsxError(std::string("Não foi possível criar o arquivo temporário da planilha: ") +
-                                    std::strerror(errno));
+        if (fd < 0)
+            throw XlsxError(std::string("Não foi possível criar o arquivo temporário da planilha: ") +
+                            std::strerror(errno));
         ::close(fd);
         path_ = pattern;
     }
@@ -135,7 +138,7 @@ void Workbook::save() {
 }
 
 Worksheet::Worksheet(Workbook& workbook, void* sheet, std::string name)
-    : workbook_(&workbook), sheet_(sheet), name_(std::move(name)) {}
+        : workbook_(&workbook), sheet_(sheet), name_(std::move(name)) {}
 
 void Worksheet::writeNumber(std::uint32_t row, std::uint16_t column, double value) {
     workbook_->requireOpen();
@@ -157,8 +160,7 @@ void Worksheet::writeDateTime(std::uint32_t row, std::uint16_t column, double da
 
 void Worksheet::setColumnWidth(std::uint16_t column, double width) {
     workbook_->requireOpen();
-    check(worksheet_set_column(sheetOf(sheet_), column, column, width, nullptr),
-          "Coluna " + columnLetters(column));
+    check(worksheet_set_column(sheetOf(sheet_), column, column, width, nullptr), "Coluna " + columnLetters(column));
 }
 
 }  // namespace platform::xlsx

@@ -4,6 +4,8 @@
 #include "reports/r203/r203_query.h"
 
 R203Dados::R203Dados()
-    : Q_RelatorioCarregamento("Data_Base"), RB_Relatorio(CriaRelatorioR203()), ppDBPipeline1(Q_RelatorioCarregamento) {
+        : Q_RelatorioCarregamento("Data_Base"),
+          RB_Relatorio(CriaRelatorioR203()),
+          ppDBPipeline1(Q_RelatorioCarregamento) {
     Q_RelatorioCarregamento.setLines(R203QueryLines());
 }

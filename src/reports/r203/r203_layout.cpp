@@ -22,8 +22,8 @@ T& text(Band& band, const QString& name, const FontSpec& font, double left, doub
     return element;
 }
 
-Label& label(Band& band, const QString& name, const QString& caption, const FontSpec& font, double left,
-             double top, double width = 0, Alignment alignment = Alignment::Left) {
+Label& label(Band& band, const QString& name, const QString& caption, const FontSpec& font, double left, double top,
+             double width = 0, Alignment alignment = Alignment::Left) {
     Label& l = text<Label>(band, name, font, left, top, width, alignment);
     l.text = caption;
     return l;
@@ -64,8 +64,8 @@ void pageHeader(Band& band) {
     logo.center = true;
     // The title is wider than its designed box in these fonts: sized to its
     // text and kept at the box's right edge, so it stays whole and on the page.
-    Label& title = label(band, "ppTitulo", "Rastreabilidade - Carregamento de Produtos", arial(16).withBold(),
-                         80.528, 8.467, 115.709, Alignment::Right);
+    Label& title = label(band, "ppTitulo", "Rastreabilidade - Carregamento de Produtos", arial(16).withBold(), 80.528,
+                         8.467, 115.709, Alignment::Right);
     title.autoSize = true;
     line(band, 0, 15.344, kBandWidth);
 

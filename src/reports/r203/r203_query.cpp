@@ -151,17 +151,17 @@ const std::vector<std::string>& R203QueryLines() {
 const std::vector<std::string>& R203EmpresaQueryLines() {
     static const std::vector<std::string> lines = {
         "select /*PRG# 351*/ codigo_empresa,",
-        "       '('||to_char(codigo_empresa,'09')||') '||razao_social razao_social",
-        "from dorvel_fis.empresa",
-        "where DORVEL.PERMISSAO_EMPRESA(EMPRESA.CODIGO_EMPRESA)=1",
-        "order by empresa.razao_social"};
+        "       '('||to_char(codigo_empresa,'09')||') '||razao_social razao_social", "from dorvel_fis.empresa",
+        "where DORVEL.PERMISSAO_EMPRESA(EMPRESA.CODIGO_EMPRESA)=1", "order by empresa.razao_social"};
     return lines;
 }
 
 std::string R203ManifestSearchSql(const std::string& company, const std::string& from, const std::string& to) {
     // Blanks as the window has always sent them.
-    std::string sql = "select /*PRG# 351*/ r.sequencial_romaneio \"Romaneio\",        TRUNC(r.data) \"Data\"   "
-                      "from dorvel_ven.romaneio r  where r.codigo_empresa =   " + company + "   ";
+    std::string sql =
+        "select /*PRG# 351*/ r.sequencial_romaneio \"Romaneio\",        TRUNC(r.data) \"Data\"   "
+        "from dorvel_ven.romaneio r  where r.codigo_empresa =   " +
+        company + "   ";
     if (!from.empty() && !to.empty()) sql += "and r.data_saida between '" + from + "' and '" + to + "'    ";
     sql += "and r.situacao = 'A'    order by r.data desc       ";
     return sql;

@@ -26,8 +26,7 @@ std::optional<R203Aviso> ValidaPeriodo(double dataInicial, double dataFinal) {
         return A(A::Tipo::Advertencia, QStringLiteral("ATENÇÃO: É necessário informar a data final"),
                  A::Foco::DataFinal);
     if (dataFinal < dataInicial)
-        return A(A::Tipo::Advertencia,
-                 QStringLiteral("ATENÇÃO: A data final deve ser maior ou igual a data inicial."),
+        return A(A::Tipo::Advertencia, QStringLiteral("ATENÇÃO: A data final deve ser maior ou igual a data inicial."),
                  A::Foco::DataInicial);
     return std::nullopt;
 }
@@ -58,10 +57,8 @@ void PreparaRelatorioR203(Query& query, const R203Escolha& escolha, R203Filtros&
     if (escolha.dataFinal < escolha.dataInicial)
         throw A(A::Tipo::Advertencia, QStringLiteral("Atenção! A Data Inicial não pode ser maior que a Data Final"));
 
-    if (escolha.textoRomaneio.trimmed() != QStringLiteral("0"))
-        filtros.vFiltroRomaneio = 1;
-    else
-        filtros.vFiltroPeriodo = 1;
+    if (escolha.textoRomaneio.trimmed() != QStringLiteral("0")) filtros.vFiltroRomaneio = 1;
+    else filtros.vFiltroPeriodo = 1;
 
     AtivaClausulas(query, {"ROMANEIO", "PERIODO"}, false);
     query.close();
@@ -85,8 +82,7 @@ void PreparaRelatorioR203(Query& query, const R203Escolha& escolha, R203Filtros&
         ~ProgressOff() { query.setProgress({}); }
     } progressOff{query};
     query.open();
-    if (query.eof())
-        throw A(A::Tipo::Informacao, QStringLiteral("Não há dados para a Impressão do Relatório! "));
+    if (query.eof()) throw A(A::Tipo::Informacao, QStringLiteral("Não há dados para a Impressão do Relatório! "));
 }
 
 void PreencheCabecalhoR203(platform::report::Report& report, const R203Cabecalho& c) {

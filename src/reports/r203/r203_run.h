@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
-#include <string>
 #include <stdexcept>
+#include <string>
 
 namespace platform::db {
 class Query;
@@ -17,9 +17,9 @@ class Report;
 // What the user chose in the R203 window, as the run reads it.
 struct R203Escolha {
     double codigoEmpresa = 0;
-    QString textoRomaneio;        // the manifest field's text ("0" for none)
-    double romaneio = 0;          // its numeric value
-    double dataInicial = -1;      // day counts; not above zero when empty
+    QString textoRomaneio;    // the manifest field's text ("0" for none)
+    double romaneio = 0;      // its numeric value
+    double dataInicial = -1;  // day counts; not above zero when empty
     double dataFinal = -1;
     bool dataInicialIncompleta = false;  // a date begun in the field but not finished
     bool dataFinalIncompleta = false;
@@ -31,7 +31,7 @@ public:
     enum class Tipo { Advertencia, Informacao };
     enum class Foco { Nenhum, DataInicial, DataFinal };
     R203Aviso(Tipo tipo, const QString& texto, Foco foco = Foco::Nenhum)
-        : std::runtime_error(texto.toStdString()), tipo(tipo), texto(texto), foco(foco) {}
+            : std::runtime_error(texto.toStdString()), tipo(tipo), texto(texto), foco(foco) {}
     Tipo tipo;
     QString texto;
     Foco foco;

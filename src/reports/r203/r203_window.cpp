@@ -1,6 +1,7 @@
 #include "reports/r203/r203_window.h"
 
 #include "dbhelpers/query_helpers.h"
+#include "forms/dateedit/date_edit.h"
 #include "forms/numedit/num_edit.h"
 #include "forms/search/pesquisa_global5.h"
 #include "output/preview.h"
@@ -13,7 +14,6 @@
 #include "platform/ui/guard.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/progress.h"
-#include "forms/dateedit/date_edit.h"
 #include "reports/r203/r203_query.h"
 
 #include <QComboBox>
@@ -67,7 +67,7 @@ QString textoConsulta(long linhasLidas) {
 }  // namespace
 
 TF_RRelatorioCarregamentoRastreabilidade::TF_RRelatorioCarregamentoRastreabilidade(QWidget* parent)
-    : TF_Print_Form5(parent), Q_Empresa("Data_Base") {
+        : TF_Print_Form5(parent), Q_Empresa("Data_Base") {
     setObjectName(QStringLiteral("F_RRelatorioCarregamentoRastreabilidade"));
     setWindowTitle(QStringLiteral("R203 - Relatório de Carregamento"));
     Q_Empresa.setLines(R203EmpresaQueryLines());
@@ -223,9 +223,8 @@ void TF_RRelatorioCarregamentoRastreabilidade::B_ImprimeClick(QObject* Sender) {
     } catch (const R203Aviso& aviso) {
         vFiltroRomaneio = filtros.vFiltroRomaneio;
         vFiltroPeriodo = filtros.vFiltroPeriodo;
-        platform::ui::showMessage(aviso.tipo == R203Aviso::Tipo::Informacao ? MessageKind::Information
-                                                                             : MessageKind::Warning,
-                                  aviso.texto);
+        platform::ui::showMessage(
+            aviso.tipo == R203Aviso::Tipo::Informacao ? MessageKind::Information : MessageKind::Warning, aviso.texto);
         focusFor(aviso);
         platform::abort();
     }

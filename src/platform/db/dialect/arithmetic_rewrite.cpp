@@ -12,14 +12,10 @@ namespace {
 
 bool isMultiplicative(const Node& n) { return isOperator(n, "*") || isOperator(n, "/"); }
 
-DialectError missing(std::string_view op)
-{
-    return DialectError("An operand of " + std::string(op) + " is missing.");
-}
+DialectError missing(std::string_view op) { return DialectError("An operand of " + std::string(op) + " is missing."); }
 
 // The first node of the run of * and / whose last operand ends at k.
-std::size_t termStart(const Nodes& nodes, std::size_t k, std::string_view op)
-{
+std::size_t termStart(const Nodes& nodes, std::size_t k, std::string_view op) {
     std::size_t start = operandStart(nodes, k, op);
     for (;;) {
         const std::size_t p = previousSignificant(nodes, start);
@@ -31,8 +27,7 @@ std::size_t termStart(const Nodes& nodes, std::size_t k, std::string_view op)
 }
 
 // The last node of the run of * and / whose first operand starts at j.
-std::size_t termEnd(const Nodes& nodes, std::size_t j, std::string_view op)
-{
+std::size_t termEnd(const Nodes& nodes, std::size_t j, std::string_view op) {
     std::size_t end = operandEnd(nodes, j, op);
     for (;;) {
         const std::size_t n = nextSignificant(nodes, end + 1);
@@ -43,8 +38,7 @@ std::size_t termEnd(const Nodes& nodes, std::size_t j, std::string_view op)
     }
 }
 
-bool hasOperator(const Nodes& nodes, std::initializer_list<std::string_view> operators)
-{
+bool hasOperator(const Nodes& nodes, std::initializer_list<std::string_view> operators) {
     for (const Node& n : nodes)
         for (std::string_view op : operators)
             if (isOperator(n, op)) return true;
@@ -66,8 +60,7 @@ void rewriteLevel(Nodes& nodes, std::size_t depth, TextArena& arena);
 // passed over (CASE is no group): they are rewritten inside the call, one
 // level deeper.
 void appendCall(Nodes& out, Nodes& nodes, const Operation& op, std::string_view function, std::size_t depth,
-                TextArena& arena)
-{
+                TextArena& arena) {
     CallBuilder call(function);
     call.operand(out, op.leftStart, op.leftEnd);
     call.commentsAmong(out, op.leftEnd + 1, out.size());
@@ -82,8 +75,7 @@ void appendCall(Nodes& out, Nodes& nodes, const Operation& op, std::string_view 
     requireDepth(made);
 }
 
-void rewriteDivisions(Nodes& nodes, std::size_t depth, TextArena& arena)
-{
+void rewriteDivisions(Nodes& nodes, std::size_t depth, TextArena& arena) {
     if (!hasOperator(nodes, {"/"})) return;
     Nodes out;
     out.reserve(nodes.size());
@@ -114,8 +106,7 @@ struct ChainStep {
 
 // The operators and right operands of the chain of + and - whose first
 // operator stands at nodes[at]: it goes on while a + or - follows a term.
-std::vector<ChainStep> chainFrom(const Nodes& nodes, std::size_t at)
-{
+std::vector<ChainStep> chainFrom(const Nodes& nodes, std::size_t at) {
     std::vector<ChainStep> chain;
     for (;;) {
         const std::size_t rightFirst = nextSignificant(nodes, at + 1);
@@ -129,8 +120,7 @@ std::vector<ChainStep> chainFrom(const Nodes& nodes, std::size_t at)
 
 // Moves nodes [first, last] of `from` and the comments among [last + 1,
 // end) into a new argument.
-Nodes argument(Nodes& from, std::size_t first, std::size_t last, std::size_t end)
-{
+Nodes argument(Nodes& from, std::size_t first, std::size_t last, std::size_t end) {
     Nodes out(std::make_move_iterator(from.begin() + std::ptrdiff_t(first)),
               std::make_move_iterator(from.begin() + std::ptrdiff_t(last) + 1));
     for (std::size_t n = last + 1; n < end; ++n)
@@ -138,8 +128,7 @@ Nodes argument(Nodes& from, std::size_t first, std::size_t last, std::size_t end
     return out;
 }
 
-Nodes callOf(std::string_view function, std::vector<Nodes>& arguments, std::size_t first, std::size_t end)
-{
+Nodes callOf(std::string_view function, std::vector<Nodes>& arguments, std::size_t first, std::size_t end) {
     CallBuilder call(function);
     for (std::size_t k = first; k < end; ++k) call.operand(arguments[k], 0, arguments[k].size() - 1);
     Nodes out;
@@ -153,8 +142,7 @@ Nodes callOf(std::string_view function, std::vector<Nodes>& arguments, std::size
 // ora_terms(...) lists of up to 127, lists of lists beyond that: the calls
 // nest one level per 127 times as many operands.
 void appendChain(Nodes& out, Nodes& nodes, std::size_t leftStart, std::size_t leftEnd,
-                 const std::vector<ChainStep>& chain, std::size_t depth, TextArena& arena)
-{
+                 const std::vector<ChainStep>& chain, std::size_t depth, TextArena& arena) {
     std::vector<Nodes> operands;
     operands.reserve(chain.size() + 1);
     operands.push_back(argument(out, leftStart, leftEnd, out.size()));
@@ -183,8 +171,7 @@ void appendChain(Nodes& out, Nodes& nodes, std::size_t leftStart, std::size_t le
     for (Node& n : call) out.push_back(std::move(n));
 }
 
-void rewriteSums(Nodes& nodes, std::size_t depth, TextArena& arena)
-{
+void rewriteSums(Nodes& nodes, std::size_t depth, TextArena& arena) {
     if (!hasOperator(nodes, {"+", "-"})) return;
     Nodes out;
     out.reserve(nodes.size());
@@ -200,8 +187,8 @@ void rewriteSums(Nodes& nodes, std::size_t depth, TextArena& arena)
         const std::vector<ChainStep> chain = chainFrom(nodes, i);
         if (chain.size() == 1) {
             const ChainStep& step = chain.front();
-            appendCall(out, nodes, {leftStart, leftEnd, i, step.rightFirst, step.rightEnd}, plus ? "ora_add" : "ora_sub",
-                       depth, arena);
+            appendCall(out, nodes, {leftStart, leftEnd, i, step.rightFirst, step.rightEnd},
+                       plus ? "ora_add" : "ora_sub", depth, arena);
         } else {
             appendChain(out, nodes, leftStart, leftEnd, chain, depth, arena);
         }
@@ -212,8 +199,7 @@ void rewriteSums(Nodes& nodes, std::size_t depth, TextArena& arena)
 
 // The operators of one level, its groups done; depth counts the CASE ... END
 // operands this level lies in.
-void rewriteLevel(Nodes& nodes, std::size_t depth, TextArena& arena)
-{
+void rewriteLevel(Nodes& nodes, std::size_t depth, TextArena& arena) {
     requireCaseOperandNesting(depth);
     rewriteDivisions(nodes, depth, arena);
     rewriteSums(nodes, depth, arena);
@@ -221,8 +207,7 @@ void rewriteLevel(Nodes& nodes, std::size_t depth, TextArena& arena)
 
 }  // namespace
 
-void rewriteArithmetic(Nodes& nodes, TextArena& arena)
-{
+void rewriteArithmetic(Nodes& nodes, TextArena& arena) {
     for (Node& n : nodes)
         if (n.isGroup()) {
             rewriteArithmetic(n.children, arena);

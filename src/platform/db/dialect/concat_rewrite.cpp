@@ -5,8 +5,7 @@
 
 namespace platform::db::dialect {
 
-void rewriteConcatenation(Nodes& nodes)
-{
+void rewriteConcatenation(Nodes& nodes) {
     bool any = false;
     for (const Node& n : nodes) any = any || isOperator(n, "||");
     if (any) {

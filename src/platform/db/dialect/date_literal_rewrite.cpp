@@ -13,8 +13,7 @@ namespace {
 
 using Span = std::pair<std::size_t, std::size_t>;
 
-bool isComparison(const Node& n)
-{
+bool isComparison(const Node& n) {
     static constexpr std::array<std::string_view, 8> kOperators = {"=", "<>", "!=", "^=", "<", "<=", ">", ">="};
     if (n.kind != TokenKind::Operator) return false;
     for (std::string_view op : kOperators)
@@ -22,15 +21,13 @@ bool isComparison(const Node& n)
     return false;
 }
 
-bool isDateLiteral(const Node& n)
-{
+bool isDateLiteral(const Node& n) {
     return n.kind == TokenKind::String && n.text.size() >= 2 &&
            isoFromSessionDate(n.text.substr(1, n.text.size() - 2)).has_value();
 }
 
 // The operand that ends at k, or nothing when k ends none.
-std::optional<Span> operandEndingAt(const Nodes& nodes, std::size_t k)
-{
+std::optional<Span> operandEndingAt(const Nodes& nodes, std::size_t k) {
     if (k == npos || !endsOperand(nodes[k])) return std::nullopt;
     try {
         return Span{operandStart(nodes, k, "a comparison"), k};
@@ -39,8 +36,7 @@ std::optional<Span> operandEndingAt(const Nodes& nodes, std::size_t k)
     }
 }
 
-std::optional<Span> operandStartingAt(const Nodes& nodes, std::size_t j)
-{
+std::optional<Span> operandStartingAt(const Nodes& nodes, std::size_t j) {
     if (j == npos) return std::nullopt;
     try {
         return Span{j, operandEnd(nodes, j, "a comparison")};
@@ -50,23 +46,20 @@ std::optional<Span> operandStartingAt(const Nodes& nodes, std::size_t j)
 }
 
 // The value before "[NOT] BETWEEN" or "[NOT] IN" at index keyword.
-std::optional<Span> valueBefore(const Nodes& nodes, std::size_t keyword)
-{
+std::optional<Span> valueBefore(const Nodes& nodes, std::size_t keyword) {
     std::size_t k = previousSignificant(nodes, keyword);
     if (k != npos && nodes[k].isWord("not")) k = previousSignificant(nodes, k);
     return operandEndingAt(nodes, k);
 }
 
-Nodes copyOf(const Nodes& nodes, Span span)
-{
+Nodes copyOf(const Nodes& nodes, Span span) {
     return Nodes(nodes.begin() + std::ptrdiff_t(span.first), nodes.begin() + std::ptrdiff_t(span.second + 1));
 }
 
 // The value that the literal at nodes[i] meets, if it meets one, while the
 // level is rebuilt: what stands before the literal is the tail of out (as
 // rewritten so far), what follows it lies ahead in nodes.
-std::optional<Nodes> comparedValue(const Nodes& out, const Nodes& nodes, std::size_t i)
-{
+std::optional<Nodes> comparedValue(const Nodes& out, const Nodes& nodes, std::size_t i) {
     const std::size_t before = previousSignificant(out, out.size());
     const std::size_t after = nextSignificant(nodes, i + 1);
     std::optional<Span> value;
@@ -91,8 +84,7 @@ std::optional<Nodes> comparedValue(const Nodes& out, const Nodes& nodes, std::si
 }
 
 // literal -> ora_date_literal(value, literal), appended to out.
-void appendWrapped(Nodes& out, Node literal, Nodes value)
-{
+void appendWrapped(Nodes& out, Node literal, Nodes value) {
     value.push_back(Node::leaf(TokenKind::Comma, ","));
     value.push_back(Node::leaf(TokenKind::Whitespace, " "));
     value.push_back(std::move(literal));
@@ -102,15 +94,14 @@ void appendWrapped(Nodes& out, Node literal, Nodes value)
 }
 
 // value [NOT] IN ('d/m/yyyy', ...): the literals of the list that stand alone.
-void wrapListLiterals(Nodes& list, const Nodes& compared)
-{
+void wrapListLiterals(Nodes& list, const Nodes& compared) {
     Nodes out;
     out.reserve(list.size());
     for (std::size_t k = 0; k < list.size(); ++k) {
         if (isDateLiteral(list[k])) {
             const std::size_t p = previousSignificant(out, out.size()), q = nextSignificant(list, k + 1);
-            const bool alone = (p == npos || out[p].kind == TokenKind::Comma) &&
-                               (q == npos || list[q].kind == TokenKind::Comma);
+            const bool alone =
+                (p == npos || out[p].kind == TokenKind::Comma) && (q == npos || list[q].kind == TokenKind::Comma);
             if (alone) {
                 appendWrapped(out, std::move(list[k]), compared);
                 continue;
@@ -123,8 +114,7 @@ void wrapListLiterals(Nodes& list, const Nodes& compared)
 
 }  // namespace
 
-void rewriteDateLiterals(Nodes& nodes)
-{
+void rewriteDateLiterals(Nodes& nodes) {
     // The level is rebuilt in one sweep, each literal seeing the level as
     // rewritten before it and as written after it.
     Nodes out;

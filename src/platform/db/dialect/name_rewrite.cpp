@@ -4,16 +4,14 @@
 
 namespace platform::db::dialect {
 
-std::string routineFunctionName(std::string_view dottedName)
-{
+std::string routineFunctionName(std::string_view dottedName) {
     std::string out = toLowerAscii(dottedName);
     for (char& c : out)
         if (c == '.') c = '_';
     return out;
 }
 
-DottedName dottedNameAt(const Nodes& nodes, std::size_t i)
-{
+DottedName dottedNameAt(const Nodes& nodes, std::size_t i) {
     DottedName name;
     name.last = i;
     while (name.last + 2 < nodes.size() && nodes[name.last + 1].kind == TokenKind::Dot &&
@@ -28,8 +26,7 @@ DottedName dottedNameAt(const Nodes& nodes, std::size_t i)
     return name;
 }
 
-void appendCallOf(Nodes& out, std::string_view function, const Nodes& nodes, std::size_t last)
-{
+void appendCallOf(Nodes& out, std::string_view function, const Nodes& nodes, std::size_t last) {
     out.push_back(Node::leaf(TokenKind::Identifier, function));
     const std::size_t next = nextSignificant(nodes, last + 1);
     if (next == npos || !nodes[next].isGroup()) out.push_back(Node::group({}));
@@ -40,8 +37,7 @@ namespace {
 // The server holds no empty text: '' is NULL ('' IS NULL is true,
 // NVL('', 'x') is 'x'). Every other literal stays as written, character for
 // character; date literals are the business of date_literal_rewrite.h.
-void rewriteEmptyText(Node& n)
-{
+void rewriteEmptyText(Node& n) {
     if (n.text == "''") {
         n.kind = TokenKind::Identifier;
         n.text = "NULL";
@@ -50,8 +46,7 @@ void rewriteEmptyText(Node& n)
 
 }  // namespace
 
-void rewriteNames(Nodes& nodes, const NameRewriteConfig& config)
-{
+void rewriteNames(Nodes& nodes, const NameRewriteConfig& config) {
     // The level is rebuilt in one sweep (a name that becomes a call may gain
     // parentheses or lose parts).
     Nodes out;

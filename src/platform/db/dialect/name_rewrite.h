@@ -24,7 +24,7 @@ void rewriteNames(Nodes& nodes, const NameRewriteConfig& config);
 
 // The name that starts at nodes[i], an identifier: part, '.', part, ...
 struct DottedName {
-    std::size_t last = 0;        // the index of its last part
+    std::size_t last = 0;  // the index of its last part
     std::size_t parts = 1;
     bool followedByDot = false;  // a part that is not a plain name follows: not the whole name
     std::string lowered;         // the parts in lower case, joined by '.'

@@ -9,36 +9,32 @@ namespace platform::db::dialect {
 namespace {
 
 constexpr std::array<std::string_view, 38> kKeywords = {
-    "select", "from",    "where",  "and",    "or",       "not",   "in",     "exists", "then",  "else",
-    "when",   "case",    "on",     "by",     "as",       "is",    "like",   "between", "distinct", "all",
-    "any",    "some",    "union",  "intersect", "minus", "except", "return", "values", "into",  "having",
-    "using",  "set",     "prior",  "escape", "with",     "begin", "join",   "over"};
+    "select", "from", "where", "and",       "or",    "not",    "in",     "exists",  "then",     "else",
+    "when",   "case", "on",    "by",        "as",    "is",     "like",   "between", "distinct", "all",
+    "any",    "some", "union", "intersect", "minus", "except", "return", "values",  "into",     "having",
+    "using",  "set",  "prior", "escape",    "with",  "begin",  "join",   "over"};
 
 bool isNameNode(const Node& n) { return n.kind == TokenKind::Identifier || n.kind == TokenKind::QuotedIdentifier; }
 
 bool isSign(const Node& n) { return isOperator(n, "+") || isOperator(n, "-"); }
 
-DialectError missingOperand(std::string_view op)
-{
+DialectError missingOperand(std::string_view op) {
     return DialectError("An operand of " + std::string(op) +
                         " is missing or is not a value, a name, a call or a parenthesised expression.");
 }
 
-std::size_t nameChainStart(const Nodes& nodes, std::size_t k)
-{
+std::size_t nameChainStart(const Nodes& nodes, std::size_t k) {
     while (k >= 2 && nodes[k - 1].kind == TokenKind::Dot && isNameNode(nodes[k - 2])) k -= 2;
     return k;
 }
 
-std::size_t nameChainEnd(const Nodes& nodes, std::size_t k)
-{
+std::size_t nameChainEnd(const Nodes& nodes, std::size_t k) {
     while (k + 2 < nodes.size() && nodes[k + 1].kind == TokenKind::Dot && isNameNode(nodes[k + 2])) k += 2;
     return k;
 }
 
 // CASE ... END: the matching END after a CASE, or the matching CASE before an END.
-std::size_t matchingEnd(const Nodes& nodes, std::size_t caseIndex, std::string_view op)
-{
+std::size_t matchingEnd(const Nodes& nodes, std::size_t caseIndex, std::string_view op) {
     int depth = 0;
     for (std::size_t i = caseIndex; i < nodes.size(); ++i) {
         if (nodes[i].isWord("case")) ++depth;
@@ -47,8 +43,7 @@ std::size_t matchingEnd(const Nodes& nodes, std::size_t caseIndex, std::string_v
     throw DialectError("CASE without END in an operand of " + std::string(op) + ".");
 }
 
-std::size_t matchingCase(const Nodes& nodes, std::size_t endIndex, std::string_view op)
-{
+std::size_t matchingCase(const Nodes& nodes, std::size_t endIndex, std::string_view op) {
     int depth = 0;
     for (std::size_t i = endIndex + 1; i-- > 0;) {
         if (nodes[i].isWord("end")) ++depth;
@@ -59,8 +54,7 @@ std::size_t matchingCase(const Nodes& nodes, std::size_t endIndex, std::string_v
 
 }  // namespace
 
-bool isKeyword(const Node& n)
-{
+bool isKeyword(const Node& n) {
     if (n.kind != TokenKind::Identifier) return false;
     for (std::string_view k : kKeywords)
         if (n.isWord(k)) return true;
@@ -71,24 +65,22 @@ bool isOperator(const Node& n, std::string_view text) { return n.kind == TokenKi
 
 bool isComment(const Node& n) { return n.kind == TokenKind::LineComment || n.kind == TokenKind::BlockComment; }
 
-bool endsOperand(const Node& n)
-{
+bool endsOperand(const Node& n) {
     switch (n.kind) {
-    case TokenKind::String:
-    case TokenKind::Number:
-    case TokenKind::Placeholder:
-    case TokenKind::QuotedIdentifier:
-    case TokenKind::OpenParen:
-        return true;
-    case TokenKind::Identifier:
-        return !isKeyword(n);
-    default:
-        return false;
+        case TokenKind::String:
+        case TokenKind::Number:
+        case TokenKind::Placeholder:
+        case TokenKind::QuotedIdentifier:
+        case TokenKind::OpenParen:
+            return true;
+        case TokenKind::Identifier:
+            return !isKeyword(n);
+        default:
+            return false;
     }
 }
 
-std::size_t operandStart(const Nodes& nodes, std::size_t k, std::string_view op)
-{
+std::size_t operandStart(const Nodes& nodes, std::size_t k, std::string_view op) {
     const Node& n = nodes[k];
     std::size_t start = k;
     if (n.isGroup()) {
@@ -116,8 +108,7 @@ std::size_t operandStart(const Nodes& nodes, std::size_t k, std::string_view op)
     return start;
 }
 
-std::size_t operandEnd(const Nodes& nodes, std::size_t j, std::string_view op)
-{
+std::size_t operandEnd(const Nodes& nodes, std::size_t j, std::string_view op) {
     while (isSign(nodes[j])) {
         j = nextSignificant(nodes, j + 1);
         if (j == npos) throw missingOperand(op);
@@ -130,27 +121,25 @@ std::size_t operandEnd(const Nodes& nodes, std::size_t j, std::string_view op)
     const std::size_t last = nameChainEnd(nodes, j);
     const std::size_t next = nextSignificant(nodes, last + 1);
     if (next != npos && nodes[next].isGroup()) return next;
-    if (next != npos && nodes[next].kind == TokenKind::String && last == j && (n.isWord("date") || n.isWord("timestamp")))
+    if (next != npos && nodes[next].kind == TokenKind::String && last == j &&
+        (n.isWord("date") || n.isWord("timestamp")))
         return next;
     return last;
 }
 
-void requireCaseOperandNesting(std::size_t depth)
-{
+void requireCaseOperandNesting(std::size_t depth) {
     if (depth > kMaxCaseOperandNesting)
         throw DialectError("The SQL text nests CASE ... END operands of operators more than " +
                            std::to_string(kMaxCaseOperandNesting) + " deep; simplify the statement");
 }
 
-bool hasCase(const Nodes& nodes)
-{
+bool hasCase(const Nodes& nodes) {
     for (const Node& n : nodes)
         if (n.isWord("case")) return true;
     return false;
 }
 
-void CallBuilder::operand(Nodes& from, std::size_t first, std::size_t last)
-{
+void CallBuilder::operand(Nodes& from, std::size_t first, std::size_t last) {
     if (hasOperand_) {
         arguments_.push_back(Node::leaf(TokenKind::Comma, ","));
         arguments_.push_back(Node::leaf(TokenKind::Whitespace, " "));
@@ -160,14 +149,12 @@ void CallBuilder::operand(Nodes& from, std::size_t first, std::size_t last)
     for (std::size_t n = first; n <= last; ++n) arguments_.push_back(std::move(from[n]));
 }
 
-void CallBuilder::commentsAmong(Nodes& from, std::size_t first, std::size_t end)
-{
+void CallBuilder::commentsAmong(Nodes& from, std::size_t first, std::size_t end) {
     for (std::size_t n = first; n < end; ++n)
         if (isComment(from[n])) arguments_.push_back(std::move(from[n]));
 }
 
-Node& CallBuilder::appendTo(Nodes& out)
-{
+Node& CallBuilder::appendTo(Nodes& out) {
     out.push_back(Node::leaf(TokenKind::Identifier, function_));
     out.push_back(Node::group(std::move(arguments_)));
     arguments_.clear();

@@ -10,8 +10,7 @@ namespace {
 
 bool isLeapYear(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
 
-int daysInMonth(int y, int m)
-{
+int daysInMonth(int y, int m) {
     static const int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     return m == 2 && isLeapYear(y) ? 29 : days[m - 1];
 }
@@ -19,8 +18,7 @@ int daysInMonth(int y, int m)
 bool validDate(int y, int m, int d) { return y >= 1 && m >= 1 && m <= 12 && d >= 1 && d <= daysInMonth(y, m); }
 
 // Reads count digits at text[at]; -1 when one of them is not a digit.
-int digitsAt(std::string_view text, std::size_t at, std::size_t count)
-{
+int digitsAt(std::string_view text, std::size_t at, std::size_t count) {
     int v = 0;
     for (std::size_t i = at; i < at + count; ++i) {
         if (text[i] < '0' || text[i] > '9') return -1;
@@ -29,23 +27,20 @@ int digitsAt(std::string_view text, std::size_t at, std::size_t count)
     return v;
 }
 
-std::string padded(long value, int width)
-{
+std::string padded(long value, int width) {
     std::string s = std::to_string(value < 0 ? -value : value);
     if (int(s.size()) < width) s.insert(0, std::size_t(width) - s.size(), '0');
     return s;
 }
 
-std::string upperAscii(std::string_view text)
-{
+std::string upperAscii(std::string_view text) {
     std::string out(text);
     for (char& c : out)
         if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
     return out;
 }
 
-std::string trimmed(std::string_view text)
-{
+std::string trimmed(std::string_view text) {
     std::size_t b = 0, e = text.size();
     while (b < e && text[b] == ' ') ++b;
     while (e > b && text[e - 1] == ' ') --e;
@@ -62,8 +57,7 @@ struct Decimal {
 
 // 15 significant digits: as many as a double holds reliably, so that sums
 // such as 0.1 + 0.2 read as the decimal 0.3 the server would hold.
-Decimal toDecimal(double value)
-{
+Decimal toDecimal(double value) {
     Decimal d;
     d.negative = value < 0;
     if (value == 0) return d;
@@ -91,8 +85,7 @@ Decimal toDecimal(double value)
 
 // Rounds to places fraction digits, half away from zero; the fraction then
 // has exactly places digits.
-void roundDecimal(Decimal& d, std::size_t places)
-{
+void roundDecimal(Decimal& d, std::size_t places) {
     if (d.fraction.size() <= places) {
         d.fraction.append(places - d.fraction.size(), '0');
         return;
@@ -120,8 +113,7 @@ void roundDecimal(Decimal& d, std::size_t places)
     d.whole.erase(0, lead);
 }
 
-bool isZero(const Decimal& d)
-{
+bool isZero(const Decimal& d) {
     for (char c : d.whole + d.fraction)
         if (c != '0') return false;
     return true;
@@ -129,8 +121,7 @@ bool isZero(const Decimal& d)
 
 }  // namespace
 
-std::optional<IsoDateTime> parseIsoDateTime(std::string_view t)
-{
+std::optional<IsoDateTime> parseIsoDateTime(std::string_view t) {
     if (t.size() != 10 && t.size() != 19) return std::nullopt;
     if (t[4] != '-' || t[7] != '-') return std::nullopt;
     IsoDateTime v;
@@ -151,15 +142,13 @@ std::optional<IsoDateTime> parseIsoDateTime(std::string_view t)
 
 std::string storedText(const IsoDateTime& v) { return isoText(v, v.hour != 0 || v.minute != 0 || v.second != 0); }
 
-std::string isoText(const IsoDateTime& v, bool withTime)
-{
+std::string isoText(const IsoDateTime& v, bool withTime) {
     std::string s = padded(v.year, 4) + '-' + padded(v.month, 2) + '-' + padded(v.day, 2);
     if (withTime) s += ' ' + padded(v.hour, 2) + ':' + padded(v.minute, 2) + ':' + padded(v.second, 2);
     return s;
 }
 
-std::optional<std::string> isoFromSessionDate(std::string_view t)
-{
+std::optional<std::string> isoFromSessionDate(std::string_view t) {
     // d/m/yyyy: one or two digits for the day and the month, four for the year.
     const std::size_t first = t.find('/');
     const std::size_t second = first == std::string_view::npos ? first : t.find('/', first + 1);
@@ -174,15 +163,13 @@ std::optional<std::string> isoFromSessionDate(std::string_view t)
     return isoText(v, false);
 }
 
-std::string nlsDateText(const IsoDateTime& v)
-{
+std::string nlsDateText(const IsoDateTime& v) {
     return padded(v.day, 2) + '/' + padded(v.month, 2) + '/' + padded(v.year, 4);
 }
 
 std::string oracleNumberText(std::int64_t value) { return std::to_string(value); }
 
-std::string oracleNumberText(double value)
-{
+std::string oracleNumberText(double value) {
     if (std::isnan(value)) return "Nan";
     if (std::isinf(value)) return value > 0 ? "Inf" : "-Inf";
     const Decimal d = toDecimal(value);
@@ -193,16 +180,13 @@ std::string oracleNumberText(double value)
     return s;
 }
 
-std::optional<double> parseNumberText(std::string_view text)
-{
+std::optional<double> parseNumberText(std::string_view text) {
     const std::string t = trimmed(text);
     if (t.empty()) return std::nullopt;
     bool digit = false;
     for (char c : t) {
-        if (c >= '0' && c <= '9')
-            digit = true;
-        else if (c != '.' && c != '+' && c != '-' && c != 'e' && c != 'E')
-            return std::nullopt;
+        if (c >= '0' && c <= '9') digit = true;
+        else if (c != '.' && c != '+' && c != '-' && c != 'e' && c != 'E') return std::nullopt;
     }
     if (!digit) return std::nullopt;
     char* end = nullptr;
@@ -211,8 +195,7 @@ std::optional<double> parseNumberText(std::string_view text)
     return v;
 }
 
-std::string formatNumber(double value, std::string_view format)
-{
+std::string formatNumber(double value, std::string_view format) {
     std::string_view f = format;
     bool fill = false;  // FM: no padding blanks, no trailing zeros of 9 positions
     if (f.size() >= 2 && (f[0] == 'F' || f[0] == 'f') && (f[1] == 'M' || f[1] == 'm')) {
@@ -232,8 +215,7 @@ std::string formatNumber(double value, std::string_view format)
                                   "': a group separator cannot follow the decimal point.");
             wholeModel += ',';
         } else if (c == '.' || c == 'D') {
-            if (point)
-                throw FormatError("TO_CHAR number format '" + std::string(format) + "' has two decimal points.");
+            if (point) throw FormatError("TO_CHAR number format '" + std::string(format) + "' has two decimal points.");
             point = true;
         } else {
             throw FormatError("TO_CHAR number format '" + std::string(format) + "': the element '" +
@@ -265,12 +247,9 @@ std::string formatNumber(double value, std::string_view format)
         }
         const std::size_t lead = wholeSlots - d.whole.size();
         char out = ' ';
-        if (slot >= lead)
-            out = d.whole[slot - lead];
-        else if (firstZero != std::string::npos && slot >= firstZero)
-            out = '0';
-        else if (zero && slot + 1 == wholeSlots)
-            out = '0';  // a zero value shows a zero for its whole part
+        if (slot >= lead) out = d.whole[slot - lead];
+        else if (firstZero != std::string::npos && slot >= firstZero) out = '0';
+        else if (zero && slot + 1 == wholeSlots) out = '0';  // a zero value shows a zero for its whole part
         if (out != ' ') digitShown = true;
         whole += out;
         ++slot;
@@ -290,8 +269,7 @@ std::string formatNumber(double value, std::string_view format)
     return ' ' + body;
 }
 
-std::string formatDate(const IsoDateTime& v, std::string_view format)
-{
+std::string formatDate(const IsoDateTime& v, std::string_view format) {
     std::string out;
     bool fill = false;
     const std::string f = upperAscii(format);
@@ -370,8 +348,7 @@ namespace {
 enum class DateUnit { Day, Month, Year, Hour, Minute };
 
 // The unit a TRUNC or ROUND date format names.
-DateUnit dateUnit(std::string_view format, const char* function)
-{
+DateUnit dateUnit(std::string_view format, const char* function) {
     const std::string f = trimmed(upperAscii(format));
     if (f == "DD" || f == "DDD" || f == "J" || f.empty()) return DateUnit::Day;
     if (f == "MM" || f == "MON" || f == "MONTH" || f == "RM") return DateUnit::Month;
@@ -384,70 +361,85 @@ DateUnit dateUnit(std::string_view format, const char* function)
 }
 
 // The value cut to the start of its unit.
-IsoDateTime startOf(IsoDateTime v, DateUnit unit)
-{
+IsoDateTime startOf(IsoDateTime v, DateUnit unit) {
     switch (unit) {
-    case DateUnit::Year: v.month = 1; [[fallthrough]];
-    case DateUnit::Month: v.day = 1; [[fallthrough]];
-    case DateUnit::Day: v.hour = 0; [[fallthrough]];
-    case DateUnit::Hour: v.minute = 0; [[fallthrough]];
-    case DateUnit::Minute: v.second = 0;
+        case DateUnit::Year:
+            v.month = 1;
+            [[fallthrough]];
+        case DateUnit::Month:
+            v.day = 1;
+            [[fallthrough]];
+        case DateUnit::Day:
+            v.hour = 0;
+            [[fallthrough]];
+        case DateUnit::Hour:
+            v.minute = 0;
+            [[fallthrough]];
+        case DateUnit::Minute:
+            v.second = 0;
     }
     return v;
 }
 
 // The start of the next unit after v, which is the start of its own.
-IsoDateTime nextOf(IsoDateTime v, DateUnit unit)
-{
+IsoDateTime nextOf(IsoDateTime v, DateUnit unit) {
     switch (unit) {
-    case DateUnit::Minute:
-        if (++v.minute < 60) return v;
-        v.minute = 0;
-        [[fallthrough]];
-    case DateUnit::Hour:
-        if (++v.hour < 24) return v;
-        v.hour = 0;
-        [[fallthrough]];
-    case DateUnit::Day:
-        if (++v.day <= daysInMonth(v.year, v.month)) return v;
-        v.day = 1;
-        [[fallthrough]];
-    case DateUnit::Month:
-        if (++v.month <= 12) return v;
-        v.month = 1;
-        [[fallthrough]];
-    case DateUnit::Year:
-        if (++v.year > 9999) throw FormatError("ORA-01841: (full) year must be between -4713 and +9999, and not be 0");
-        return v;
+        case DateUnit::Minute:
+            if (++v.minute < 60) return v;
+            v.minute = 0;
+            [[fallthrough]];
+        case DateUnit::Hour:
+            if (++v.hour < 24) return v;
+            v.hour = 0;
+            [[fallthrough]];
+        case DateUnit::Day:
+            if (++v.day <= daysInMonth(v.year, v.month)) return v;
+            v.day = 1;
+            [[fallthrough]];
+        case DateUnit::Month:
+            if (++v.month <= 12) return v;
+            v.month = 1;
+            [[fallthrough]];
+        case DateUnit::Year:
+            if (++v.year > 9999)
+                throw FormatError("ORA-01841: (full) year must be between -4713 and +9999, and not be 0");
+            return v;
     }
     return v;
 }
 
 }  // namespace
 
-std::string truncateDate(const IsoDateTime& value, std::string_view format)
-{
+std::string truncateDate(const IsoDateTime& value, std::string_view format) {
     const DateUnit unit = dateUnit(format, "TRUNC");
     return storedText(startOf(value, unit));
 }
 
-std::string roundDate(const IsoDateTime& value, std::string_view format)
-{
+std::string roundDate(const IsoDateTime& value, std::string_view format) {
     const DateUnit unit = dateUnit(format, "ROUND");
     bool up = false;
     switch (unit) {
-    case DateUnit::Minute: up = value.second >= 30; break;
-    case DateUnit::Hour: up = value.minute >= 30; break;
-    case DateUnit::Day: up = value.hour >= 12; break;
-    case DateUnit::Month: up = value.day >= 16; break;
-    case DateUnit::Year: up = value.month >= 7; break;
+        case DateUnit::Minute:
+            up = value.second >= 30;
+            break;
+        case DateUnit::Hour:
+            up = value.minute >= 30;
+            break;
+        case DateUnit::Day:
+            up = value.hour >= 12;
+            break;
+        case DateUnit::Month:
+            up = value.day >= 16;
+            break;
+        case DateUnit::Year:
+            up = value.month >= 7;
+            break;
     }
     const IsoDateTime start = startOf(value, unit);
     return storedText(up ? nextOf(start, unit) : start);
 }
 
-double truncateNumber(double value, int digits)
-{
+double truncateNumber(double value, int digits) {
     if (std::isnan(value) || std::isinf(value)) return value;
     Decimal d = toDecimal(value);
     if (digits >= 0) {
@@ -455,17 +447,14 @@ double truncateNumber(double value, int digits)
     } else {
         d.fraction.clear();
         const auto cut = std::size_t(-static_cast<long long>(digits));  // -INT_MIN does not fit an int
-        if (d.whole.size() <= cut)
-            d.whole.clear();
-        else
-            d.whole.replace(d.whole.size() - cut, cut, cut, '0');
+        if (d.whole.size() <= cut) d.whole.clear();
+        else d.whole.replace(d.whole.size() - cut, cut, cut, '0');
     }
     const std::string text = (d.negative ? "-" : "") + (d.whole.empty() ? "0" : d.whole) + "." + d.fraction + "0";
     return std::strtod(text.c_str(), nullptr);
 }
 
-double roundNumber(double value, int digits)
-{
+double roundNumber(double value, int digits) {
     if (std::isnan(value) || std::isinf(value)) return value;
     Decimal d = toDecimal(value);
     if (digits >= 0) {

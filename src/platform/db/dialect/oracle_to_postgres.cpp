@@ -19,8 +19,7 @@ using Tokens = std::vector<Token>;
 
 // The function that stands for a package routine: "APP.PKG_SALES.GET_COMPANY"
 // -> "app.pkg_sales_get_company".
-std::string packageFunctionName(std::string_view dottedName)
-{
+std::string packageFunctionName(std::string_view dottedName) {
     std::string out = toLowerAscii(dottedName);
     const std::size_t last = out.rfind('.');
     if (out.find('.') != last) out[last] = '_';
@@ -32,8 +31,7 @@ struct NameContext {
     TextArena& arena;
 };
 
-void rewriteServerNames(Nodes& nodes, const NameContext& context)
-{
+void rewriteServerNames(Nodes& nodes, const NameContext& context) {
     // Rebuilt in one sweep: a package routine loses parts and may gain "()".
     Nodes out;
     out.reserve(nodes.size() + 4);
@@ -54,15 +52,14 @@ void rewriteServerNames(Nodes& nodes, const NameContext& context)
             const std::size_t next = nextSignificant(nodes, i + 1);
             const bool called = next != npos && nodes[next].isGroup();
             if (!name.followedByDot) {
-                if (n.isWord("sysdate"))
-                    n.text = "LOCALTIMESTAMP(0)";
+                if (n.isWord("sysdate")) n.text = "LOCALTIMESTAMP(0)";
                 else if (n.isWord("user") && !called)
                     // The person the session works for: on a connection of a
                     // password-protected role, the person it carries.
-                    n.text = "upper(coalesce(nullif(pg_catalog.current_setting('relatorios.usuario', true), ''), "
-                             "session_user))";
-                else if (n.isWord("nvl") && called)
-                    n.text = "coalesce";
+                    n.text =
+                        "upper(coalesce(nullif(pg_catalog.current_setting('relatorios.usuario', true), ''), "
+                        "session_user))";
+                else if (n.isWord("nvl") && called) n.text = "coalesce";
             }
             out.push_back(std::move(n));
             continue;
@@ -86,8 +83,7 @@ void rewriteServerNames(Nodes& nodes, const NameContext& context)
     nodes = std::move(out);
 }
 
-bool endsFromList(const Node& n)
-{
+bool endsFromList(const Node& n) {
     for (const char* word : {"where", "group", "order", "having", "union", "intersect", "minus", "except", "connect",
                              "start", "window", "limit", "fetch", "for"})
         if (n.isWord(word)) return true;
@@ -98,8 +94,7 @@ bool endsFromList(const Node& n)
 // may name any earlier table in the ON condition on the server, and SQLite
 // reads it so; PostgreSQL joins c to b alone. Written as CROSS JOINs, the
 // list means the same and the condition sees every table before it.
-void joinCommaLists(Nodes& nodes)
-{
+void joinCommaLists(Nodes& nodes) {
     std::size_t listEnd = 0;  // where the last FROM list looked at ends: a FROM inside it has been seen
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         if (nodes[i].isGroup()) {
@@ -120,15 +115,13 @@ void joinCommaLists(Nodes& nodes)
     }
 }
 
-bool isSubquery(const Node& n)
-{
+bool isSubquery(const Node& n) {
     if (!n.isGroup()) return false;
     const std::size_t first = nextSignificant(n.children, 0);
     return first != npos && (n.children[first].isWord("select") || n.children[first].isWord("with"));
 }
 
-bool startsJoinOrCondition(const Node& n)
-{
+bool startsJoinOrCondition(const Node& n) {
     for (const char* word : {"join", "left", "right", "inner", "full", "cross", "natural", "on", "using"})
         if (n.isWord(word)) return true;
     return false;
@@ -136,10 +129,9 @@ bool startsJoinOrCondition(const Node& n)
 
 // The server reads "FROM (SELECT ...)" without a name for the subquery;
 // PostgreSQL 15 needs one: each unnamed subquery of a FROM list gets its own.
-void nameSubqueries(Nodes& nodes, TextArena& arena, int& named)
-{
+void nameSubqueries(Nodes& nodes, TextArena& arena, int& named) {
     std::vector<std::pair<std::size_t, Node>> names;  // added after the level's walk
-    std::size_t listEnd = 0;                           // where the last FROM list looked at ends
+    std::size_t listEnd = 0;                          // where the last FROM list looked at ends
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         if (nodes[i].isGroup()) {
             nameSubqueries(nodes[i].children, arena, named);
@@ -163,15 +155,15 @@ void nameSubqueries(Nodes& nodes, TextArena& arena, int& named)
 // ora_concat(a, b) as the shared rewrite writes it ->
 // nullif(concat(ora_texto(a), ora_texto(b)), ''): each operand as the server
 // writes it as text (a date in the session's form, not PostgreSQL's ISO).
-void useServerConcatenation(Nodes& nodes)
-{
+void useServerConcatenation(Nodes& nodes) {
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         Node& n = nodes[i];
         if (n.isGroup()) {
             useServerConcatenation(n.children);
             continue;
         }
-        if (n.kind != TokenKind::Identifier || n.text != "ora_concat" || i + 1 >= nodes.size() || !nodes[i + 1].isGroup())
+        if (n.kind != TokenKind::Identifier || n.text != "ora_concat" || i + 1 >= nodes.size() ||
+            !nodes[i + 1].isGroup())
             continue;
         Nodes arguments;
         Nodes operand;
@@ -201,8 +193,7 @@ void useServerConcatenation(Nodes& nodes)
 // orders by "CODIGO" a column selected as codigo). PostgreSQL folds to
 // lower case: the quoted name is written so. A quoted name with a lower-case
 // letter stays as written, case-sensitive on both servers.
-void foldQuotedUpperCaseNames(Nodes& nodes, TextArena& arena)
-{
+void foldQuotedUpperCaseNames(Nodes& nodes, TextArena& arena) {
     for (Node& n : nodes) {
         if (n.isGroup()) {
             foldQuotedUpperCaseNames(n.children, arena);
@@ -220,8 +211,7 @@ void foldQuotedUpperCaseNames(Nodes& nodes, TextArena& arena)
 // makes the division numeric (or double precision for a floating-point
 // dividend); a zero divisor fails on both servers. depth counts the CASE
 // ... END divisors this level lies in.
-void useRealDivision(Nodes& nodes, std::size_t depth = 0)
-{
+void useRealDivision(Nodes& nodes, std::size_t depth = 0) {
     requireCaseOperandNesting(depth);
     Nodes out;  // the level rebuilt in one sweep
     out.reserve(nodes.size());
@@ -250,8 +240,7 @@ void useRealDivision(Nodes& nodes, std::size_t depth = 0)
 
 // ?N -> $K, K counting the distinct parameters of the statement.
 void numberParameters(Nodes& nodes, TextArena& arena, std::vector<int>& used,
-                      std::unordered_map<int, std::size_t>& numbers)
-{
+                      std::unordered_map<int, std::size_t>& numbers) {
     for (Node& n : nodes) {
         if (n.isGroup()) {
             numberParameters(n.children, arena, used, numbers);
@@ -274,8 +263,7 @@ void numberParameters(Nodes& nodes, TextArena& arena, std::vector<int>& used,
 
 // DECODE(e, s1, r1, ..., [d]) -> (CASE WHEN e IS NOT DISTINCT FROM s1 THEN r1
 // ... ELSE d END): a null search value matches a null, as on the server.
-void rewriteDecode(Nodes& nodes, TextArena& arena)
-{
+void rewriteDecode(Nodes& nodes, TextArena& arena) {
     bool tookOut = false;
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         if (nodes[i].isGroup()) {
@@ -316,16 +304,14 @@ void rewriteDecode(Nodes& nodes, TextArena& arena)
 // takes, CASE operands nested too deep, a missing operand) is refused here
 // too, with the same message, so that no statement runs on one engine
 // only. Found on a copy rewritten as the embedded engine rewrites it.
-void requireEmbeddedNesting(const Nodes& nodes)
-{
+void requireEmbeddedNesting(const Nodes& nodes) {
     Nodes embedded = nodes;
     TextArena arena;
     rewriteConcatenation(embedded);
     rewriteArithmetic(embedded, arena);
 }
 
-OracleToPostgres::Statement translateTokens(const Tokens& tokens, const OracleToPostgres::Config& config)
-{
+OracleToPostgres::Statement translateTokens(const Tokens& tokens, const OracleToPostgres::Config& config) {
     TextArena arena;
     Nodes nodes = buildTree(tokens);
     addMissingFrom(nodes);
@@ -349,8 +335,7 @@ OracleToPostgres::Statement translateTokens(const Tokens& tokens, const OracleTo
 
 // The role's name as the server stores an unquoted name, quoted so that no
 // text can change the statement.
-std::string roleIdentifier(const std::string& role)
-{
+std::string roleIdentifier(const std::string& role) {
     std::string out = "\"";
     for (char c : toLowerAscii(role)) {
         out += c;
@@ -363,28 +348,29 @@ std::string roleIdentifier(const std::string& role)
 
 OracleToPostgres::OracleToPostgres(Config config) : config_(std::move(config)) {}
 
-OracleToPostgres::Translation OracleToPostgres::translate(std::string_view sql) const
-{
+OracleToPostgres::Translation OracleToPostgres::translate(std::string_view sql) const {
     const Tokens tokens = tokenize(sql);
     Translation out;
     out.quotedNames = quotedNames(tokens);
     switch (formOf(tokens)) {
-    case StatementForm::SetRole:
-        out.roleRequest = parseSetRole(tokens);
-        out.statements.push_back({"SET ROLE " + roleIdentifier(out.roleRequest->role), {}});
-        break;
-    case StatementForm::Block:
-        for (const BlockStatement& statement : splitBlock(tokens)) {
-            if (statement.routine.empty()) {
-                out.statements.push_back(translateTokens(statement.tokens, config_));
-                continue;
+        case StatementForm::SetRole:
+            out.roleRequest = parseSetRole(tokens);
+            out.statements.push_back({"SET ROLE " + roleIdentifier(out.roleRequest->role), {}});
+            break;
+        case StatementForm::Block:
+            for (const BlockStatement& statement : splitBlock(tokens)) {
+                if (statement.routine.empty()) {
+                    out.statements.push_back(translateTokens(statement.tokens, config_));
+                    continue;
+                }
+                const std::string call = "SELECT " + packageFunctionName(statement.routine) + statement.arguments;
+                out.statements.push_back(translateTokens(tokenize(call), config_));
             }
-            const std::string call = "SELECT " + packageFunctionName(statement.routine) + statement.arguments;
-            out.statements.push_back(translateTokens(tokenize(call), config_));
-        }
-        if (out.statements.empty()) out.statements.push_back({"SELECT NULL", {}});
-        break;
-    case StatementForm::Plain: out.statements.push_back(translateTokens(tokens, config_)); break;
+            if (out.statements.empty()) out.statements.push_back({"SELECT NULL", {}});
+            break;
+        case StatementForm::Plain:
+            out.statements.push_back(translateTokens(tokens, config_));
+            break;
     }
     return out;
 }

@@ -7,7 +7,7 @@ namespace platform::db::dialect {
 namespace {
 
 // Words that end an ORDER BY list at its own nesting level.
-constexpr std::array<std::string_view, 10> kListEnd = {"limit", "offset", "fetch", "for",   "union",
+constexpr std::array<std::string_view, 10> kListEnd = {"limit",     "offset", "fetch", "for",  "union",
                                                        "intersect", "except", "minus", "rows", "range"};
 
 bool endsList(const Node& n) {
@@ -30,7 +30,8 @@ void termInsertion(const Nodes& nodes, std::size_t begin, std::size_t end, std::
         const std::size_t before = previousSignificant(nodes, last);
         if (before != npos && nodes[before].isWord("nulls")) return;
     }
-    out.emplace_back(last, Node::leaf(TokenKind::Identifier, nodes[last].isWord("desc") ? " NULLS FIRST" : " NULLS LAST"));
+    out.emplace_back(last,
+                     Node::leaf(TokenKind::Identifier, nodes[last].isWord("desc") ? " NULLS FIRST" : " NULLS LAST"));
 }
 
 }  // namespace

@@ -18,27 +18,24 @@ struct Span {
 bool isNameNode(const Node& n) { return n.kind == TokenKind::Identifier || n.kind == TokenKind::QuotedIdentifier; }
 
 // A quoted name compares without its quotes, an unquoted one in lower case.
-std::string nameKey(const Node& n)
-{
-    if (n.kind == TokenKind::QuotedIdentifier && n.text.size() >= 2) return std::string(n.text.substr(1, n.text.size() - 2));
+std::string nameKey(const Node& n) {
+    if (n.kind == TokenKind::QuotedIdentifier && n.text.size() >= 2)
+        return std::string(n.text.substr(1, n.text.size() - 2));
     return toLowerAscii(n.text);
 }
 
-bool isWordAt(const Nodes& nodes, std::size_t i, std::string_view word)
-{
+bool isWordAt(const Nodes& nodes, std::size_t i, std::string_view word) {
     return i != npos && i < nodes.size() && nodes[i].isWord(word);
 }
 
-std::size_t findWord(const Nodes& nodes, std::size_t from, std::size_t to, std::string_view word)
-{
+std::size_t findWord(const Nodes& nodes, std::size_t from, std::size_t to, std::string_view word) {
     for (std::size_t i = from; i < to; ++i)
         if (nodes[i].isWord(word)) return i;
     return npos;
 }
 
 // Where a WHERE clause ends: the next clause of the same SELECT.
-std::size_t whereClauseEnd(const Nodes& nodes, std::size_t from, std::size_t to)
-{
+std::size_t whereClauseEnd(const Nodes& nodes, std::size_t from, std::size_t to) {
     for (std::size_t i = from; i < to; ++i) {
         const Node& n = nodes[i];
         if (n.kind == TokenKind::Semicolon) return i;
@@ -55,8 +52,7 @@ std::size_t whereClauseEnd(const Nodes& nodes, std::size_t from, std::size_t to)
 // Splits [from, to) at the top-level AND keywords (the AND of BETWEEN ... AND
 // belongs to its BETWEEN). separators receives the index of each AND.
 std::vector<Span> splitConditions(const Nodes& nodes, std::size_t from, std::size_t to,
-                                  std::vector<std::size_t>& separators)
-{
+                                  std::vector<std::size_t>& separators) {
     std::vector<Span> parts;
     bool betweenOpen = false;
     std::size_t start = from;
@@ -75,8 +71,8 @@ std::vector<Span> splitConditions(const Nodes& nodes, std::size_t from, std::siz
     return parts;
 }
 
-std::vector<Span> splitAtCommas(const Nodes& nodes, std::size_t from, std::size_t to, std::vector<std::size_t>& commas)
-{
+std::vector<Span> splitAtCommas(const Nodes& nodes, std::size_t from, std::size_t to,
+                                std::vector<std::size_t>& commas) {
     std::vector<Span> parts;
     std::size_t start = from;
     for (std::size_t i = from; i < to; ++i) {
@@ -89,8 +85,7 @@ std::vector<Span> splitAtCommas(const Nodes& nodes, std::size_t from, std::size_
     return parts;
 }
 
-Span significantPart(const Nodes& nodes, Span s)
-{
+Span significantPart(const Nodes& nodes, Span s) {
     std::size_t b = s.begin;
     while (b < s.end && nodes[b].isTrivia()) ++b;
     std::size_t e = s.end;
@@ -101,13 +96,12 @@ Span significantPart(const Nodes& nodes, Span s)
 // A FROM-list entry that an outer-join mark can name: a table (dotted name)
 // or a parenthesised subquery, with an optional alias.
 struct FromItem {
-    Span span;           // significant nodes of the entry
-    std::string table;   // lower-case dotted name; empty for a subquery or a join
-    std::string alias;   // lower-case alias; empty when there is none
+    Span span;          // significant nodes of the entry
+    std::string table;  // lower-case dotted name; empty for a subquery or a join
+    std::string alias;  // lower-case alias; empty when there is none
 };
 
-FromItem describeItem(const Nodes& nodes, Span s)
-{
+FromItem describeItem(const Nodes& nodes, Span s) {
     FromItem item{significantPart(nodes, s), {}, {}};
     std::vector<std::size_t> sig;
     for (std::size_t i = item.span.begin; i < item.span.end; ++i)
@@ -140,8 +134,7 @@ FromItem describeItem(const Nodes& nodes, Span s)
 // with or without the schema; the first entry a name fits wins. Built once,
 // so that finding the entry of each marked condition costs the same however
 // long the FROM list is.
-std::unordered_map<std::string, std::size_t> entriesByName(const std::vector<FromItem>& items)
-{
+std::unordered_map<std::string, std::size_t> entriesByName(const std::vector<FromItem>& items) {
     std::unordered_map<std::string, std::size_t> byName;
     for (std::size_t k = 0; k < items.size(); ++k) {
         const FromItem& item = items[k];
@@ -158,8 +151,7 @@ std::unordered_map<std::string, std::size_t> entriesByName(const std::vector<Fro
 }
 
 // The table qualifier of the column marked at nodes[mark]: "f" for f.id(+).
-std::string markedQualifier(const Nodes& nodes, std::size_t mark, std::size_t conditionBegin)
-{
+std::string markedQualifier(const Nodes& nodes, std::size_t mark, std::size_t conditionBegin) {
     std::size_t p = previousSignificant(nodes, mark);
     if (p == npos || p < conditionBegin || !isNameNode(nodes[p]))
         throw DialectError("The outer-join mark (+) must follow a column, as in alias.column(+).");
@@ -177,21 +169,18 @@ std::string markedQualifier(const Nodes& nodes, std::size_t mark, std::size_t co
 }
 
 // Takes out the nodes of [first, last] except comments, which stay in place.
-void takeOutKeepingComments(Nodes& nodes, std::size_t first, std::size_t last)
-{
+void takeOutKeepingComments(Nodes& nodes, std::size_t first, std::size_t last) {
     for (std::size_t i = first; i <= last; ++i)
         if (nodes[i].kind != TokenKind::LineComment && nodes[i].kind != TokenKind::BlockComment) takeOut(nodes[i]);
 }
 
-void appendWord(Nodes& out, const char* word)
-{
+void appendWord(Nodes& out, const char* word) {
     out.push_back(Node::leaf(TokenKind::Whitespace, " "));
     out.push_back(Node::leaf(TokenKind::Identifier, word));
     out.push_back(Node::leaf(TokenKind::Whitespace, " "));
 }
 
-std::vector<Span> significantParts(const Nodes& nodes, const std::vector<Span>& parts)
-{
+std::vector<Span> significantParts(const Nodes& nodes, const std::vector<Span>& parts) {
     std::vector<Span> out;
     for (const Span& p : parts) out.push_back(significantPart(nodes, p));
     return out;
@@ -203,8 +192,7 @@ std::vector<Span> significantParts(const Nodes& nodes, const std::vector<Span>& 
 // separators the nodes between them, as found before any edit; at least one
 // entry is kept. Nodes after the list may have changed meanwhile.
 void removeEntries(Nodes& nodes, const std::vector<Span>& parts, const std::vector<std::size_t>& separators,
-                   const std::vector<bool>& removed)
-{
+                   const std::vector<bool>& removed) {
     std::size_t firstKept = npos;
     for (std::size_t k = 0; k < parts.size(); ++k)
         if (!removed[k]) {
@@ -231,8 +219,7 @@ void removeEntries(Nodes& nodes, const std::vector<Span>& parts, const std::vect
 // Rewrites the SELECT in nodes [begin, end). Nodes it removes are taken out
 // (the level's indices stay valid); the LEFT JOINs it adds go to `added`, to
 // stand after the nodes at their indices.
-void rewriteSelect(Nodes& nodes, std::size_t begin, std::size_t end, std::vector<std::pair<std::size_t, Node>>& added)
-{
+void rewriteSelect(Nodes& nodes, std::size_t begin, std::size_t end, std::vector<std::pair<std::size_t, Node>>& added) {
     const std::size_t from = findWord(nodes, begin, end, "from");
     if (from == npos) return;
     const std::size_t where = findWord(nodes, from + 1, end, "where");
@@ -262,8 +249,9 @@ void rewriteSelect(Nodes& nodes, std::size_t begin, std::size_t end, std::vector
         std::string qualifier;
         for (std::size_t i = conditions[c].begin; i < conditions[c].end; ++i) {
             if (nodes[i].isWord("or"))
-                throw DialectError("The outer-join mark (+) cannot stand in a condition joined by OR; "
-                                   "write the join as LEFT JOIN ... ON.");
+                throw DialectError(
+                    "The outer-join mark (+) cannot stand in a condition joined by OR; "
+                    "write the join as LEFT JOIN ... ON.");
             if (nodes[i].kind != TokenKind::OuterJoinMark) continue;
             std::string q = markedQualifier(nodes, i, conditions[c].begin);
             if (!qualifier.empty() && q != qualifier)
@@ -321,15 +309,13 @@ void rewriteSelect(Nodes& nodes, std::size_t begin, std::size_t end, std::vector
     removeEntries(nodes, entrySpans, commas, itemMarked);
 }
 
-bool isSetOperator(const Node& n)
-{
+bool isSetOperator(const Node& n) {
     return n.isWord("union") || n.isWord("intersect") || n.isWord("minus") || n.isWord("except");
 }
 
 }  // namespace
 
-void rewriteOuterJoins(Nodes& nodes)
-{
+void rewriteOuterJoins(Nodes& nodes) {
     std::vector<Span> selects;
     std::size_t start = 0;
     for (std::size_t i = 0; i < nodes.size(); ++i)
@@ -346,8 +332,9 @@ void rewriteOuterJoins(Nodes& nodes)
 
     for (const Node& n : nodes)
         if (n.kind == TokenKind::OuterJoinMark)
-            throw DialectError("The outer-join mark (+) is only understood in a top-level AND condition of the WHERE "
-                               "clause of a SELECT with a comma-separated FROM list; write this join as LEFT JOIN ... ON.");
+            throw DialectError(
+                "The outer-join mark (+) is only understood in a top-level AND condition of the WHERE "
+                "clause of a SELECT with a comma-separated FROM list; write this join as LEFT JOIN ... ON.");
     for (Node& n : nodes)
         if (n.isGroup()) rewriteOuterJoins(n.children);
 }

@@ -6,8 +6,7 @@
 
 namespace platform::db::dialect {
 
-bool Node::isWord(std::string_view word) const
-{
+bool Node::isWord(std::string_view word) const {
     if (kind != TokenKind::Identifier || text.size() != word.size()) return false;
     for (std::size_t i = 0; i < word.size(); ++i) {
         char c = text[i];
@@ -17,16 +16,14 @@ bool Node::isWord(std::string_view word) const
     return true;
 }
 
-Node Node::leaf(TokenKind kind, std::string_view text)
-{
+Node Node::leaf(TokenKind kind, std::string_view text) {
     Node n;
     n.kind = kind;
     n.text = text;
     return n;
 }
 
-Node Node::group(std::vector<Node> children)
-{
+Node Node::group(std::vector<Node> children) {
     Node n;
     n.kind = TokenKind::OpenParen;
     n.children = std::move(children);
@@ -34,15 +31,13 @@ Node Node::group(std::vector<Node> children)
     return n;
 }
 
-void Node::measure()
-{
+void Node::measure() {
     std::size_t deepest = 0;
     for (const Node& child : children) deepest = std::max<std::size_t>(deepest, child.height);
     height = std::uint16_t(std::min<std::size_t>(deepest + 1, UINT16_MAX));
 }
 
-void requireDepth(const Node& group)
-{
+void requireDepth(const Node& group) {
     if (group.height > kMaxDepth)
         throw DialectError("The SQL text nests expressions more than " + std::to_string(kMaxDepth) +
                            " deep (each operator of a long chain such as 1+1+...+1 counts one level); "
@@ -51,13 +46,11 @@ void requireDepth(const Node& group)
 
 void takeOut(Node& node) { node = Node::leaf(TokenKind::Whitespace, {}); }
 
-void dropTakenOut(Nodes& nodes)
-{
+void dropTakenOut(Nodes& nodes) {
     std::erase_if(nodes, [](const Node& n) { return n.kind == TokenKind::Whitespace && n.text.empty(); });
 }
 
-void insertAfter(Nodes& nodes, std::vector<std::pair<std::size_t, Node>> insertions)
-{
+void insertAfter(Nodes& nodes, std::vector<std::pair<std::size_t, Node>> insertions) {
     if (insertions.empty()) return;
     Nodes out;
     out.reserve(nodes.size() + insertions.size());
@@ -75,8 +68,7 @@ namespace {
 // How many nodes each level holds: [0] for the top level, then one entry
 // per "(" in text order. Building with these sizes reserved allocates each
 // level once.
-std::vector<std::size_t> levelSizes(const std::vector<Token>& tokens)
-{
+std::vector<std::size_t> levelSizes(const std::vector<Token>& tokens) {
     std::vector<std::size_t> sizes{0};
     std::vector<std::size_t> open{0};
     for (const Token& t : tokens) {
@@ -104,8 +96,7 @@ struct Builder {
 
     // Reads tokens up to the ")" that closes the current level (which it
     // consumes) or the end of the list; false when the text ended first.
-    bool readLevel(Nodes& out, bool nested)
-    {
+    bool readLevel(Nodes& out, bool nested) {
         out.reserve(sizes[level++]);
         while (next < tokens.size()) {
             const Token& t = tokens[next++];
@@ -125,8 +116,7 @@ struct Builder {
 
 }  // namespace
 
-Nodes buildTree(const std::vector<Token>& tokens)
-{
+Nodes buildTree(const std::vector<Token>& tokens) {
     const std::vector<std::size_t> sizes = levelSizes(tokens);
     Builder builder{tokens, sizes};
     Nodes root;
@@ -134,8 +124,7 @@ Nodes buildTree(const std::vector<Token>& tokens)
     return root;
 }
 
-void write(const Nodes& nodes, std::string& out)
-{
+void write(const Nodes& nodes, std::string& out) {
     for (const Node& n : nodes) {
         if (n.isGroup()) {
             out += '(';
@@ -147,22 +136,19 @@ void write(const Nodes& nodes, std::string& out)
     }
 }
 
-std::string write(const Nodes& nodes)
-{
+std::string write(const Nodes& nodes) {
     std::string out;
     write(nodes, out);
     return out;
 }
 
-std::size_t nextSignificant(const Nodes& nodes, std::size_t i)
-{
+std::size_t nextSignificant(const Nodes& nodes, std::size_t i) {
     for (; i < nodes.size(); ++i)
         if (!nodes[i].isTrivia()) return i;
     return npos;
 }
 
-std::size_t previousSignificant(const Nodes& nodes, std::size_t i)
-{
+std::size_t previousSignificant(const Nodes& nodes, std::size_t i) {
     while (i > 0) {
         --i;
         if (!nodes[i].isTrivia()) return i;
@@ -170,8 +156,7 @@ std::size_t previousSignificant(const Nodes& nodes, std::size_t i)
     return npos;
 }
 
-std::string toLowerAscii(std::string_view text)
-{
+std::string toLowerAscii(std::string_view text) {
     std::string out(text);
     for (char& c : out)
         if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');

@@ -36,8 +36,8 @@ struct Node {
     // How many groups deep this node's content nests (0 for a leaf), as
     // built; Node::group and the passes that nest operators keep it.
     std::uint16_t height = 0;
-    std::string_view text;                   // a leaf's text
-    std::vector<Node> children;              // a group's content
+    std::string_view text;       // a leaf's text
+    std::vector<Node> children;  // a group's content
 
     bool isGroup() const { return kind == TokenKind::OpenParen; }
     bool isTrivia() const { return dialect::isTrivia(kind); }

@@ -7,24 +7,21 @@ namespace {
 
 using Tokens = std::vector<Token>;
 
-std::vector<std::size_t> significantIndices(const Tokens& tokens, std::size_t from = 0, std::size_t to = npos)
-{
+std::vector<std::size_t> significantIndices(const Tokens& tokens, std::size_t from = 0, std::size_t to = npos) {
     std::vector<std::size_t> out;
     for (std::size_t i = from; i < tokens.size() && i < to; ++i)
         if (!isTrivia(tokens[i].kind)) out.push_back(i);
     return out;
 }
 
-std::string joined(const Tokens& tokens, std::size_t first, std::size_t last)
-{
+std::string joined(const Tokens& tokens, std::size_t first, std::size_t last) {
     std::string out;
     for (std::size_t i = first; i <= last; ++i) out += tokens[i].text;
     return out;
 }
 
 // The name a token stands for: a quoted identifier without its quotes.
-std::string unquotedName(const Token& t)
-{
+std::string unquotedName(const Token& t) {
     if (t.kind != TokenKind::QuotedIdentifier || t.text.size() < 2) return std::string(t.text);
     std::string out;
     const std::string_view inner = t.text.substr(1, t.text.size() - 2);
@@ -37,14 +34,13 @@ std::string unquotedName(const Token& t)
 
 // A procedure call, "name" or "name(args)" with a dotted name, fills in
 // the statement's routine and arguments.
-void recogniseCall(BlockStatement& statement)
-{
+void recogniseCall(BlockStatement& statement) {
     const Tokens& tokens = statement.tokens;
     const std::vector<std::size_t> sig = significantIndices(tokens);
     std::size_t k = 0;
     bool call = tokens[sig[0]].kind == TokenKind::Identifier;
-    while (call && k + 2 < sig.size() && tokens[sig[k + 1]].kind == TokenKind::Dot
-           && tokens[sig[k + 2]].kind == TokenKind::Identifier)
+    while (call && k + 2 < sig.size() && tokens[sig[k + 1]].kind == TokenKind::Dot &&
+           tokens[sig[k + 2]].kind == TokenKind::Identifier)
         k += 2;
     const std::size_t nameEnd = k;
     std::string arguments = "()";
@@ -69,14 +65,12 @@ void recogniseCall(BlockStatement& statement)
 
 }  // namespace
 
-bool isWord(const Token& t, std::string_view lowerWord)
-{
+bool isWord(const Token& t, std::string_view lowerWord) {
     if (t.kind != TokenKind::Identifier || t.text.size() != lowerWord.size()) return false;
     return toLowerAscii(t.text) == lowerWord;
 }
 
-std::string sqlLiteral(std::string_view text)
-{
+std::string sqlLiteral(std::string_view text) {
     std::string out = "'";
     for (char c : text) {
         out += c;
@@ -85,8 +79,7 @@ std::string sqlLiteral(std::string_view text)
     return out + "'";
 }
 
-std::string trimmed(const std::string& s)
-{
+std::string trimmed(const std::string& s) {
     const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
     std::size_t b = 0, e = s.size();
     while (b < e && blank(s[b])) ++b;
@@ -94,22 +87,21 @@ std::string trimmed(const std::string& s)
     return s.substr(b, e - b);
 }
 
-StatementForm formOf(const Tokens& tokens)
-{
+StatementForm formOf(const Tokens& tokens) {
     const std::vector<std::size_t> sig = significantIndices(tokens);
     if (sig.empty()) return StatementForm::Plain;
     if (isWord(tokens[sig[0]], "begin")) return StatementForm::Block;
-    if (isWord(tokens[sig[0]], "set") && sig.size() > 1 && isWord(tokens[sig[1]], "role")) return StatementForm::SetRole;
+    if (isWord(tokens[sig[0]], "set") && sig.size() > 1 && isWord(tokens[sig[1]], "role"))
+        return StatementForm::SetRole;
     return StatementForm::Plain;
 }
 
-RoleRequest parseSetRole(const Tokens& tokens)
-{
+RoleRequest parseSetRole(const Tokens& tokens) {
     std::vector<std::size_t> sig = significantIndices(tokens);
     if (!sig.empty() && tokens[sig.back()].kind == TokenKind::Semicolon) sig.pop_back();
     const auto isName = [&](std::size_t k) {
-        return k < sig.size()
-               && (tokens[sig[k]].kind == TokenKind::Identifier || tokens[sig[k]].kind == TokenKind::QuotedIdentifier);
+        return k < sig.size() &&
+               (tokens[sig[k]].kind == TokenKind::Identifier || tokens[sig[k]].kind == TokenKind::QuotedIdentifier);
     };
     if (sig.size() < 6 || !isName(2) || !isWord(tokens[sig[3]], "identified") || !isWord(tokens[sig[4]], "by"))
         throw DialectError("SET ROLE is understood only as SET ROLE <role> IDENTIFIED BY <password>.");
@@ -117,8 +109,7 @@ RoleRequest parseSetRole(const Tokens& tokens)
             sig.size() == 6 ? unquotedName(tokens[sig[5]]) : joined(tokens, sig[5], sig.back())};
 }
 
-std::vector<BlockStatement> splitBlock(const Tokens& tokens)
-{
+std::vector<BlockStatement> splitBlock(const Tokens& tokens) {
     const std::vector<std::size_t> all = significantIndices(tokens);
     const std::size_t begin = all.at(0);
     std::vector<std::size_t> sig = significantIndices(tokens, begin + 1);
@@ -153,8 +144,7 @@ std::vector<BlockStatement> splitBlock(const Tokens& tokens)
     return statements;
 }
 
-void addMissingFrom(Nodes& nodes)
-{
+void addMissingFrom(Nodes& nodes) {
     const std::size_t first = nextSignificant(nodes, 0);
     if (first == npos || !nodes[first].isWord("delete")) return;
     const std::size_t next = nextSignificant(nodes, first + 1);

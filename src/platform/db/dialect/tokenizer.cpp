@@ -3,17 +3,13 @@
 namespace platform::db::dialect {
 namespace {
 
-bool isSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v';
-}
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
 bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 // Bytes of multi-byte UTF-8 sequences count as letters, so accented names
 // stay whole.
-bool isNameStart(char c)
-{
+bool isNameStart(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || static_cast<unsigned char>(c) >= 0x80;
 }
 
@@ -23,8 +19,7 @@ class Scanner {
 public:
     explicit Scanner(std::string_view text) : s_(text) {}
 
-    std::vector<Token> run()
-    {
+    std::vector<Token> run() {
         std::vector<Token> out;
         out.reserve(s_.size() / 3 + 4);
         while (pos_ < s_.size()) {
@@ -38,8 +33,7 @@ public:
 private:
     char at(std::size_t i) const { return i < s_.size() ? s_[i] : '\0'; }
 
-    TokenKind scanOne()
-    {
+    TokenKind scanOne() {
         const char c = s_[pos_];
         const char n = at(pos_ + 1);
         if (isSpace(c)) {
@@ -83,29 +77,32 @@ private:
         }
         ++pos_;
         switch (c) {
-        case ')': return TokenKind::CloseParen;
-        case ',': return TokenKind::Comma;
-        case ';': return TokenKind::Semicolon;
-        case '.': return TokenKind::Dot;
-        case '|':
-            if (n == '|') ++pos_;
-            return TokenKind::Operator;
-        case '<':
-            if (n == '>' || n == '=') ++pos_;
-            return TokenKind::Operator;
-        case '>':
-        case '!':
-        case '^':
-            if (n == '=') ++pos_;
-            return TokenKind::Operator;
-        default:
-            return TokenKind::Operator;
+            case ')':
+                return TokenKind::CloseParen;
+            case ',':
+                return TokenKind::Comma;
+            case ';':
+                return TokenKind::Semicolon;
+            case '.':
+                return TokenKind::Dot;
+            case '|':
+                if (n == '|') ++pos_;
+                return TokenKind::Operator;
+            case '<':
+                if (n == '>' || n == '=') ++pos_;
+                return TokenKind::Operator;
+            case '>':
+            case '!':
+            case '^':
+                if (n == '=') ++pos_;
+                return TokenKind::Operator;
+            default:
+                return TokenKind::Operator;
         }
     }
 
     // A literal or quoted name: the doubled quote character stands for one.
-    void quoted(char q)
-    {
+    void quoted(char q) {
         ++pos_;
         while (pos_ < s_.size()) {
             if (s_[pos_] == q) {
@@ -120,8 +117,7 @@ private:
         }
     }
 
-    void number()
-    {
+    void number() {
         while (pos_ < s_.size() && isDigit(s_[pos_])) ++pos_;
         // "1..2" is no number with a fraction; a lone dot after digits is.
         if (at(pos_) == '.' && at(pos_ + 1) != '.') {
@@ -141,8 +137,7 @@ private:
 
     // "(+)", blanks allowed around the plus. Nothing else can be written that
     // way, so the three characters always form the mark.
-    bool outerJoinMark()
-    {
+    bool outerJoinMark() {
         std::size_t p = pos_ + 1;
         while (p < s_.size() && isSpace(s_[p])) ++p;
         if (at(p) != '+') return false;
@@ -161,8 +156,7 @@ private:
 
 std::vector<Token> tokenize(std::string_view sql) { return Scanner(sql).run(); }
 
-std::set<std::string> quotedNames(const std::vector<Token>& tokens)
-{
+std::set<std::string> quotedNames(const std::vector<Token>& tokens) {
     std::set<std::string> names;
     for (const Token& t : tokens)
         if (t.kind == TokenKind::QuotedIdentifier && t.text.size() >= 2) {

@@ -41,8 +41,7 @@ std::vector<Token> tokenize(std::string_view sql);
 std::set<std::string> quotedNames(const std::vector<Token>& tokens);
 
 // Whitespace and comments: tokens that carry no meaning for the statement.
-inline bool isTrivia(TokenKind kind)
-{
+inline bool isTrivia(TokenKind kind) {
     return kind == TokenKind::Whitespace || kind == TokenKind::LineComment || kind == TokenKind::BlockComment;
 }
 

@@ -7,8 +7,7 @@ namespace {
 // the module's tables keep them, dates with their time.
 constexpr const char* kValueTypes[] = {"bigint", "numeric", "double precision", "timestamp"};
 
-std::string replaced(std::string text, const std::string& mark, const std::string& by)
-{
+std::string replaced(std::string text, const std::string& mark, const std::string& by) {
     for (std::size_t at = text.find(mark); at != std::string::npos; at = text.find(mark, at + by.size()))
         text.replace(at, mark.size(), by);
     return text;
@@ -16,8 +15,7 @@ std::string replaced(std::string text, const std::string& mark, const std::strin
 
 // The functions that take any value as the server's text: %T stands for
 // each value type in turn.
-std::string textFunctionsOfEveryType()
-{
+std::string textFunctionsOfEveryType() {
     static const std::string perType = R"SQL(
 CREATE OR REPLACE FUNCTION ora_compat.upper(valor %T) RETURNS text LANGUAGE sql STABLE PARALLEL SAFE AS $$
     SELECT pg_catalog.upper(ora_compat.ora_texto(valor))
@@ -49,8 +47,7 @@ LANGUAGE sql STABLE PARALLEL SAFE AS $$ SELECT ora_compat.ora_substr(ora_compat.
 // TRUNC and ROUND of numbers as the server's decimal numbers: %T stands for
 // bigint and double precision, which PostgreSQL rounds as binary numbers
 // (halves to even) or not at all.
-std::string roundingOfEveryNumberType()
-{
+std::string roundingOfEveryNumberType() {
     static const std::string perType = R"SQL(
 CREATE OR REPLACE FUNCTION ora_compat.trunc(valor %T) RETURNS numeric
 LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT pg_catalog.trunc(valor::numeric) $$;
@@ -64,8 +61,7 @@ LANGUAGE sql IMMUTABLE PARALLEL SAFE AS $$ SELECT pg_catalog.round(valor::numeri
     return replaced(perType, "%T", "bigint") + replaced(perType, "%T", "double precision");
 }
 
-std::string runtimeSql()
-{
+std::string runtimeSql() {
     return R"SQL(
 -- The runtime's own schema: every login may use it, none may create in it,
 -- so no function or operator of somebody else's takes the place of one of
@@ -178,8 +174,7 @@ GRANT SELECT ON ora_compat.dual TO PUBLIC;
 
 }  // namespace
 
-const std::string& oracleRuntimeSql()
-{
+const std::string& oracleRuntimeSql() {
     static const std::string sql = runtimeSql();
     return sql;
 }

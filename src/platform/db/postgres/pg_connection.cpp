@@ -3,10 +3,10 @@
 #include "platform/db/address_secrets.h"
 #include "platform/db/errors.h"
 
+#include <poll.h>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <poll.h>
 
 namespace platform::db::postgres {
 namespace {
@@ -87,10 +87,12 @@ PgConnection::PgConnection(const std::string& server, const std::string& user, c
             (message.find("does not exist") != std::string::npos && message.find("role") != std::string::npos))
             throw DatabaseError("ORA-01017: invalid username/password; logon denied", "28P01");
         if (asksForStandby(server))
-            throw DatabaseError("O servidor de leitura dos relatórios (réplica somente leitura) não está acessível "
-                                "ou não é somente leitura; verifique o endereço configurado ou use o servidor "
-                                "principal. Detalhe: " + message,
-                                "08001");
+            throw DatabaseError(
+                "O servidor de leitura dos relatórios (réplica somente leitura) não está acessível "
+                "ou não é somente leitura; verifique o endereço configurado ou use o servidor "
+                "principal. Detalhe: " +
+                    message,
+                "08001");
         throw DatabaseError("Cannot connect to the database server: " + message, "08001");
     }
 }
@@ -112,8 +114,8 @@ namespace platform::db::postgres {
 Result PgConnection::run(const std::string& sql, const BoundParameters* p,
                          const std::function<bool()>& cancelRequested) {
     if (!cancelRequested) return run(sql, p);
-    const int sent = p ? PQsendQueryParams(conn_, sql.c_str(), int(p->values.size()), p->types.data(),
-                                           p->values.data(), p->lengths.data(), p->formats.data(), 0)
+    const int sent = p ? PQsendQueryParams(conn_, sql.c_str(), int(p->values.size()), p->types.data(), p->values.data(),
+                                           p->lengths.data(), p->formats.data(), 0)
                        : PQsendQuery(conn_, sql.c_str());
     if (!sent) fail(conn_, nullptr);
     // As PQexec: the last result counts, unless an earlier one failed.
@@ -135,8 +137,8 @@ Result PgConnection::run(const std::string& sql, const BoundParameters* p,
 }
 
 void PgConnection::send(const std::string& sql, const BoundParameters& p) {
-    if (!PQsendQueryParams(conn_, sql.c_str(), int(p.values.size()), p.types.data(), p.values.data(),
-                           p.lengths.data(), p.formats.data(), 0))
+    if (!PQsendQueryParams(conn_, sql.c_str(), int(p.values.size()), p.types.data(), p.values.data(), p.lengths.data(),
+                           p.formats.data(), 0))
         fail(conn_, nullptr);
 }
 

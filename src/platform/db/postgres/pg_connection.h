@@ -42,8 +42,7 @@ public:
     // once it says true the server is asked to cancel the statement, which
     // then fails with QueryCancelled (a statement that finished first
     // returns as usual).
-    Result run(const std::string& sql, const BoundParameters* parameters,
-               const std::function<bool()>& cancelRequested);
+    Result run(const std::string& sql, const BoundParameters* parameters, const std::function<bool()>& cancelRequested);
     bool inTransaction() const { return PQtransactionStatus(conn_) != PQTRANS_IDLE; }
 
     // Sends one statement without waiting for it; its results come through

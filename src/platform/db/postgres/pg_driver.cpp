@@ -7,7 +7,7 @@
 namespace platform::db::postgres {
 
 PgDriver::PgDriver(Config config)
-    : config_(std::move(config)), translator_(dialect::OracleToPostgres::Config{config_.sessionTables}) {}
+        : config_(std::move(config)), translator_(dialect::OracleToPostgres::Config{config_.sessionTables}) {}
 
 bool PgDriver::isServerAddress(std::string_view s) {
     std::size_t i = 0;

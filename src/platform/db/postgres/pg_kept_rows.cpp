@@ -14,8 +14,8 @@ namespace {
 constexpr std::int32_t kNull = -1;
 
 [[noreturn]] void fileFailed(const char* what) {
-    throw DatabaseError(std::string("Cannot ") + what + " the temporary file of a query's rows: " +
-                        std::strerror(errno));
+    throw DatabaseError(std::string("Cannot ") + what +
+                        " the temporary file of a query's rows: " + std::strerror(errno));
 }
 
 }  // namespace
@@ -38,7 +38,8 @@ bool KeptRows::next(std::vector<Value>& row) {
             continue;
         }
         field_.resize(std::size_t(length));
-        if (!read(field_.data(), field_.size())) throw DatabaseError("The temporary file of a query's rows is cut short");
+        if (!read(field_.data(), field_.size()))
+            throw DatabaseError("The temporary file of a query's rows is cut short");
         row.push_back(fieldValue(types_[c], field_));
     }
     return true;

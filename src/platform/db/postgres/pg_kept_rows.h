@@ -1,8 +1,8 @@
 #pragma once
 #include "platform/db/value.h"
 
-#include <cstdio>
 #include <libpq-fe.h>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>

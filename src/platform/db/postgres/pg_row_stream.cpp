@@ -20,7 +20,7 @@ std::vector<Value> rowOf(const PGresult* result) {
 
 RowStream::RowStream(PgConnection& connection, const std::string& sql, const BoundParameters& parameters,
                      const Check& cancelRequested, std::function<void()> finished)
-    : connection_(connection), cancelRequested_(cancelRequested), finished_(std::move(finished)) {
+        : connection_(connection), cancelRequested_(cancelRequested), finished_(std::move(finished)) {
     connection_.send(sql, parameters);
     if (!PQsetSingleRowMode(connection_.handle())) {
         stop();
@@ -105,8 +105,7 @@ void RowStream::drain() {
         ~Finish() { stream.finish(); }
     } finish{*this};
     bool noCancel = true;
-    while (connection_.nextResult({}, noCancel)) {
-    }
+    while (connection_.nextResult({}, noCancel)) {}
 }
 
 void RowStream::finish() noexcept {

@@ -8,7 +8,6 @@
 
 #include <cctype>
 
-
 namespace platform::db::postgres {
 namespace {
 
@@ -16,7 +15,7 @@ class PgCursor : public Cursor {
 public:
     PgCursor(std::shared_ptr<PgSession> session, std::unique_ptr<RowStream> rows,
              const std::set<std::string>& quotedNames)
-        : session_(std::move(session)), rows_(std::move(rows)) {
+            : session_(std::move(session)), rows_(std::move(rows)) {
         for (int c = 0; c < rows_->columnCount(); ++c)
             names_.push_back(serverColumnName(rows_->columnName(c).c_str(), quotedNames));
     }
@@ -60,10 +59,11 @@ void PgSession::prepare(PgConnection& connection, const Setup& setup, const std:
     // one libpq was told of at login.
     const Result process = connection.run("SELECT pg_catalog.pg_backend_pid()");
     if (std::string(PQgetvalue(process.get(), 0, 0)) != std::to_string(PQbackendPID(connection.handle())))
-        throw DatabaseError("The report module needs a direct connection to the database server: this address "
-                            "reaches it through a connection pooler, which could hand the session's settings, "
-                            "private rows and role to other clients. Give the server's own address.",
-                            "08004");
+        throw DatabaseError(
+            "The report module needs a direct connection to the database server: this address "
+            "reaches it through a connection pooler, which could hand the session's settings, "
+            "private rows and role to other clients. Give the server's own address.",
+            "08004");
     // Date texts read as dd/mm/yyyy, as the server's national-language
     // settings have them; dates travel in ISO form.
     connection.run("SET datestyle = 'ISO, DMY'");

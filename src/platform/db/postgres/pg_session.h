@@ -52,8 +52,11 @@ public:
 private:
     PgSession(std::unique_ptr<PgConnection> connection, std::string server, std::string person, Setup setup,
               const dialect::OracleToPostgres& translator)
-        : connection_(std::move(connection)), server_(std::move(server)), person_(std::move(person)),
-          setup_(std::move(setup)), translations_(translator) {}
+            : connection_(std::move(connection)),
+              server_(std::move(server)),
+              person_(std::move(person)),
+              setup_(std::move(setup)),
+              translations_(translator) {}
     // The session's settings on a new connection, for person when the
     // connection is a role's.
     static void prepare(PgConnection& connection, const Setup& setup, const std::string& person);
@@ -81,7 +84,7 @@ private:
     Setup setup_;
     LastTranslation<dialect::OracleToPostgres> translations_;
     int openCursors_ = 0;
-    bool cursorTransaction_ = false;  // the session began the transaction its cursors live in
+    bool cursorTransaction_ = false;    // the session began the transaction its cursors live in
     RowStream* pendingRows_ = nullptr;  // the cursor's rows still on the way
     CancelCheck cancelCheck_;
 };

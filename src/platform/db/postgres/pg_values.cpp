@@ -43,15 +43,14 @@ Value numericValue(std::string_view text) {
 
 // "2026-03-01 12:34:56.789" (fractions of a second dropped) as a date.
 Value dateValue(std::string_view text) {
-    if (const std::size_t fraction = text.find('.'); fraction != std::string_view::npos) text = text.substr(0, fraction);
+    if (const std::size_t fraction = text.find('.'); fraction != std::string_view::npos)
+        text = text.substr(0, fraction);
     if (auto days = dayCountFromIso(text)) return Value(DateTime{*days});
     return Value(std::string(text));  // infinity and dates before year 1
 }
 
 // The server the module was written for keeps no empty text: '' is NULL.
-bool isNullOnTheServer(const Value& v) {
-    return v.isNull() || (v.kind() == ValueKind::Text && v.toString().empty());
-}
+bool isNullOnTheServer(const Value& v) { return v.isNull() || (v.kind() == ValueKind::Text && v.toString().empty()); }
 
 }  // namespace
 
@@ -68,22 +67,25 @@ BoundParameters bindValues(const std::vector<Value>& values) {
         int format = 0;
         unsigned type = 0;
         switch (v.kind()) {
-        case ValueKind::Null: break;
-        case ValueKind::Integer:
-        case ValueKind::Float:
-        case ValueKind::Text: p.storage.push_back(v.toString()); break;
-        case ValueKind::DateTime:
-            // Typed, so that a function the server overloads (TRUNC) takes it as a date.
-            p.storage.push_back(toIsoText(v.toDateTime().days));
-            type = kTimestamp;
-            break;
-        case ValueKind::Blob: {
-            const Blob& b = v.toBlob();
-            p.storage.emplace_back(b.begin(), b.end());
-            format = 1;
-            type = kBytea;
-            break;
-        }
+            case ValueKind::Null:
+                break;
+            case ValueKind::Integer:
+            case ValueKind::Float:
+            case ValueKind::Text:
+                p.storage.push_back(v.toString());
+                break;
+            case ValueKind::DateTime:
+                // Typed, so that a function the server overloads (TRUNC) takes it as a date.
+                p.storage.push_back(toIsoText(v.toDateTime().days));
+                type = kTimestamp;
+                break;
+            case ValueKind::Blob: {
+                const Blob& b = v.toBlob();
+                p.storage.emplace_back(b.begin(), b.end());
+                format = 1;
+                type = kBytea;
+                break;
+            }
         }
         p.formats.push_back(format);
         p.types.push_back(type);
@@ -110,26 +112,32 @@ Value fieldValue(const PGresult* result, int row, int column) {
 
 Value fieldValue(Oid type, std::string_view text) {
     switch (type) {
-    case kInt2:
-    case kInt4:
-    case kInt8:
-    case kOid: return integerOrFloat(text);
-    case kBool: return Value(std::int64_t(text == "t" ? 1 : 0));
-    case kFloat4:
-    case kFloat8: return Value(std::strtod(std::string(text).c_str(), nullptr));
-    case kNumeric: return numericValue(text);
-    case kDate:
-    case kTimestamp:
-    case kTimestampTz: return dateValue(text);
-    case kBytea: {
-        std::size_t length = 0;
-        unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(text.data()), &length);
-        if (!bytes) throw DatabaseError("Cannot read a binary value of the database: out of memory");
-        Blob blob(bytes, bytes + length);
-        PQfreemem(bytes);
-        return Value(std::move(blob));
-    }
-    default: return Value(std::string(text));
+        case kInt2:
+        case kInt4:
+        case kInt8:
+        case kOid:
+            return integerOrFloat(text);
+        case kBool:
+            return Value(std::int64_t(text == "t" ? 1 : 0));
+        case kFloat4:
+        case kFloat8:
+            return Value(std::strtod(std::string(text).c_str(), nullptr));
+        case kNumeric:
+            return numericValue(text);
+        case kDate:
+        case kTimestamp:
+        case kTimestampTz:
+            return dateValue(text);
+        case kBytea: {
+            std::size_t length = 0;
+            unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(text.data()), &length);
+            if (!bytes) throw DatabaseError("Cannot read a binary value of the database: out of memory");
+            Blob blob(bytes, bytes + length);
+            PQfreemem(bytes);
+            return Value(std::move(blob));
+        }
+        default:
+            return Value(std::string(text));
     }
 }
 

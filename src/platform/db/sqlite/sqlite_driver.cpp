@@ -7,9 +7,9 @@
 namespace platform::db::sqlite {
 
 SqliteDriver::SqliteDriver(std::shared_ptr<const FolderServer> server)
-    : server_(std::move(server)),
-      translator_(dialect::OracleToSqlite::Config{server_->routineNames(), server_->sessionTables(),
-                                                  server_->sessionSchema()}) {}
+        : server_(std::move(server)),
+          translator_(dialect::OracleToSqlite::Config{server_->routineNames(), server_->sessionTables(),
+                                                      server_->sessionSchema()}) {}
 
 bool SqliteDriver::accepts(std::string_view serverName) const {
     std::error_code error;

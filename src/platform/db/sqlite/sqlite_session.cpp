@@ -8,12 +8,12 @@
 #include "platform/db/errors.h"
 #include "platform/db/sqlite/sqlite_statement.h"
 
+#include <sqlite3.h>
+#include <unistd.h>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
-#include <sqlite3.h>
-#include <unistd.h>
 
 namespace platform::db::sqlite {
 namespace {
@@ -48,7 +48,7 @@ class SqliteCursor : public Cursor {
 public:
     SqliteCursor(std::shared_ptr<SqliteSession> session, std::unique_ptr<Statement> statement,
                  const std::set<std::string>& quotedNames)
-        : session_(std::move(session)), statement_(std::move(statement)) {
+            : session_(std::move(session)), statement_(std::move(statement)) {
         for (int c = 0; c < statement_->columnCount(); ++c)
             names_.push_back(serverColumnName(statement_->columnName(c), quotedNames));
     }
@@ -100,7 +100,8 @@ std::shared_ptr<SqliteSession> SqliteSession::open(const std::filesystem::path& 
     const auto files = server->schemaFiles(folder);
     std::shared_ptr<SqliteSession> session(new SqliteSession(std::move(server), translator));
     sqlite3*& db = session->db_;
-    if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI,
+    if (sqlite3_open_v2(":memory:", &db,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI,
                         nullptr) != SQLITE_OK) {
         const std::string message = db ? sqlite3_errmsg(db) : "out of memory";
         throw DatabaseError("Cannot open the embedded database: " + message);
@@ -127,8 +128,8 @@ std::shared_ptr<SqliteSession> SqliteSession::open(const std::filesystem::path& 
     session->user_ = session->folderServer_->logIn(db, user, password);
     dialect::registerOracleFunctions(db);
     sqlite3_create_function_v2(db, "ora_sysdate", 0, SQLITE_UTF8, nullptr, sysdate, nullptr, nullptr, nullptr);
-    sqlite3_create_function_v2(db, "ora_user", 0, SQLITE_UTF8 | SQLITE_DETERMINISTIC, &session->user_,
-                               currentUser, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(db, "ora_user", 0, SQLITE_UTF8 | SQLITE_DETERMINISTIC, &session->user_, currentUser,
+                               nullptr, nullptr, nullptr);
     // The server session keeps session rows (the handoff carries a password)
     // in memory-only temp tables; temp objects are made after it.
     session->server_ = session->folderServer_->startSession(db, session->user_);
@@ -143,10 +144,8 @@ SqliteSession::~SqliteSession() {
 
 void SqliteSession::setCancelCheck(CancelCheck check) {
     cancelCheck_ = std::move(check);
-    if (cancelCheck_)
-        sqlite3_progress_handler(db_, kStepsBetweenChecks, &SqliteSession::askCancelCheck, this);
-    else
-        sqlite3_progress_handler(db_, 0, nullptr, nullptr);
+    if (cancelCheck_) sqlite3_progress_handler(db_, kStepsBetweenChecks, &SqliteSession::askCancelCheck, this);
+    else sqlite3_progress_handler(db_, 0, nullptr, nullptr);
 }
 
 int SqliteSession::askCancelCheck(void* session) {
@@ -189,8 +188,7 @@ void SqliteSession::execute(const std::string& sql, const std::vector<Value>& va
         if (statement.empty()) continue;
         if (!block && !onlyBlanks(rest)) block.emplace(db_);
         statement.bind(values);
-        while (statement.step()) {
-        }
+        while (statement.step()) {}
         ranAny = true;
     }
     if (!ranAny) throw DatabaseError("The query has no SQL statement");

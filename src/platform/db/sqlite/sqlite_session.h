@@ -22,8 +22,7 @@ public:
     // an embedded database or the user name or password is wrong. server and
     // translator must outlive the session.
     static std::shared_ptr<SqliteSession> open(const std::filesystem::path& folder, const std::string& user,
-                                               const std::string& password,
-                                               std::shared_ptr<const FolderServer> server,
+                                               const std::string& password, std::shared_ptr<const FolderServer> server,
                                                const dialect::OracleToSqlite& translator);
     ~SqliteSession() override;
 
@@ -48,7 +47,7 @@ private:
     };
 
     SqliteSession(std::shared_ptr<const FolderServer> server, const dialect::OracleToSqlite& translator)
-        : folderServer_(std::move(server)), translator_(translator), translations_(translator_) {}
+            : folderServer_(std::move(server)), translator_(translator), translations_(translator_) {}
     const Translation& translate(const std::string& sql) { return translations_.of(sql); }
     static int askCancelCheck(void* session);
 

@@ -44,24 +44,30 @@ void Statement::bind(const std::vector<Value>& values) {
         const Value& v = values[i];
         int rc = SQLITE_OK;
         switch (v.kind()) {
-        case ValueKind::Null: rc = sqlite3_bind_null(stmt_, index); break;
-        case ValueKind::Integer: rc = sqlite3_bind_int64(stmt_, index, v.toInt()); break;
-        case ValueKind::Float: rc = sqlite3_bind_double(stmt_, index, v.toDouble()); break;
-        case ValueKind::Text: {
-            const std::string s = v.toString();
-            rc = sqlite3_bind_text(stmt_, index, s.data(), int(s.size()), SQLITE_TRANSIENT);
-            break;
-        }
-        case ValueKind::DateTime: {
-            const std::string s = toIsoText(v.toDateTime().days);
-            rc = sqlite3_bind_text(stmt_, index, s.data(), int(s.size()), SQLITE_TRANSIENT);
-            break;
-        }
-        case ValueKind::Blob: {
-            const Blob& b = v.toBlob();
-            rc = sqlite3_bind_blob(stmt_, index, b.data(), int(b.size()), SQLITE_TRANSIENT);
-            break;
-        }
+            case ValueKind::Null:
+                rc = sqlite3_bind_null(stmt_, index);
+                break;
+            case ValueKind::Integer:
+                rc = sqlite3_bind_int64(stmt_, index, v.toInt());
+                break;
+            case ValueKind::Float:
+                rc = sqlite3_bind_double(stmt_, index, v.toDouble());
+                break;
+            case ValueKind::Text: {
+                const std::string s = v.toString();
+                rc = sqlite3_bind_text(stmt_, index, s.data(), int(s.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            case ValueKind::DateTime: {
+                const std::string s = toIsoText(v.toDateTime().days);
+                rc = sqlite3_bind_text(stmt_, index, s.data(), int(s.size()), SQLITE_TRANSIENT);
+                break;
+            }
+            case ValueKind::Blob: {
+                const Blob& b = v.toBlob();
+                rc = sqlite3_bind_blob(stmt_, index, b.data(), int(b.size()), SQLITE_TRANSIENT);
+                break;
+            }
         }
         if (rc != SQLITE_OK) fail(db_);
     }
@@ -99,23 +105,26 @@ std::string Statement::columnName(int column) const {
 
 Value Statement::value(int column) const {
     switch (sqlite3_column_type(stmt_, column)) {
-    case SQLITE_INTEGER: return Value(std::int64_t(sqlite3_column_int64(stmt_, column)));
-    case SQLITE_FLOAT: return Value(sqlite3_column_double(stmt_, column));
-    case SQLITE_TEXT: {
-        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
-        const std::string_view s(text, std::size_t(sqlite3_column_bytes(stmt_, column)));
-        // The database keeps dates as ISO-8601 text; they come back as dates.
-        // A column declared as text stays text whatever it holds; a computed
-        // column has no declared type and is judged by its value.
-        if (!declaredAsText(column))
-            if (auto days = dayCountFromIso(s)) return Value(DateTime{*days});
-        return Value(std::string(s));
-    }
-    case SQLITE_BLOB: {
-        const auto* data = static_cast<const std::uint8_t*>(sqlite3_column_blob(stmt_, column));
-        return Value(Blob(data, data + sqlite3_column_bytes(stmt_, column)));
-    }
-    default: return Value();
+        case SQLITE_INTEGER:
+            return Value(std::int64_t(sqlite3_column_int64(stmt_, column)));
+        case SQLITE_FLOAT:
+            return Value(sqlite3_column_double(stmt_, column));
+        case SQLITE_TEXT: {
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+            const std::string_view s(text, std::size_t(sqlite3_column_bytes(stmt_, column)));
+            // The database keeps dates as ISO-8601 text; they come back as dates.
+            // A column declared as text stays text whatever it holds; a computed
+            // column has no declared type and is judged by its value.
+            if (!declaredAsText(column))
+                if (auto days = dayCountFromIso(s)) return Value(DateTime{*days});
+            return Value(std::string(s));
+        }
+        case SQLITE_BLOB: {
+            const auto* data = static_cast<const std::uint8_t*>(sqlite3_column_blob(stmt_, column));
+            return Value(Blob(data, data + sqlite3_column_bytes(stmt_, column)));
+        }
+        default:
+            return Value();
     }
 }
 
