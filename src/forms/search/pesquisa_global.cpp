@@ -2,18 +2,14 @@
 
 #include "forms/data/db_grid.h"
 #include "forms/search/search_query.h"
-#include "forms/search/search_window.h"
 #include "forms/sql/sql_lines.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/message_box.h"
-#include "platform/ui/popup_menu.h"
 #include "platform/ui/tool_strip.h"
 #include "platform/ui/wait_cursor.h"
 
-#include <QAction>
 #include <QHBoxLayout>
 #include <QLineEdit>
-#include <QMenu>
 #include <QRadioButton>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -23,21 +19,15 @@ TF_PesquisaGlobal* F_PesquisaGlobal = nullptr;
 
 using platform::ui::connectGuarded;
 
-TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent) : platform::ui::Form(parent) {
-    setObjectName(QStringLiteral("F_PesquisaGlobal"));
-    setWindowTitle(QStringLiteral("Pesquisa "));
-    setScreenCentred(true);
-    resize(426, 336);
-
-    platform::ui::ToolStrip strip(this, QStringLiteral("ToolBar2"));
-    Panel_ToolBar = strip.panel();
-    B_OK = strip.addButton(QStringLiteral("B_OK"), QStringLiteral("&OK"));
-    B_Cancela = strip.addButton(QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"));
-    B_Tabela = strip.addButton(QStringLiteral("B_Tabela"), QStringLiteral("&Tabela"));
-    B_Tabela->hide();
-
-    Panel1 = new QWidget(this);
-    Panel1->setObjectName(QStringLiteral("Panel1"));
+TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent)
+        : SearchWindow({.objectName = QStringLiteral("F_PesquisaGlobal"),
+                        .size = {426, 336},
+                        .screenCentred = true,
+                        .searchItemCaption = QStringLiteral("&Pesquisar"),
+                        .panelItemName = QStringLiteral("Pesquisar2"),
+                        .panelItemCaption = QStringLiteral("&Localizar"),
+                        .windowMenu = false},
+                       parent) {
     Panel1->setFixedHeight(54);
     Word_Search = new QLineEdit(QStringLiteral("%"), Panel1);
     Word_Search->setObjectName(QStringLiteral("Word_Search"));
@@ -61,28 +51,9 @@ TF_PesquisaGlobal::TF_PesquisaGlobal(QWidget* parent) : platform::ui::Form(paren
     DBGrid1 = new forms::DBGrid(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setQuery(&Query);
-    forms::search::stackWindow(this, {Panel_ToolBar, Panel1, DBGrid1});
+    Pesquisar2 = placeGridAndMenus(DBGrid1);
 
-    PopupMenu1 = platform::ui::createPopupMenu(this, QStringLiteral("PopupMenu1"));
-    Pesquisar1 =
-        platform::ui::addMenuItem(PopupMenu1, QStringLiteral("Pesquisar1"), QStringLiteral("&Pesquisar"), Qt::Key_F3);
-    platform::ui::addMenuSeparator(PopupMenu1, QStringLiteral("N1"));
-    OK1 = platform::ui::addMenuItem(PopupMenu1, QStringLiteral("OK1"), QStringLiteral("OK"), Qt::Key_Return);
-    Cancela1 =
-        platform::ui::addMenuItem(PopupMenu1, QStringLiteral("Cancela1"), QStringLiteral("Cancela"), Qt::Key_Escape);
-    PopupMenu2 = platform::ui::createPopupMenu(this, QStringLiteral("PopupMenu2"));
-    Pesquisar2 = platform::ui::addMenuItem(PopupMenu2, QStringLiteral("Pesquisar2"), QStringLiteral("&Localizar"),
-                                           Qt::Key_Return);
-    platform::ui::attachPopupMenu(DBGrid1, PopupMenu1);
-    platform::ui::attachPopupMenu(Panel1, PopupMenu2);
-
-    connectGuarded(B_OK, &QToolButton::clicked, this, [this](bool) { B_OKClick(B_OK); });
-    connectGuarded(B_Cancela, &QToolButton::clicked, this, [this](bool) { B_CancelaClick(B_Cancela); });
     connectGuarded(B_Pesquisa, &QToolButton::clicked, this, [this](bool) { B_PesquisaClick(B_Pesquisa); });
-    connectGuarded(Pesquisar1, &QAction::triggered, this, [this](bool) { Pesquisar1Click(Pesquisar1); });
-    connectGuarded(Pesquisar2, &QAction::triggered, this, [this](bool) { Pesquisar2Click(Pesquisar2); });
-    connectGuarded(OK1, &QAction::triggered, this, [this](bool) { OK1Click(OK1); });
-    connectGuarded(Cancela1, &QAction::triggered, this, [this](bool) { Cancela1Click(Cancela1); });
     connectGuarded(DBGrid1, &forms::DBGrid::titleClicked, this, [this](int column) { DBGrid1TitleClick(column); });
     connectGuarded(DBGrid1, &forms::DBGrid::gridDoubleClicked, this, [this] { DBGrid1DblClick(DBGrid1); });
 }
@@ -124,22 +95,14 @@ void TF_PesquisaGlobal::bindWordSearch() {
     Query.bind("WordSearch", platform::db::Value(pattern));
 }
 
+void TF_PesquisaGlobal::runSearch() { B_PesquisaClick(B_Pesquisa); }
+
 void TF_PesquisaGlobal::B_PesquisaClick(QObject*) {
     bindWordSearch();
     forms::search::reopen(*DBGrid1);
 }
 
-void TF_PesquisaGlobal::B_OKClick(QObject*) { setModalResult(QDialog::Accepted); }
-void TF_PesquisaGlobal::B_CancelaClick(QObject*) { setModalResult(QDialog::Rejected); }
-void TF_PesquisaGlobal::OK1Click(QObject*) { B_OKClick(B_OK); }
-void TF_PesquisaGlobal::Cancela1Click(QObject*) { B_CancelaClick(B_Cancela); }
-void TF_PesquisaGlobal::Pesquisar1Click(QObject*) { B_PesquisaClick(B_Pesquisa); }
 void TF_PesquisaGlobal::DBGrid1DblClick(QObject*) { B_OKClick(B_OK); }
-
-void TF_PesquisaGlobal::Pesquisar2Click(QObject*) {
-    B_PesquisaClick(B_Pesquisa);
-    DBGrid1->setFocus();
-}
 
 void TF_PesquisaGlobal::DBGrid1TitleClick(int Column) { OrdenaGrade(DBGrid1, Column); }
 

@@ -3,14 +3,12 @@
 #include "forms/search/column_list.h"
 #include "forms/search/report_slots.h"
 #include "forms/search/row_colours.h"
-#include "forms/search/search_window.h"
 #include "forms/search/slot_model.h"
 #include "forms/sql/sql_lines.h"
 #include "platform/ui/guard.h"
 #include "platform/ui/message_box.h"
 #include "platform/ui/popup_menu.h"
 #include "platform/ui/tool_icons.h"
-#include "platform/ui/tool_strip.h"
 #include "platform/ui/wait_cursor.h"
 
 #include <QAction>
@@ -113,38 +111,24 @@ QToolButton* glyphButton(QWidget* parent, const char* name, const QString& glyph
 
 }  // namespace
 
-TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent) : platform::ui::Form(parent) {
-    setObjectName(QStringLiteral("F_PesquisaGlobal5Report"));
-    setWindowTitle(QStringLiteral("Pesquisa "));
-    resize(526, 380);
+TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
+        : SearchWindow({.objectName = QStringLiteral("F_PesquisaGlobal5Report"),
+                        .size = {526, 380},
+                        .strip = StripExtras::DividerAndLocate,
+                        .searchItemCaption = QStringLiteral("&Localizar"),
+                        .panelItemName = QStringLiteral("Localizar1"),
+                        .panelItemCaption = QStringLiteral("Localizar"),
+                        .panelMenuOwner = PanelMenuOwner::SearchBox},
+                       parent) {
     rows_.setQuery(&Query);
-
-    platform::ui::ToolStrip strip(this, QStringLiteral("ToolBar2"));
-    Panel_ToolBar = strip.panel();
-    B_OK = strip.addButton(QStringLiteral("B_OK"), QStringLiteral("&OK"));
-    B_Cancela = strip.addButton(QStringLiteral("B_Cancela"), QStringLiteral("&Cancela"));
-    strip.addDivider(QStringLiteral("ToolButton2"));
-    strip.addPanel(QStringLiteral("Panel2"), 1);
-    B_Localiza = strip.addButton(QStringLiteral("B_Localiza"), QStringLiteral("&Localizar"),
-                                 QStringLiteral("Localiza um registro"));
-    B_Localiza->setEnabled(false);
-    B_Tabela = strip.addButton(QStringLiteral("B_Tabela"), QStringLiteral("&Tabela"));
-    B_Tabela->hide();
 
     // The search panel: column, operator and text above the active filter,
     // the case options at the right.
-    Panel1 = panel(this, "Panel1");
     Panel1->setFixedHeight(57);
     Panel4 = panel(Panel1, "Panel4");
     Panel5 = panel(Panel4, "Panel5");
     Panel3 = panel(Panel1, "Panel3");
-    search_ = makeSearchControls(Panel5, operatorsGeneration5());
-    ComboBox1 = search_.ComboBox1;
-    ComboBox2 = search_.ComboBox2;
-    Word_Search = search_.Word_Search;
-    RadioMaiuscula = search_.RadioMaiuscula;
-    RadioMinuscula = search_.RadioMinuscula;
-    RadioIdentico = search_.RadioIdentico;
+    createSearchControls(Panel5, operatorsGeneration5());
     pnlAtivo = panel(Panel4, "pnlAtivo");
     chkAtivos = new QCheckBox(QStringLiteral("Ativos"), pnlAtivo);
     chkAtivos->setObjectName(QStringLiteral("chkAtivos"));
@@ -230,16 +214,9 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent) : platform::
         if (!tickingAll_) showTickedCount();
     });
     connect(slots_, &QAbstractItemModel::rowsInserted, this, [this] { showTickedCount(); });
-    stackWindow(this, {Panel_ToolBar, Panel1, cxGrid1});
+    Localizar1 = placeGridAndMenus(cxGrid1);
     static_cast<QVBoxLayout*>(layout())->addWidget(pnlMultiplasSelecao);
 
-    PopupMenu1 = platform::ui::createPopupMenu(this, QStringLiteral("PopupMenu1"));
-    Pesquisar1 =
-        platform::ui::addMenuItem(PopupMenu1, QStringLiteral("Pesquisar1"), QStringLiteral("&Localizar"), Qt::Key_F3);
-    platform::ui::addMenuSeparator(PopupMenu1, QStringLiteral("N1"));
-    OK1 = platform::ui::addMenuItem(PopupMenu1, QStringLiteral("OK1"), QStringLiteral("OK"), Qt::Key_Return);
-    Cancela1 =
-        platform::ui::addMenuItem(PopupMenu1, QStringLiteral("Cancela1"), QStringLiteral("Cancela"), Qt::Key_Escape);
     // The tick commands, also from the keyboard anywhere in the dialog (shown
     // with multiple selection only).
     N2 = platform::ui::addMenuSeparator(PopupMenu1, QStringLiteral("N2"));
@@ -251,24 +228,7 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent) : platform::
     InverterSelecao1 =
         platform::ui::addMenuItem(PopupMenu1, QStringLiteral("InverterSelecao1"), QStringLiteral("Inverter Seleção"),
                                   QKeySequence(Qt::CTRL | Qt::Key_I));
-    PopupMenu2 = platform::ui::createPopupMenu(this, QStringLiteral("PopupMenu2"));
-    Localizar1 = platform::ui::addMenuItem(PopupMenu2, QStringLiteral("Localizar1"), QStringLiteral("Localizar"),
-                                           Qt::Key_Return);
-    platform::ui::attachPopupMenu(this, PopupMenu1);
-    platform::ui::attachPopupMenu(cxGrid1, PopupMenu1);
-    platform::ui::attachPopupMenu(Word_Search, PopupMenu2);
 
-    connectGuarded(B_OK, &QToolButton::clicked, this, [this](bool) { B_OKClick(B_OK); });
-    connectGuarded(B_Cancela, &QToolButton::clicked, this, [this](bool) { B_CancelaClick(B_Cancela); });
-    connectGuarded(B_Localiza, &QToolButton::clicked, this, [this](bool) { B_LocalizaClick(B_Localiza); });
-    connectGuarded(Pesquisar1, &QAction::triggered, this, [this](bool) { Pesquisar1Click(Pesquisar1); });
-    connectGuarded(OK1, &QAction::triggered, this, [this](bool) { OK1Click(OK1); });
-    connectGuarded(Cancela1, &QAction::triggered, this, [this](bool) { Cancela1Click(Cancela1); });
-    connectGuarded(Localizar1, &QAction::triggered, this, [this](bool) { Localizar1Click(Localizar1); });
-    connectGuarded(Word_Search, &QLineEdit::textChanged, this,
-                   [this](const QString&) { Word_SearchChange(Word_Search); });
-    onKeyDown(Word_Search,
-              [this](int& key, Qt::KeyboardModifiers shift) { Word_SearchKeyDown(Word_Search, key, shift); });
     connectGuarded(chkAtivos, &QCheckBox::clicked, this, [this](bool) { chkAtivosClick(chkAtivos); });
     connectGuarded(chkInativos, &QCheckBox::clicked, this, [this](bool) { chkInativosClick(chkInativos); });
     connectGuarded(b_SelecionarTodos, &QToolButton::clicked, this,
@@ -282,10 +242,6 @@ TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent) : platform::
     connectGuarded(InverterSelecao1, &QAction::triggered, this, [this](bool) { b_InverterSelecao->click(); });
 
     Reset();  // FormCreate
-}
-
-std::string TF_PesquisaGlobal5Report::Predicado(const std::string& operador, const std::string& valor) {
-    return forms::sql::Predicado(operador, valor);
 }
 
 void TF_PesquisaGlobal5Report::Reset() { parametrosPesquisa = TParametrosPesquisa{}; }
@@ -379,12 +335,7 @@ std::optional<std::vector<std::string>> TF_PesquisaGlobal5Report::Open() {
 }
 
 void TF_PesquisaGlobal5Report::FormShow() {
-    if (Tag == 1) {
-        Word_Search->setFocus();
-        Word_Search->selectAll();
-    } else {
-        cxGrid1->setFocus();
-    }
+    focusSearchBoxOrGrid();
     chkInativos->setChecked(false);
     chkAtivos->setChecked(true);
     B_LocalizaClick(B_Localiza);
@@ -394,6 +345,8 @@ void TF_PesquisaGlobal5Report::done(int result) {
     if (result != QDialog::Accepted) Reset();
     platform::ui::Form::done(result);
 }
+
+void TF_PesquisaGlobal5Report::runSearch() { B_LocalizaClick(B_Localiza); }
 
 void TF_PesquisaGlobal5Report::B_LocalizaClick(QObject*) {
     if (activePanelShown() && !chkAtivos->isChecked() && !chkInativos->isChecked()) {
@@ -419,24 +372,8 @@ void TF_PesquisaGlobal5Report::B_LocalizaClick(QObject*) {
             slots_->index(0, cxGrid1->currentIndex().isValid() ? cxGrid1->currentIndex().column() : 1));
 }
 
-void TF_PesquisaGlobal5Report::B_OKClick(QObject*) { setModalResult(QDialog::Accepted); }
-void TF_PesquisaGlobal5Report::B_CancelaClick(QObject*) { setModalResult(QDialog::Rejected); }
-void TF_PesquisaGlobal5Report::OK1Click(QObject*) { B_OKClick(B_OK); }
-void TF_PesquisaGlobal5Report::Cancela1Click(QObject*) { B_CancelaClick(B_Cancela); }
-void TF_PesquisaGlobal5Report::Pesquisar1Click(QObject*) { B_LocalizaClick(B_Localiza); }
 void TF_PesquisaGlobal5Report::chkAtivosClick(QObject*) { B_LocalizaClick(B_Localiza); }
 void TF_PesquisaGlobal5Report::chkInativosClick(QObject*) { B_LocalizaClick(B_Localiza); }
-
-void TF_PesquisaGlobal5Report::Localizar1Click(QObject*) {
-    B_LocalizaClick(B_Localiza);
-    cxGrid1->setFocus();
-}
-
-void TF_PesquisaGlobal5Report::Word_SearchChange(QObject*) { B_Localiza->setEnabled(!Word_Search->text().isEmpty()); }
-
-void TF_PesquisaGlobal5Report::Word_SearchKeyDown(QObject*, int& Key, Qt::KeyboardModifiers) {
-    if (Key == Qt::Key_Return || Key == Qt::Key_Enter) B_LocalizaClick(B_Localiza);
-}
 
 void TF_PesquisaGlobal5Report::setAllTicks(int mode) {
     if (!rows_.fetchAtLeast(1)) return;
