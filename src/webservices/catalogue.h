@@ -119,7 +119,8 @@ private:
 };
 
 // The catalogue texts: the units', in the order the module registers them,
-// and the shared ones (named without ".txt").
+// and the shared ones (named without ".txt"). Read from the library's
+// resources on first use; throws std::runtime_error naming a missing one.
 struct CatalogueText {
     const char* name;
     const char* text;

@@ -11,21 +11,35 @@
 namespace {
 constexpr const char* kUnloadWithoutLibExit = "Need call dxFinalize before free library!";
 constexpr const char* kStartFailed = "the report module could not start";
+// What the module says on loading when its web-service catalogue texts cannot be read.
+constexpr const char* kWebServicesUnregistered = "the web-service descriptions could not be registered";
 
 struct CallOrder {
     const char* scenario;
     const char* rolePasswordFile = nullptr;  // RELATORIOS_ROLE_PASSWORD_FILE for the host
     bool malformedTranslationFile = false;   // beside the host's executable
     std::vector<const char*> says = {};
-    std::vector<const char*> neverSays = {kUnloadWithoutLibExit, kStartFailed};
+    std::vector<const char*> neverSays = {kUnloadWithoutLibExit, kStartFailed, kWebServicesUnregistered};
 };
 
 const CallOrder kCallOrders[] = {
     {"documented-order"},
     {"documented-order", "/nonexistent/role-password"},
-    {"no-application-free-window-no-libexit", nullptr, false, {kUnloadWithoutLibExit}, {kStartFailed}},
-    {"no-application-unload-without-libexit", nullptr, false, {kUnloadWithoutLibExit}, {kStartFailed}},
-    {"host-application-gone-before-release", nullptr, false, {kUnloadWithoutLibExit}, {kStartFailed}},
+    {"no-application-free-window-no-libexit",
+     nullptr,
+     false,
+     {kUnloadWithoutLibExit},
+     {kStartFailed, kWebServicesUnregistered}},
+    {"no-application-unload-without-libexit",
+     nullptr,
+     false,
+     {kUnloadWithoutLibExit},
+     {kStartFailed, kWebServicesUnregistered}},
+    {"host-application-gone-before-release",
+     nullptr,
+     false,
+     {kUnloadWithoutLibExit},
+     {kStartFailed, kWebServicesUnregistered}},
     {"libexit-after-host-application-gone"},
     {"module-loaded-before-host-application"},
     {"host-application-then-documented-order"},
@@ -37,15 +51,15 @@ const CallOrder kCallOrders[] = {
      nullptr,
      false,
      {"DBSync was called from a thread that is not the application's", "LibExit was called from a thread"},
-     {kUnloadWithoutLibExit, kStartFailed, "QObject", "QWidget"}},
+     {kUnloadWithoutLibExit, kStartFailed, kWebServicesUnregistered, "QObject", "QWidget"}},
     {"host-connection-named-data-base"},
     {"host-date-format-kept"},
     {"host-formats-apart-from-the-module-windows"},
     {"connection-lost-reading-the-handoff", nullptr, false, {"DBSync failed: ORA-03113"}},
     {"connection-lost-deleting-the-handoff", nullptr, false, {"DBSync failed: ORA-03113"}},
     {"connection-lost-reading-the-server-clock", nullptr, false, {"the report failed: ORA-03113"}},
-    {"start-failed-then-libexit", nullptr, true, {kStartFailed}, {kUnloadWithoutLibExit}},
-    {"start-failed-no-libexit", nullptr, true, {kStartFailed, kUnloadWithoutLibExit}, {}},
+    {"start-failed-then-libexit", nullptr, true, {kStartFailed}, {kUnloadWithoutLibExit, kWebServicesUnregistered}},
+    {"start-failed-no-libexit", nullptr, true, {kStartFailed, kUnloadWithoutLibExit}, {kWebServicesUnregistered}},
 };
 
 class HostCallOrder : public ::testing::TestWithParam<CallOrder> {};
