@@ -1,13 +1,13 @@
 #include "db/demo/logo.h"
 
-#include "db/demo/png_writer.h"
-
+#include <QBuffer>
+#include <QImage>
+#include <QImageWriter>
 #include <QString>
 
-#include <algorithm>
 #include <cstdlib>
+#include <stdexcept>
 #include <utility>
-
 #include <vector>
 
 namespace dorvel::embedded::demo {
@@ -43,12 +43,13 @@ const char* const kGlyphs[26][7] = {
     {"#####", "    #", "   # ", "  #  ", " #   ", "#    ", "#####"},
 };
 
+// A white picture drawn on pixel by pixel; points outside it are dropped.
 class Canvas {
 public:
-    Canvas(int width, int height) : width_(width), height_(height), pixels_(width * height, 0xFFFFFF) {}
+    Canvas(int width, int height) : image_(width, height, QImage::Format_RGB32) { image_.fill(Qt::white); }
 
     void set(int x, int y, std::uint32_t color) {
-        if (x >= 0 && y >= 0 && x < width_ && y < height_) pixels_[y * width_ + x] = color;
+        if (image_.valid(x, y)) image_.setPixel(x, y, color);
     }
     void rect(int x, int y, int w, int h, std::uint32_t color) {
         for (int j = y; j < y + h; ++j)
@@ -71,12 +72,21 @@ public:
             x += 6 * scale;
         }
     }
-    const std::vector<std::uint32_t>& pixels() const { return pixels_; }
+    const QImage& image() const { return image_; }
 
 private:
-    int width_, height_;
-    std::vector<std::uint32_t> pixels_;
+    QImage image_;
 };
+
+QByteArray encodePng(const QImage& image) {
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImageWriter writer(&buffer, "png");
+    if (!writer.write(image))
+        throw std::runtime_error("The demo logo cannot be written as PNG: " + writer.errorString().toStdString());
+    return png;
+}
 
 // "Pampa Gaúcho" -> "PAMPA GAUCHO": the pixel font has plain capitals only.
 std::string plainCapitals(const std::string& text) {
@@ -138,7 +148,7 @@ QByteArray companyLogo(const std::string& tradeName, std::uint32_t color) {
     }
     canvas.rect(left, 62, room, 4, color);
     canvas.rect(left, 70, room * 2 / 3, 2, 0x808080);
-    return encodePng(kLogoWidth, kLogoHeight, canvas.pixels());
+    return encodePng(canvas.image());
 }
 
 }  // namespace dorvel::embedded::demo

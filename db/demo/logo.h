@@ -1,6 +1,6 @@
 #pragma once
 // A small company logo for the demo data: an emblem with the initials and the
-// trade name, drawn pixel by pixel and encoded as PNG.
+// trade name, drawn pixel by pixel and written as PNG by Qt's image writer.
 
 #include <QByteArray>
 

@@ -2,6 +2,8 @@
 #include "demo_database.h"
 #include "run_program.h"
 
+#include "db/demo/catalog.h"
+#include "db/demo/logo.h"
 #include "forms/dateedit/date_edit.h"
 #include "forms/numedit/num_edit.h"
 #include "forms/search/pesquisa_global5.h"
@@ -13,6 +15,7 @@
 #include "platform/db/errors.h"
 #include "platform/db/query.h"
 #include "platform/i18n/language_dispatcher.h"
+#include "platform/report/elements.h"
 #include "platform/report/report.h"
 #include "platform/ui/application.h"
 #include "platform/ui/beep.h"
@@ -25,6 +28,7 @@
 #include <gtest/gtest.h>
 #include <QComboBox>
 #include <QDir>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPrintDialog>
@@ -230,6 +234,16 @@ TEST_F(R203Window, PreviewOfAPeriodFillsTheHeaderAndUsesOnlyThePeriodClause) {
     EXPECT_EQ(headerText("ppLblPeriodo"), "01/03/2026 a 31/03/2026");
     EXPECT_EQ(headerText("ppNomeUsuario"), "Usuário: DEMO");
     EXPECT_EQ(headerText("ppLblEmpresa"), window->DBLookupComboBox1->currentText());
+    // The company's logo, as the demo database stores it, heads the report.
+    const auto& company = dorvel::embedded::demo::companies().front();
+    ASSERT_EQ(company.codigo, 1);
+    ASSERT_TRUE(company.hasLogo);
+    const QImage stored =
+        QImage::fromData(dorvel::embedded::demo::companyLogo(company.nomeFantasia, company.logoColor), "PNG");
+    ASSERT_FALSE(stored.isNull());
+    const QImage shown =
+        window->R203.RB_Relatorio->element<platform::report::ImageElement>(QStringLiteral("ppLogo")).image;
+    EXPECT_EQ(shown.convertToFormat(QImage::Format_RGB32), stored.convertToFormat(QImage::Format_RGB32));
     const std::string sql = window->R203.Q_RelatorioCarregamento.text();
     EXPECT_NE(sql.find("/*PERIODO(I)*/"), std::string::npos);
     EXPECT_NE(sql.find("/*ROMANEIO(R)"), std::string::npos);
