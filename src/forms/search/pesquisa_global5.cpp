@@ -14,14 +14,7 @@ using namespace forms::search;
 using platform::ui::connectGuarded;
 
 TF_PesquisaGlobal5::TF_PesquisaGlobal5(QWidget* parent)
-        : SearchWindow({.objectName = QStringLiteral("F_PesquisaGlobal5"),
-                        .size = {540, 438},
-                        .strip = StripExtras::DividerAndLocate,
-                        .searchItemCaption = QStringLiteral("&Localizar"),
-                        .panelItemName = QStringLiteral("Localizar1"),
-                        .panelItemCaption = QStringLiteral("Localizar"),
-                        .panelMenuOwner = PanelMenuOwner::SearchBox},
-                       parent) {
+        : SearchWindow(locatingWindowShape(QStringLiteral("F_PesquisaGlobal5"), {540, 438}), parent) {
     createSearchControls(Panel1, operatorsGeneration5());
     layOutSearchPanel(Panel1, search_, 54);
 

@@ -112,14 +112,7 @@ QToolButton* glyphButton(QWidget* parent, const char* name, const QString& glyph
 }  // namespace
 
 TF_PesquisaGlobal5Report::TF_PesquisaGlobal5Report(QWidget* parent)
-        : SearchWindow({.objectName = QStringLiteral("F_PesquisaGlobal5Report"),
-                        .size = {526, 380},
-                        .strip = StripExtras::DividerAndLocate,
-                        .searchItemCaption = QStringLiteral("&Localizar"),
-                        .panelItemName = QStringLiteral("Localizar1"),
-                        .panelItemCaption = QStringLiteral("Localizar"),
-                        .panelMenuOwner = PanelMenuOwner::SearchBox},
-                       parent) {
+        : SearchWindow(locatingWindowShape(QStringLiteral("F_PesquisaGlobal5Report"), {526, 380}), parent) {
     rows_.setQuery(&Query);
 
     // The search panel: column, operator and text above the active filter,

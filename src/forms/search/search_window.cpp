@@ -76,6 +76,16 @@ QueryCloser::~QueryCloser() {
 
 using platform::ui::connectGuarded;
 
+SearchWindowShape locatingWindowShape(const QString& objectName, QSize size) {
+    return {.objectName = objectName,
+            .size = size,
+            .strip = StripExtras::DividerAndLocate,
+            .searchItemCaption = QStringLiteral("&Localizar"),
+            .panelItemName = QStringLiteral("Localizar1"),
+            .panelItemCaption = QStringLiteral("Localizar"),
+            .panelMenuOwner = PanelMenuOwner::SearchBox};
+}
+
 SearchWindow::SearchWindow(const SearchWindowShape& shape, QWidget* parent)
         : platform::ui::Form(parent), shape_(shape) {
     setObjectName(shape.objectName);

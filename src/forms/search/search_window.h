@@ -72,6 +72,11 @@ struct SearchWindowShape {
     bool windowMenu = true;
 };
 
+// The look-ups with the locate button (the general one and the report
+// filters'): B_Localiza on the strip, "&Localizar" as the F3 item, and the
+// search box's own menu with Localizar1 on Enter.
+SearchWindowShape locatingWindowShape(const QString& objectName, QSize size);
+
 // The base of the search windows: titled "Pesquisa ", the tool strip with
 // OK and Cancela (and the hidden Tabela), the search panel `Panel1` above
 // the grid, the pop-up menus and what their items and the buttons do.
