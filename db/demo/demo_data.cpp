@@ -5,7 +5,7 @@
 #include "db/demo/demo_writer.h"
 #include "db/erp_database.h"
 #include "db/schema.h"
-#include "db/server/statement.h"
+#include "platform/db/sqlite/sqlite_statement.h"
 
 #include <QRandomGenerator>
 
@@ -17,6 +17,8 @@
 #include <cstring>
 
 namespace dorvel::embedded {
+
+using platform::db::sqlite::execute;
 
 namespace {
 constexpr int kRolePasswordLength = 29;

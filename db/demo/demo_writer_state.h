@@ -5,7 +5,7 @@
 #include "db/demo/calendar.h"
 #include "db/demo/catalog.h"
 #include "db/demo/prng.h"
-#include "db/server/statement.h"
+#include "platform/db/sqlite/sqlite_statement.h"
 
 #include <functional>
 #include <map>
@@ -14,6 +14,8 @@
 #include <type_traits>
 
 namespace dorvel::embedded::demo {
+
+using platform::db::sqlite::Statement;
 
 inline void bindValue(Statement& s, int i, std::nullopt_t) { s.bindNull(i); }
 template <typename T>

@@ -4,7 +4,7 @@
 #include "db/catalogue/catalogue.h"
 #include "db/postgres/contract.h"
 #include "db/server/password_hash.h"
-#include "db/server/statement.h"
+#include "platform/db/sqlite/sqlite_statement.h"
 
 #include <libpq-fe.h>
 
@@ -25,7 +25,7 @@ namespace dorvel::server {
 namespace {
 
 using embedded::AttachedDatabase;
-using embedded::Statement;
+using platform::db::sqlite::Statement;
 
 class Server {
 public:

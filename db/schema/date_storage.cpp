@@ -12,11 +12,14 @@
 #include "db/schema.h"
 
 #include "db/catalogue/catalogue.h"
-#include "db/server/statement.h"
+#include "platform/db/sqlite/sqlite_statement.h"
 
 #include <string>
 
 namespace dorvel::embedded {
+
+using platform::db::sqlite::execute;
+
 namespace {
 
 // The condition that finds NEW's row in a trigger: its key, or its rowid.

@@ -2,9 +2,12 @@
 // A row matches when the error text is LIKE its pattern (letter case ignored);
 // the row with the lowest priority wins.
 #include "db/schema.h"
-#include "db/server/statement.h"
+#include "platform/db/sqlite/sqlite_statement.h"
 
 namespace dorvel::embedded {
+
+using platform::db::sqlite::Statement;
+
 namespace {
 
 struct ErrorMessage {

@@ -3,9 +3,12 @@
 #include "db/attached_database.h"
 #include "db/catalogue/catalogue.h"
 #include "db/catalogue/ddl.h"
-#include "db/server/statement.h"
+#include "platform/db/sqlite/sqlite_statement.h"
 
 namespace dorvel::embedded {
+
+using platform::db::sqlite::execute;
+
 namespace {
 
 constexpr int kSchemaVersion = 1;

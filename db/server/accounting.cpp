@@ -1,6 +1,5 @@
 #include "db/server/accounting.h"
-
-#include "db/server/statement.h"
+#include "platform/db/sqlite/sqlite_statement.h"
 
 #include <QDate>
 
@@ -8,6 +7,10 @@
 #include <optional>
 
 namespace dorvel::embedded {
+
+using platform::db::sqlite::execute;
+using platform::db::sqlite::Statement;
+
 namespace {
 
 constexpr const char* kOrderKind = "PEDIDO";

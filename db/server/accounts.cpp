@@ -1,7 +1,7 @@
 #include "db/accounts.h"
 
 #include "db/server/password_hash.h"
-#include "db/server/statement.h"
+#include "platform/db/sqlite/sqlite_statement.h"
 
 #include <QDateTime>
 #include <QString>
@@ -10,6 +10,9 @@
 #include <stdexcept>
 
 namespace dorvel::embedded {
+
+using platform::db::sqlite::Statement;
+
 namespace {
 
 std::string now() { return QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")).toStdString(); }

@@ -1,7 +1,8 @@
 #include "db/attached_database.h"
 
 #include "db/schema.h"
-#include "db/server/statement.h"
+#include "platform/db/errors.h"
+#include "platform/db/sqlite/sqlite_statement.h"
 
 #include <sqlite3.h>
 
@@ -13,6 +14,11 @@
 #include <cstring>
 
 namespace dorvel::embedded {
+
+using platform::db::DatabaseError;
+using platform::db::sqlite::execute;
+using platform::db::sqlite::Statement;
+
 namespace {
 void createPrivateFile(const std::filesystem::path& file) {
     const int fd = ::open(file.c_str(), O_WRONLY | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);

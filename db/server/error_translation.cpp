@@ -1,10 +1,12 @@
 #include "db/server/error_translation.h"
-
-#include "db/server/statement.h"
+#include "platform/db/sqlite/sqlite_statement.h"
 
 #include <cctype>
 
 namespace dorvel::embedded {
+
+using platform::db::sqlite::Statement;
+
 namespace {
 
 // "ORA-20001: Cliente bloqueado\nORA-06512: at line 1" -> "Cliente bloqueado".

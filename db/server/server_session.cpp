@@ -4,9 +4,15 @@
 #include "db/catalogue/ddl.h"
 #include "db/server/routines.h"
 #include "db/server/session_state.h"
-#include "db/server/statement.h"
+#include "platform/db/errors.h"
+#include "platform/db/sqlite/sqlite_statement.h"
 
 namespace dorvel::embedded {
+
+using platform::db::DatabaseError;
+using platform::db::sqlite::execute;
+using platform::db::sqlite::Statement;
+
 namespace {
 
 void trampoline(sqlite3_context* context, int, sqlite3_value** argv) {

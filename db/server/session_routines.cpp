@@ -6,9 +6,12 @@
 #include "db/server/error_translation.h"
 #include "db/server/routines.h"
 #include "db/server/session_state.h"
-#include "db/server/statement.h"
+#include "platform/db/sqlite/sqlite_statement.h"
 
 namespace dorvel::embedded {
+
+using platform::db::sqlite::Statement;
+
 namespace {
 
 void permissaoEmpresa(SessionState& session, sqlite3_context* context, sqlite3_value** argv) {

@@ -5,13 +5,13 @@
 #include "embdb_fixture.h"
 
 #include "db/catalogue/catalogue.h"
-#include "db/server/statement.h"
+#include "platform/db/sqlite/sqlite_statement.h"
 
 #include <set>
 
 using namespace dorvel::catalogue;
 using dorvel::embedded::AttachedDatabase;
-using dorvel::embedded::Statement;
+using platform::db::sqlite::Statement;
 
 namespace {
 

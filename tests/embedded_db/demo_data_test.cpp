@@ -7,7 +7,7 @@
 #include "db/catalogue/catalogue.h"
 #include "db/demo/demo_data.h"
 #include "db/erp_database.h"
-#include "db/server/statement.h"
+#include "platform/db/sqlite/sqlite_statement.h"
 
 #include <QCryptographicHash>
 #include <QImage>
@@ -17,6 +17,7 @@
 #include <vector>
 
 using namespace dorvel::embedded;
+using platform::db::sqlite::Statement;
 using namespace embdb_test;
 
 namespace {

@@ -2,12 +2,15 @@
 // module reads, the indexes its lookups need, and a re-run that keeps data.
 #include "embdb_fixture.h"
 
-#include "db/server/statement.h"
+#include "platform/db/errors.h"
+#include "platform/db/sqlite/sqlite_statement.h"
 
 #include <set>
 #include <vector>
 
 using namespace dorvel::embedded;
+using platform::db::DatabaseError;
+using platform::db::sqlite::Statement;
 using namespace embdb_test;
 
 namespace {

@@ -26,10 +26,6 @@ double& clockOffset() {
     return offset;
 }
 
-void exec(sqlite3* db, const char* sql) {
-    if (sqlite3_exec(db, sql, nullptr, nullptr, nullptr) != SQLITE_OK) fail(db);
-}
-
 // SYSDATE: the server's local date and time, to the second.
 void sysdate(sqlite3_context* ctx, int, sqlite3_value**) {
     QDateTime now = localNow().addMSecs(qint64(clockOffset() * 1000.0));
@@ -112,7 +108,7 @@ std::shared_ptr<SqliteSession> SqliteSession::open(const std::filesystem::path& 
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     sqlite3_limit(db, SQLITE_LIMIT_ATTACHED, 10);
-    exec(db, "PRAGMA case_sensitive_like = ON");  // LIKE compares letters exactly, as the server does
+    sqlite::execute(db, "PRAGMA case_sensitive_like = ON");  // LIKE compares letters exactly, as the server does
     // Temporary storage stays SQLite's default: a large sort (a year of
     // lots) keeps a bounded share in memory and spills the rest to a
     // temporary file, deleted as it is opened, so a report's memory does not
@@ -133,7 +129,7 @@ std::shared_ptr<SqliteSession> SqliteSession::open(const std::filesystem::path& 
     // The server session keeps session rows (the handoff carries a password)
     // in memory-only temp tables; temp objects are made after it.
     session->server_ = session->folderServer_->startSession(db, session->user_);
-    exec(db, "CREATE TEMP VIEW dual AS SELECT 'X' AS dummy");
+    sqlite::execute(db, "CREATE TEMP VIEW dual AS SELECT 'X' AS dummy");
     return session;
 }
 

@@ -14,6 +14,11 @@ void fail(sqlite3* db) {
     throw DatabaseError(engineErrorText(db));
 }
 
+void execute(sqlite3* db, std::string_view sql) {
+    const std::string text(sql);
+    if (sqlite3_exec(db, text.c_str(), nullptr, nullptr, nullptr) != SQLITE_OK) fail(db);
+}
+
 Savepoint::Savepoint(sqlite3* db) : db_(db) {
     if (sqlite3_exec(db_, "SAVEPOINT relatorios_block", nullptr, nullptr, nullptr) != SQLITE_OK) fail(db_);
 }
@@ -36,48 +41,87 @@ Statement::Statement(sqlite3* db, std::string_view text, std::string_view* rest)
 
 Statement::~Statement() { sqlite3_finalize(stmt_); }
 
+void Statement::check(int rc) const {
+    if (rc != SQLITE_OK) fail(db_);
+}
+
 void Statement::bind(const std::vector<Value>& values) {
     for (std::size_t i = 0; i < values.size(); ++i) {
         const std::string name = "?" + std::to_string(i + 1);
         const int index = sqlite3_bind_parameter_index(stmt_, name.c_str());
         if (index == 0) continue;  // the parameter stands only in a comment
         const Value& v = values[i];
-        int rc = SQLITE_OK;
         switch (v.kind()) {
             case ValueKind::Null:
-                rc = sqlite3_bind_null(stmt_, index);
+                bindNull(index);
                 break;
             case ValueKind::Integer:
-                rc = sqlite3_bind_int64(stmt_, index, v.toInt());
+                bind(index, v.toInt());
                 break;
             case ValueKind::Float:
-                rc = sqlite3_bind_double(stmt_, index, v.toDouble());
+                bind(index, v.toDouble());
                 break;
-            case ValueKind::Text: {
-                const std::string s = v.toString();
-                rc = sqlite3_bind_text(stmt_, index, s.data(), int(s.size()), SQLITE_TRANSIENT);
+            case ValueKind::Text:
+                bind(index, v.toString());
                 break;
-            }
-            case ValueKind::DateTime: {
-                const std::string s = toIsoText(v.toDateTime().days);
-                rc = sqlite3_bind_text(stmt_, index, s.data(), int(s.size()), SQLITE_TRANSIENT);
+            case ValueKind::DateTime:
+                bind(index, toIsoText(v.toDateTime().days));
                 break;
-            }
             case ValueKind::Blob: {
                 const Blob& b = v.toBlob();
-                rc = sqlite3_bind_blob(stmt_, index, b.data(), int(b.size()), SQLITE_TRANSIENT);
+                bindBlob(index, b.data(), int(b.size()));
                 break;
             }
         }
-        if (rc != SQLITE_OK) fail(db_);
     }
+}
+
+Statement& Statement::bind(int index, std::int64_t value) {
+    check(sqlite3_bind_int64(stmt_, index, value));
+    return *this;
+}
+
+Statement& Statement::bind(int index, double value) {
+    check(sqlite3_bind_double(stmt_, index, value));
+    return *this;
+}
+
+Statement& Statement::bind(int index, std::string_view text) {
+    check(sqlite3_bind_text(stmt_, index, text.data(), int(text.size()), SQLITE_TRANSIENT));
+    return *this;
+}
+
+Statement& Statement::bindBlob(int index, const void* data, int size) {
+    check(sqlite3_bind_blob(stmt_, index, data, size, SQLITE_TRANSIENT));
+    return *this;
+}
+
+Statement& Statement::bindNull(int index) {
+    check(sqlite3_bind_null(stmt_, index));
+    return *this;
 }
 
 bool Statement::step() {
     const int rc = sqlite3_step(stmt_);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
-    fail(db_);
+    // The error is read before the reset that makes the statement reusable.
+    try {
+        fail(db_);
+    } catch (...) {
+        sqlite3_reset(stmt_);
+        throw;
+    }
+}
+
+void Statement::run() {
+    while (step()) {}
+    reset();
+}
+
+void Statement::reset() {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
 }
 
 bool Statement::declaredAsText(int column) const {
@@ -126,6 +170,20 @@ Value Statement::value(int column) const {
         default:
             return Value();
     }
+}
+
+bool Statement::isNull(int column) const { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
+std::int64_t Statement::integer(int column) const { return sqlite3_column_int64(stmt_, column); }
+double Statement::real(int column) const { return sqlite3_column_double(stmt_, column); }
+
+std::string Statement::text(int column) const {
+    const auto* data = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+    return data ? std::string(data, std::size_t(sqlite3_column_bytes(stmt_, column))) : std::string();
+}
+
+std::string Statement::blob(int column) const {
+    const auto* data = static_cast<const char*>(sqlite3_column_blob(stmt_, column));
+    return data ? std::string(data, std::size_t(sqlite3_column_bytes(stmt_, column))) : std::string();
 }
 
 }  // namespace platform::db::sqlite
