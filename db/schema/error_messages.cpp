@@ -1,6 +1,7 @@
 // The seeded translations of server error texts into messages for the user.
 // A row matches when the error text is LIKE its pattern (letter case ignored);
-// the row with the lowest priority wins.
+// the row with the lowest priority wins. The module writes its own errors in
+// its language, so each of them has a pattern per language (keys _PT, _ES).
 #include "db/schema.h"
 #include "platform/db/sqlite/sqlite_statement.h"
 
@@ -93,6 +94,12 @@ const ErrorMessage kMessages[] = {
     {"CONEXAO_INVALIDA", "%database handle%", 50,
      "A conexão com o banco de dados recebida do sistema não é válida. "
      "Feche esta janela e abra o relatório novamente pelo menu do sistema."},
+    {"CONEXAO_INVALIDA_ES", "%identificador de base de datos%", 50,
+     "A conexão com o banco de dados recebida do sistema não é válida. "
+     "Feche esta janela e abra o relatório novamente pelo menu do sistema."},
+    {"CONEXAO_INVALIDA_PT", "%identificador de banco de dados%", 50,
+     "A conexão com o banco de dados recebida do sistema não é válida. "
+     "Feche esta janela e abra o relatório novamente pelo menu do sistema."},
     {"ORA_01017", "%ORA-01017%", 10, "Usuário ou senha inválidos. Verifique os dados e tente novamente."},
     {"ORA_01979", "%ORA-01979%", 10,
      "A senha da função de acesso do módulo ao banco de dados está incorreta. "
@@ -102,7 +109,17 @@ const ErrorMessage kMessages[] = {
     {"PASTA_NAO_E_BANCO", "%is not an embedded database folder%", 10,
      "A pasta informada como banco de dados não contém um banco de dados do sistema. "
      "Verifique a configuração da conexão."},
+    {"PASTA_NAO_E_BANCO_ES", "%no es una carpeta de base de datos embebida%", 10,
+     "A pasta informada como banco de dados não contém um banco de dados do sistema. "
+     "Verifique a configuração da conexão."},
+    {"PASTA_NAO_E_BANCO_PT", "%não é uma pasta de banco de dados embutido%", 10,
+     "A pasta informada como banco de dados não contém um banco de dados do sistema. "
+     "Verifique a configuração da conexão."},
     {"ARQUIVO_DE_ESQUEMA_AUSENTE", "%The embedded database in % has no file %", 10,
+     "Falta um dos arquivos do banco de dados. Informe o suporte do sistema."},
+    {"ARQUIVO_DE_ESQUEMA_AUSENTE_ES", "%La base de datos embebida en % no tiene el archivo %", 10,
+     "Falta um dos arquivos do banco de dados. Informe o suporte do sistema."},
+    {"ARQUIVO_DE_ESQUEMA_AUSENTE_PT", "%O banco de dados embutido em % não tem o arquivo %", 10,
      "Falta um dos arquivos do banco de dados. Informe o suporte do sistema."},
     {"SENHA_DA_FUNCAO_ILEGIVEL", "%Cannot read the role password file%", 10,
      "Não foi possível ler a senha da função de acesso do módulo. Verifique a configuração do módulo."},
@@ -111,6 +128,12 @@ const ErrorMessage kMessages[] = {
     {"CONEXAO_ENCERRADA", "%was closed by its owner%", 10, kConnectionLost},
     {"NUMERO_INVALIDO", "%is not a valid number%", 60, kBadNumber},
     {"DATA_INVALIDA", "%is not a valid date%", 60, kBadDate},
+    {"CONEXAO_ENCERRADA_ES", "%fue cerrada por quien la abrió%", 10, kConnectionLost},
+    {"CONEXAO_ENCERRADA_PT", "%foi fechada por quem a abriu%", 10, kConnectionLost},
+    {"NUMERO_INVALIDO_ES", "%no es un número válido%", 60, kBadNumber},
+    {"NUMERO_INVALIDO_PT", "%não é um número válido%", 60, kBadNumber},
+    {"DATA_INVALIDA_ES", "%no es una fecha válida%", 60, kBadDate},
+    {"DATA_INVALIDA_PT", "%não é uma data válida%", 60, kBadDate},
     // PostgreSQL: the driver ends each server error with its SQLSTATE.
     {"PG_23505", "%(SQLSTATE 23505)%", 100, kDuplicate},
     {"PG_23503", "%(SQLSTATE 23503)%", 100, kLinked},
@@ -126,6 +149,8 @@ const ErrorMessage kMessages[] = {
     {"PG_57P01", "%(SQLSTATE 57P01)%", 100, kConnectionLost},
     {"PG_08006", "%(SQLSTATE 08006)%", 100, kConnectionLost},
     {"PG_SEM_SERVIDOR", "Cannot connect to the database server%", 100, kConnectionLost},
+    {"PG_SEM_SERVIDOR_ES", "No se puede conectar al servidor de base de datos%", 100, kConnectionLost},
+    {"PG_SEM_SERVIDOR_PT", "Não é possível conectar ao servidor de banco de dados%", 100, kConnectionLost},
     {"PG_22001", "%(SQLSTATE 22001)%", 100, kTooBig},
     {"PG_22003", "%(SQLSTATE 22003)%", 100, kTooBig},
     {"PG_22P02", "%(SQLSTATE 22P02)%", 100, kBadNumber},

@@ -4,16 +4,22 @@
 #include "db/catalogue/ddl.h"
 #include "db/server/routines.h"
 #include "db/server/session_state.h"
+#include "platform/core/message_language.h"
 #include "platform/db/errors.h"
 #include "platform/db/sqlite/sqlite_statement.h"
 
 namespace dorvel::embedded {
 
+using platform::Message;
+using platform::say;
 using platform::db::DatabaseError;
 using platform::db::sqlite::execute;
 using platform::db::sqlite::Statement;
 
 namespace {
+constexpr Message kCannotRegisterRoutine{"Não é possível registrar a rotina do servidor %1: %2",
+                                         "No se puede registrar la rutina del servidor %1: %2",
+                                         "Cannot register the server routine %1: %2"};
 
 void trampoline(sqlite3_context* context, int, sqlite3_value** argv) {
     auto* binding = static_cast<RoutineBinding*>(sqlite3_user_data(context));
@@ -72,8 +78,7 @@ void ServerSession::registerRoutines() {
         const int flags = SQLITE_UTF8 | (entry.sideEffects ? SQLITE_DIRECTONLY : 0);
         if (sqlite3_create_function_v2(state_->db, entry.sqlName, entry.arguments, flags, &bindings_.back(), trampoline,
                                        nullptr, nullptr, nullptr) != SQLITE_OK)
-            throw DatabaseError(std::string("Cannot register the server routine ") + entry.sqlName + ": " +
-                                sqlite3_errmsg(state_->db));
+            throw DatabaseError(say(kCannotRegisterRoutine, {entry.sqlName, sqlite3_errmsg(state_->db)}));
     }
 }
 

@@ -37,7 +37,7 @@ TEST(ConnectionStates, OwnSessionOpensWithTheRightPasswordOnly) {
     conn.openOwn();
     EXPECT_EQ(conn.state(), Connection::State::Own);
     EXPECT_NE(conn.handle(), 0u);
-    EXPECT_NE(errorOf([&] { conn.setParams({}); }).find("only be changed while it is not connected"),
+    EXPECT_NE(errorOf([&] { conn.setParams({}); }).find("só podem ser alterados enquanto ele não está conectado"),
               std::string::npos);
     conn.close();
     EXPECT_EQ(conn.state(), Connection::State::Closed);
@@ -48,7 +48,7 @@ TEST(ConnectionStates, MissingFolderIsAClearError) {
     ParameterList params;
     params.set("SERVER NAME", "/nonexistent/folder");
     conn.setParams(params);
-    EXPECT_NE(errorOf([&] { conn.openOwn(); }).find("not an embedded database folder"), std::string::npos);
+    EXPECT_NE(errorOf([&] { conn.openOwn(); }).find("não é uma pasta de banco de dados embutido"), std::string::npos);
 }
 
 TEST(ConnectionStates, FirstQueryOpensAnOwnSessionAndRunsTheAfterConnectHook) {
@@ -69,7 +69,7 @@ TEST(HandleRegistry, AttachingChecksTheHandle) {
     TestDatabase db;
     HostConnection host(db);
     Connection module("Data_Base");
-    EXPECT_NE(errorOf([&] { module.attach(123456789); }).find("Invalid database handle"), std::string::npos);
+    EXPECT_NE(errorOf([&] { module.attach(123456789); }).find("Identificador de banco de dados"), std::string::npos);
 
     Connection otherSession("OTHER", "Session2");
     EXPECT_EQ(errorOf([&] { otherSession.attach(host.handle()); }), "Database handle owned by a different session");
@@ -87,9 +87,9 @@ TEST(HandleRegistry, AttachingChecksTheHandle) {
     const std::uintptr_t stale = host.handle();
     q.close();
     host.connection().close();
-    EXPECT_NE(errorOf([&] { q.open(); }).find("was closed by its owner"), std::string::npos);
+    EXPECT_NE(errorOf([&] { q.open(); }).find("foi fechada por quem a abriu"), std::string::npos);
     module.close();
-    EXPECT_NE(errorOf([&] { module.attach(stale); }).find("Invalid database handle"), std::string::npos);
+    EXPECT_NE(errorOf([&] { module.attach(stale); }).find("Identificador de banco de dados"), std::string::npos);
 }
 
 TEST(HandleRegistry, AnOpenQueryKeepsTheSessionUsableUntilItIsClosed) {
@@ -116,13 +116,13 @@ TEST(QueryParameters, BindByNameWithoutCaseOneValuePerName) {
                 "/* a comment keeps its :hidden parameter */"});
     EXPECT_EQ(q.parameterNames(), (std::vector<std::string>{"Codigo", "hidden"}));
     q.bind("codigo", 2.0);
-    EXPECT_NE(errorOf([&] { q.open(); }).find("No value for parameter 'hidden'"), std::string::npos);
+    EXPECT_NE(errorOf([&] { q.open(); }).find("Nenhum valor para o parâmetro 'hidden'"), std::string::npos);
     q.bind("HIDDEN", Value());
     q.open();
     EXPECT_EQ(q.field("RAZAO_SOCIAL").toString(), "Laticínios União S.A.");
     q.next();
     EXPECT_TRUE(q.eof());
-    EXPECT_NE(errorOf([&] { q.bind("nope", 1); }).find("not found"), std::string::npos);
+    EXPECT_NE(errorOf([&] { q.bind("nope", 1); }).find("não encontrado"), std::string::npos);
 
     // changing the text keeps the values of parameters that still exist
     q.setText("select count(*) n from dorvel_fis.empresa where codigo_empresa >= :CODIGO");
@@ -182,7 +182,7 @@ TEST(QueryText, NulCharacterIsRefused) {
          {std::string("select 1 from dual;\0select 2 from dual", 38), std::string("select 1\0 from dual", 19)}) {
         Query q;
         q.setText(text);
-        EXPECT_NE(errorOf([&] { q.execute(); }).find("NUL character"), std::string::npos);
-        EXPECT_NE(errorOf([&] { q.open(); }).find("NUL character"), std::string::npos);
+        EXPECT_NE(errorOf([&] { q.execute(); }).find("caractere NUL"), std::string::npos);
+        EXPECT_NE(errorOf([&] { q.open(); }).find("caractere NUL"), std::string::npos);
     }
 }

@@ -95,7 +95,7 @@ TEST_F(PgSessionTest, ServerNameFormPicksTheEngineAndRefusesAnythingElse) {
         std::string expected;  // part of the error; empty: the session opens
         std::string code;      // the error's code
     };
-    const std::string refused = "is not an embedded database folder nor a PostgreSQL server address";
+    const std::string refused = "não é uma pasta de banco de dados embutido nem um endereço de servidor PostgreSQL";
     const Case cases[] = {
         {embedded.folder().string(), "", ""},
         // Chosen by the server engine: a session opens on this bare

@@ -81,3 +81,15 @@ TEST(ValueConversion, FollowsTheFieldRules) {
     EXPECT_THROW(Value("abc").toDouble(), DatabaseError);
     EXPECT_THROW(Value("").toDouble(), DatabaseError);
 }
+
+// The module's users are Brazilian: before any language is chosen the
+// layer's errors are Portuguese. Nothing in this program chooses one.
+TEST(ValueConversion, RefusesInPortugueseUntilALanguageIsChosen) {
+    try {
+        Value("12x").toDouble();
+        ADD_FAILURE() << "a text that is no number was read as one";
+    } catch (const DatabaseError& e) {
+        EXPECT_STREQ(e.what(), "'12x' não é um número válido");
+        EXPECT_EQ(e.code(), "");
+    }
+}

@@ -162,7 +162,7 @@ const FaultCase kFaults[] = {
          EXPECT_EQ(namesIn(w.dir.path()), (std::set<std::string>{"db", "out"})) << "a partial folder was left";
          return result;
      },
-     {1, "File too large|may be full"}},
+     {1, "File too large|pode estar cheio"}},
     {"png pages of an earlier, longer report go; files not ours stay",
      [](Workspace& w) {
          // What a report of 120 pages left, and a file of someone else's.

@@ -89,7 +89,9 @@ TEST(ModuleCallOrder, LoadSyncAgainExitAndRefuseLateCalls) {
         module.DBSync(0, 424242, 0);
         ADD_FAILURE() << "an unknown handle was accepted";
     } catch (const platform::db::DatabaseError& e) {
-        EXPECT_NE(std::string(e.what()).find("Invalid database handle"), std::string::npos);
+        // In the module's language, Portuguese while the handoff named none.
+        EXPECT_NE(std::string(e.what()).find("Identificador de banco de dados 424242 inválido"), std::string::npos)
+            << e.what();
     }
     Connection otherSession("OTHER_SESSION_HOST", "Session2");
     otherSession.setParams(db.loginParameters());

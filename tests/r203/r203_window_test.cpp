@@ -4,6 +4,7 @@
 
 #include "db/demo/catalog.h"
 #include "db/demo/logo.h"
+#include "errors/error_dialog.h"
 #include "forms/dateedit/date_edit.h"
 #include "forms/numedit/num_edit.h"
 #include "forms/search/pesquisa_global5.h"
@@ -19,6 +20,7 @@
 #include "platform/report/report.h"
 #include "platform/ui/application.h"
 #include "platform/ui/beep.h"
+#include "platform/ui/error_handler.h"
 #include "platform/ui/testing/scripted_messages.h"
 #include "platform/ui/testing/scripted_modal.h"
 #include "platform/ui/testing/scripted_progress.h"
@@ -454,6 +456,49 @@ TEST_F(R203Window, AHalfTypedDateIsNamedIncompleteInTheModulesLanguage) {
         EXPECT_EQ(messages.last().kind, MessageKind::Warning);
         EXPECT_EQ(messages.last().text.toStdString(), c.text);
         EXPECT_EQ(QApplication::focusWidget(), field) << c.text;
+    }
+}
+
+// A database error on the way to the report reaches the module's error
+// dialog in the module's language. With the connection gone even the
+// dialog's translation query fails, so the person reads the database
+// layer's own words.
+TEST_F(R203Window, ADatabaseErrorReachesTheErrorDialogInTheModulesLanguage) {
+    struct Case {
+        int language;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {1, "Alias de banco de dados desconhecido: 'Data_Base'"},
+        {2, "Alias de base de datos desconocido: 'Data_Base'"},
+        {3, "Unknown database alias 'Data_Base'"},
+    };
+    auto& dispatcher = platform::i18n::LanguageDispatcher::main();
+    const int languageBefore = dispatcher.activeLanguage();
+    F_Erro = new TF_Erro(Application::instance().ownerWindow());
+    setErrorHandler([](QObject* sender, const std::exception& e) { F_Erro->Translate(sender, e); });
+    const auto restore = qScopeGuard([&] {
+        dispatcher.setActiveLanguage(languageBefore);
+        setErrorHandler({});
+        delete std::exchange(F_Erro, nullptr);
+        connection = demo->connect("Data_Base").release();
+    });
+    delete std::exchange(connection, nullptr);
+    for (const Case& c : cases) {
+        ScriptedMessages messages;
+        ScriptedModal modal;
+        QString shown;
+        modal.then([&](QDialog& dialog) {
+            if (&dialog == F_Erro) shown = F_Erro->shownText();
+        });
+        dispatcher.setActiveLanguage(c.language);
+        window->edtDataInicial->setDate(platform::toDayCount(QDate(2026, 3, 1)));
+        window->edtDataFinal->setDate(platform::toDayCount(QDate(2026, 3, 31)));
+        click(window->B_Visualiza);
+        ASSERT_EQ(modal.count(), 1) << c.shown;
+        EXPECT_EQ(modal.shown().front(), "F_Erro");
+        EXPECT_EQ(shown.toStdString(), c.shown);
+        EXPECT_EQ(messages.count(), 0) << "the plain error box is not used";
     }
 }
 

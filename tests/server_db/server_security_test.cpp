@@ -212,7 +212,7 @@ TEST_F(ServerRole, ThroughAConnectionPoolerTheModuleRefusesAndLeavesNothingToOth
         } catch (const DatabaseError& e) {
             refusal = e.what();
         }
-        EXPECT_NE(refusal.find("connection pooler"), std::string::npos) << refusal;
+        EXPECT_NE(refusal.find("concentrador de conexões (pooler)"), std::string::npos) << refusal;
     }
     // A plain client through the pooler: itself, without the role, the
     // module's settings or anybody's session rows.

@@ -1,3 +1,4 @@
+#include "platform/core/message_language.h"
 #include "platform/i18n/language_dispatcher.h"
 #include "platform/i18n/toolkit_translations.h"
 #include "platform/ui/message_box.h"
@@ -95,6 +96,19 @@ TEST(LanguageDispatcher, LinkedWindowsFollowTheActiveLanguageWhileTheyLive) {
     EXPECT_EQ(second.sair->text(), "E&xit");
     EXPECT_EQ(LanguageDispatcher::languageName(2), "Spanish");
     EXPECT_EQ(LanguageDispatcher::languageName(7), "");
+}
+
+TEST(LanguageDispatcher, TheMainDispatcherAloneSetsTheLanguageOfTheModulesMessages) {
+    auto& dispatcher = LanguageDispatcher::main();
+    const int previous = dispatcher.activeLanguage();
+    for (int language : {kSpanish, kEnglish, kPortuguese}) {
+        dispatcher.setActiveLanguage(language);
+        EXPECT_EQ(platform::messageLanguage(), language);
+    }
+    LanguageDispatcher other;
+    other.setActiveLanguage(kEnglish);
+    EXPECT_EQ(platform::messageLanguage(), kPortuguese) << "a window's own dispatcher leaves it";
+    dispatcher.setActiveLanguage(previous);
 }
 
 TEST(StandardDialogTexts, SpanishHasItsOwnOthersKeepTheEnglishWords) {

@@ -1,5 +1,6 @@
 #include "platform/db/alias_registry.h"
 
+#include "platform/core/message_language.h"
 #include "platform/db/errors.h"
 
 #include <QString>
@@ -7,6 +8,13 @@
 #include <utility>
 
 namespace platform::db::aliases {
+
+namespace {
+constexpr Message kAliasTaken{"Já existe neste programa um banco de dados chamado '%1'",
+                              "Ya existe en este programa una base de datos llamada '%1'",
+                              "A database named '%1' already exists in this program"};
+}  // namespace
+
 namespace {
 using Key = std::pair<const void*, std::string>;
 
@@ -21,7 +29,7 @@ std::string upper(std::string_view alias) {
 
 void add(AliasScope scope, const std::string& alias, Connection* connection) {
     auto [it, inserted] = table().emplace(Key{scope.side, upper(alias)}, connection);
-    if (!inserted) throw DatabaseError("A database named '" + alias + "' already exists in this program");
+    if (!inserted) throw DatabaseError(say(kAliasTaken, {alias}));
 }
 
 void remove(AliasScope scope, const std::string& alias, Connection* connection) {

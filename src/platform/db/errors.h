@@ -24,7 +24,7 @@ private:
 // the work it was part of). Nothing to report to anybody.
 class QueryCancelled : public DatabaseError {
 public:
-    QueryCancelled() : DatabaseError("The query was cancelled", "57014") {}
+    QueryCancelled();  // "The query was cancelled" in the module's language, code 57014
     ~QueryCancelled() override;
 };
 

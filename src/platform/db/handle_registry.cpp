@@ -1,11 +1,22 @@
 #include "platform/db/handle_registry.h"
 
+#include "platform/core/message_language.h"
 #include "platform/db/errors.h"
 
 #include <map>
 #include <random>
 
 namespace platform::db {
+
+namespace {
+constexpr Message kUnknownHandle{
+    "Identificador de banco de dados %1 inválido: nenhuma conexão aberta tem este identificador",
+    "Identificador de base de datos %1 no válido: ninguna conexión abierta tiene este identificador",
+    "Invalid database handle %1: no open connection has this handle"};
+constexpr Message kClosedHandle{"O identificador de banco de dados %1 pertence a uma conexão fechada",
+                                "El identificador de base de datos %1 pertenece a una conexión cerrada",
+                                "Database handle %1 belongs to a closed connection"};
+}  // namespace
 
 struct HandleRegistry::Impl {
     struct Entry {
@@ -37,13 +48,13 @@ void HandleRegistry::remove(std::uintptr_t handle) { impl_->entries.erase(handle
 
 std::shared_ptr<Session> HandleRegistry::find(std::uintptr_t handle, const std::string& platformSession) const {
     auto it = impl_->entries.find(handle);
-    if (it == impl_->entries.end())
-        throw DatabaseError("Invalid database handle " + std::to_string(handle) +
-                            ": no open connection has this handle");
+    if (it == impl_->entries.end()) throw DatabaseError(say(kUnknownHandle, {std::to_string(handle)}));
+    // The platform's own words in every language: hosts and the database's
+    // message translations know them as they stand.
     if (it->second.platformSession != platformSession)
         throw DatabaseError("Database handle owned by a different session");
     auto session = it->second.session.lock();
-    if (!session) throw DatabaseError("Database handle " + std::to_string(handle) + " belongs to a closed connection");
+    if (!session) throw DatabaseError(say(kClosedHandle, {std::to_string(handle)}));
     return session;
 }
 

@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/core/message_language.h"
 #include "platform/db/dialect/dialect_error.h"
 #include "platform/db/errors.h"
 
@@ -7,6 +8,10 @@
 #include <utility>
 
 namespace platform::db {
+
+inline constexpr Message kNulInSqlText{"O texto SQL contém um caractere NUL; remova-o e tente novamente",
+                                       "El texto SQL contiene un carácter NUL; quítelo e inténtelo de nuevo",
+                                       "The SQL text holds a NUL character; remove it and try again"};
 
 // An engine's translation of the SQL text it was sent last, made once: a
 // query read again, or a report generated again, sends the same text. A
@@ -22,8 +27,7 @@ public:
     const Result& of(const std::string& sql) {
         if (made_ && sql == sql_) return translation_;
         // An engine would read the text only up to the NUL and never past it.
-        if (sql.find('\0') != std::string::npos)
-            throw DatabaseError("The SQL text holds a NUL character; remove it and try again");
+        if (sql.find('\0') != std::string::npos) throw DatabaseError(say(kNulInSqlText));
         try {
             translation_ = translator_.translate(sql);
         } catch (const dialect::DialectError& e) {

@@ -1,5 +1,6 @@
 #include "platform/db/query.h"
 
+#include "platform/core/message_language.h"
 #include "platform/db/connection.h"
 #include "platform/db/errors.h"
 #include "platform/db/session.h"
@@ -10,6 +11,19 @@
 #include <future>
 
 namespace platform::db {
+
+namespace {
+constexpr Message kNoSuchParameter{"Parâmetro '%1' não encontrado na consulta",
+                                   "Parámetro '%1' no encontrado en la consulta",
+                                   "Parameter '%1' not found in the query"};
+constexpr Message kUnboundParameter{"Nenhum valor para o parâmetro '%1'", "Ningún valor para el parámetro '%1'",
+                                    "No value for parameter '%1'"};
+constexpr Message kQueryNotOpen{"A consulta não está aberta", "La consulta no está abierta", "The query is not open"};
+constexpr Message kFieldIndexOutOfRange{"Índice de campo %1 fora do intervalo", "Índice de campo %1 fuera de rango",
+                                        "Field index %1 out of range"};
+constexpr Message kNoSuchField{"Campo '%1' não encontrado", "Campo '%1' no encontrado", "Field '%1' not found"};
+}  // namespace
+
 namespace {
 std::vector<std::string> splitLines(std::string_view text) {
     std::vector<std::string> lines;
@@ -103,18 +117,18 @@ void Query::bind(std::string_view name, Value value) {
             return;
         }
     }
-    throw DatabaseError("Parameter '" + std::string(name) + "' not found in the query");
+    throw DatabaseError(say(kNoSuchParameter, {name}));
 }
 
 Value Query::parameter(std::string_view name) const {
     for (std::size_t i = 0; i < names_.size(); ++i)
         if (sameName(names_[i], name)) return values_[i];
-    throw DatabaseError("Parameter '" + std::string(name) + "' not found in the query");
+    throw DatabaseError(say(kNoSuchParameter, {name}));
 }
 
 std::vector<Value> Query::orderedValues() const {
     for (std::size_t i = 0; i < names_.size(); ++i)
-        if (!bound_[i]) throw DatabaseError("No value for parameter '" + names_[i] + "'");
+        if (!bound_[i]) throw DatabaseError(say(kUnboundParameter, {names_[i]}));
     return values_;
 }
 
@@ -192,7 +206,7 @@ void Query::close() {
 }
 
 void Query::first() {
-    if (!isOpen()) throw DatabaseError("The query is not open");
+    if (!isOpen()) throw DatabaseError(say(kQueryNotOpen));
     open();
 }
 
@@ -226,8 +240,7 @@ void Query::next() {
 int Query::fieldCount() const { return int(fieldNames_.size()); }
 
 std::string Query::fieldName(int index) const {
-    if (index < 0 || index >= fieldCount())
-        throw DatabaseError("Field index " + std::to_string(index) + " out of range");
+    if (index < 0 || index >= fieldCount()) throw DatabaseError(say(kFieldIndexOutOfRange, {std::to_string(index)}));
     return fieldNames_[std::size_t(index)];
 }
 
@@ -241,15 +254,14 @@ Value Query::field(int index) const { return fieldValue(index); }
 
 const Value& Query::fieldValue(int index) const {
     static const Value null;
-    if (!isOpen()) throw DatabaseError("The query is not open");
-    if (index < 0 || index >= fieldCount())
-        throw DatabaseError("Field index " + std::to_string(index) + " out of range");
+    if (!isOpen()) throw DatabaseError(say(kQueryNotOpen));
+    if (index < 0 || index >= fieldCount()) throw DatabaseError(say(kFieldIndexOutOfRange, {std::to_string(index)}));
     return eof_ ? null : row_[std::size_t(index)];
 }
 
 Value Query::field(std::string_view name) const {
     const int index = fieldIndex(name);
-    if (index < 0) throw DatabaseError("Field '" + std::string(name) + "' not found");
+    if (index < 0) throw DatabaseError(say(kNoSuchField, {name}));
     return field(index);
 }
 

@@ -1,5 +1,6 @@
 #include "platform/i18n/language_dispatcher.h"
 
+#include "platform/core/message_language.h"
 #include "platform/i18n/toolkit_translations.h"
 
 #include <algorithm>
@@ -31,7 +32,10 @@ QString LanguageDispatcher::languageName(int language) {
 
 void LanguageDispatcher::setActiveLanguage(int language) {
     active_ = language;
-    if (this == &main()) installToolkitTranslations(active_);
+    if (this == &main()) {
+        installToolkitTranslations(active_);
+        setMessageLanguage(active_);  // the errors of the layers without windows follow it
+    }
     prune();
     for (const auto& link : links_) link.table->applyTo(link.window, link.windowKey, active_);
     emit languageChanged(active_);

@@ -24,6 +24,8 @@ public:
     int activeLanguage() const { return active_; }
     // The range is not checked: a number outside 1..3 leaves linked windows
     // as they are and gives the standard dialogs their English words.
+    // The main dispatcher also sets the language of the module's messages
+    // that no window words (platform::setMessageLanguage).
     void setActiveLanguage(int language);
 
     static QString languageName(int language);  // "Portuguese", "Spanish", "English"; empty otherwise

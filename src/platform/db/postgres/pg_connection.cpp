@@ -2,6 +2,7 @@
 
 #include "platform/db/address_secrets.h"
 #include "platform/db/errors.h"
+#include "platform/db/messages.h"
 
 #include <poll.h>
 #include <cerrno>
@@ -10,6 +11,20 @@
 
 namespace platform::db::postgres {
 namespace {
+
+constexpr Message kCannotConnect{"Não é possível conectar ao servidor de banco de dados: %1",
+                                 "No se puede conectar al servidor de base de datos: %1",
+                                 "Cannot connect to the database server: %1"};
+constexpr Message kStandbyUnreachable{
+    "O servidor de leitura dos relatórios (réplica somente leitura) não está acessível ou não é somente leitura; "
+    "verifique o endereço configurado ou use o servidor principal. Detalhe: %1",
+    "El servidor de lectura de los informes (réplica de solo lectura) no está accesible o no es de solo lectura; "
+    "verifique la dirección configurada o use el servidor principal. Detalle: %1",
+    "The reports' read server (read-only replica) cannot be reached or is not read-only; check the configured "
+    "address or use the primary server. Detail: %1"};
+constexpr Message kCannotWait{"Não é possível aguardar o servidor de banco de dados: %1",
+                              "No se puede esperar al servidor de base de datos: %1",
+                              "Cannot wait for the database server: %1"};
 
 // How long a wait for the server lasts before the cancel check is asked again.
 constexpr int kWaitMilliseconds = 50;
@@ -50,6 +65,8 @@ bool asksForStandby(const std::string& server) {
 }  // namespace
 
 void fail(PGconn* conn, const PGresult* result) {
+    // A text of only blanks and comments: the server has no error text for it.
+    if (result && PQresultStatus(result) == PGRES_EMPTY_QUERY) throw DatabaseError(say(kNoSqlStatement));
     if (result) {
         const char* state = PQresultErrorField(result, PG_DIAG_SQLSTATE);
         const char* primary = PQresultErrorField(result, PG_DIAG_MESSAGE_PRIMARY);
@@ -75,7 +92,7 @@ PgConnection::PgConnection(const std::string& server, const std::string& user, c
     keys.push_back(nullptr);
     values.push_back(nullptr);
     conn_ = PQconnectdbParams(keys.data(), values.data(), 1);
-    if (!conn_) throw DatabaseError("Cannot connect to the database server: out of memory", "08001");
+    if (!conn_) throw DatabaseError(say(kCannotConnect, {say(kOutOfMemory)}), "08001");
     if (PQstatus(conn_) != CONNECTION_OK) {
         // libpq may quote a part of a malformed address, a password among them.
         const std::string message = withoutAddressSecrets(trimmedMessage(PQerrorMessage(conn_)), server);
@@ -86,14 +103,8 @@ PgConnection::PgConnection(const std::string& server, const std::string& user, c
         if (message.find("password authentication failed") != std::string::npos ||
             (message.find("does not exist") != std::string::npos && message.find("role") != std::string::npos))
             throw DatabaseError("ORA-01017: invalid username/password; logon denied", "28P01");
-        if (asksForStandby(server))
-            throw DatabaseError(
-                "O servidor de leitura dos relatórios (réplica somente leitura) não está acessível "
-                "ou não é somente leitura; verifique o endereço configurado ou use o servidor "
-                "principal. Detalhe: " +
-                    message,
-                "08001");
-        throw DatabaseError("Cannot connect to the database server: " + message, "08001");
+        if (asksForStandby(server)) throw DatabaseError(say(kStandbyUnreachable, {message}), "08001");
+        throw DatabaseError(say(kCannotConnect, {message}), "08001");
     }
 }
 
@@ -155,7 +166,7 @@ void PgConnection::awaitResult(const std::function<bool()>& cancelRequested, boo
         }
         pollfd socket{PQsocket(conn_), POLLIN, 0};
         if (poll(&socket, 1, kWaitMilliseconds) < 0 && errno != EINTR)
-            throw DatabaseError(std::string("Cannot wait for the database server: ") + std::strerror(errno), "08006");
+            throw DatabaseError(say(kCannotWait, {std::strerror(errno)}), "08006");
         if (!PQconsumeInput(conn_)) fail(conn_, nullptr);
     }
 }

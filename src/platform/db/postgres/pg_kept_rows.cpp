@@ -1,5 +1,6 @@
 #include "platform/db/postgres/pg_kept_rows.h"
 
+#include "platform/core/message_language.h"
 #include "platform/db/errors.h"
 #include "platform/db/postgres/pg_values.h"
 
@@ -10,13 +11,23 @@
 namespace platform::db::postgres {
 namespace {
 
+constexpr Message kCannotCreateRowsFile{"Não é possível criar o arquivo temporário das linhas de uma consulta: %1",
+                                        "No se puede crear el archivo temporal de las filas de una consulta: %1",
+                                        "Cannot create the temporary file of a query's rows: %1"};
+constexpr Message kCannotWriteRowsFile{"Não é possível gravar o arquivo temporário das linhas de uma consulta: %1",
+                                       "No se puede escribir el archivo temporal de las filas de una consulta: %1",
+                                       "Cannot write the temporary file of a query's rows: %1"};
+constexpr Message kCannotReadRowsFile{"Não é possível ler o arquivo temporário das linhas de uma consulta: %1",
+                                      "No se puede leer el archivo temporal de las filas de una consulta: %1",
+                                      "Cannot read the temporary file of a query's rows: %1"};
+constexpr Message kRowsFileCutShort{"O arquivo temporário das linhas de uma consulta está incompleto",
+                                    "El archivo temporal de las filas de una consulta está incompleto",
+                                    "The temporary file of a query's rows is cut short"};
+
 // A field as kept: its length (kNull for NULL), then its text.
 constexpr std::int32_t kNull = -1;
 
-[[noreturn]] void fileFailed(const char* what) {
-    throw DatabaseError(std::string("Cannot ") + what +
-                        " the temporary file of a query's rows: " + std::strerror(errno));
-}
+[[noreturn]] void fileFailed(const Message& what) { throw DatabaseError(say(what, {std::strerror(errno)})); }
 
 }  // namespace
 
@@ -38,8 +49,7 @@ bool KeptRows::next(std::vector<Value>& row) {
             continue;
         }
         field_.resize(std::size_t(length));
-        if (!read(field_.data(), field_.size()))
-            throw DatabaseError("The temporary file of a query's rows is cut short");
+        if (!read(field_.data(), field_.size())) throw DatabaseError(say(kRowsFileCutShort));
         row.push_back(fieldValue(types_[c], field_));
     }
     return true;
@@ -52,9 +62,9 @@ void KeptRows::write(const void* bytes, std::size_t size) {
     }
     if (!file_) {
         file_.reset(std::tmpfile());
-        if (!file_) fileFailed("create");
+        if (!file_) fileFailed(kCannotCreateRowsFile);
     }
-    if (std::fwrite(bytes, 1, size, file_.get()) != size) fileFailed("write");
+    if (std::fwrite(bytes, 1, size, file_.get()) != size) fileFailed(kCannotWriteRowsFile);
 }
 
 bool KeptRows::read(void* bytes, std::size_t size) {
@@ -69,12 +79,12 @@ bool KeptRows::read(void* bytes, std::size_t size) {
     }
     if (!file_) return false;
     if (!fileRewound_) {
-        if (std::fflush(file_.get()) != 0 || std::fseek(file_.get(), 0, SEEK_SET) != 0) fileFailed("read");
+        if (std::fflush(file_.get()) != 0 || std::fseek(file_.get(), 0, SEEK_SET) != 0) fileFailed(kCannotReadRowsFile);
         fileRewound_ = true;
     }
     const std::size_t got = std::fread(bytes, 1, size, file_.get());
     if (got == size) return true;
-    if (std::ferror(file_.get())) fileFailed("read");
+    if (std::ferror(file_.get())) fileFailed(kCannotReadRowsFile);
     return false;
 }
 

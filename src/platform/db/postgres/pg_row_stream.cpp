@@ -1,5 +1,6 @@
 #include "platform/db/postgres/pg_row_stream.h"
 
+#include "platform/core/message_language.h"
 #include "platform/db/errors.h"
 #include "platform/db/postgres/pg_values.h"
 
@@ -8,6 +9,12 @@
 
 namespace platform::db::postgres {
 namespace {
+
+constexpr Message kNoSingleRowMode{"O cliente do banco de dados não consegue ler as linhas do comando uma a uma",
+                                   "El cliente de la base de datos no puede leer las filas de la sentencia una a una",
+                                   "The database client cannot read the statement's rows one at a time"};
+constexpr Message kNoSuchColumn{"A linha atual não tem a coluna %1", "La fila actual no tiene la columna %1",
+                                "No such column of the current row: %1"};
 
 std::vector<Value> rowOf(const PGresult* result) {
     std::vector<Value> row;
@@ -24,7 +31,7 @@ RowStream::RowStream(PgConnection& connection, const std::string& sql, const Bou
     connection_.send(sql, parameters);
     if (!PQsetSingleRowMode(connection_.handle())) {
         stop();
-        throw DatabaseError("The database client cannot read the statement's rows one at a time");
+        throw DatabaseError(say(kNoSingleRowMode));
     }
     ahead_ = receive(cancelRequested_);
 }
@@ -74,7 +81,7 @@ void RowStream::bufferRest() {
 Value RowStream::value(int column) const {
     if (buffering_) return currentBuffered_.at(std::size_t(column));
     if (!current_ || column < 0 || column >= PQnfields(current_.get()))
-        throw DatabaseError("No such column of the current row: " + std::to_string(column));
+        throw DatabaseError(say(kNoSuchColumn, {std::to_string(column)}));
     return fieldValue(current_.get(), 0, column);
 }
 

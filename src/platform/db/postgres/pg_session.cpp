@@ -2,6 +2,7 @@
 
 #include "platform/db/column_name.h"
 #include "platform/db/errors.h"
+#include "platform/db/messages.h"
 #include "platform/db/postgres/oracle_runtime.h"
 #include "platform/db/postgres/pg_row_stream.h"
 #include "platform/db/postgres/pg_values.h"
@@ -10,6 +11,28 @@
 
 namespace platform::db::postgres {
 namespace {
+
+constexpr Message kPoolerRefused{
+    "O módulo de relatórios precisa de uma conexão direta com o servidor de banco de dados: este endereço chega a "
+    "ele por um concentrador de conexões (pooler), que poderia entregar as configurações, as linhas privadas e a "
+    "função da sessão a outros clientes. Informe o endereço do próprio servidor.",
+    "El módulo de informes necesita una conexión directa con el servidor de base de datos: esta dirección llega a "
+    "él a través de un concentrador de conexiones (pooler), que podría entregar la configuración, las filas "
+    "privadas y el rol de la sesión a otros clientes. Indique la dirección del propio servidor.",
+    "The report module needs a direct connection to the database server: this address reaches it through a "
+    "connection pooler, which could hand the session's settings, private rows and role to other clients. Give the "
+    "server's own address."};
+constexpr Message kParameterNotBound{"O comando usa o parâmetro %1, mas só %2 foram informados",
+                                     "La sentencia usa el parámetro %1, pero solo se informaron %2",
+                                     "The statement uses parameter %1 but only %2 were bound"};
+constexpr Message kNoRoleRoutine{
+    "SET ROLE ... IDENTIFIED BY precisa da rotina de funções do banco de dados, e nenhuma está configurada",
+    "SET ROLE ... IDENTIFIED BY necesita la rutina de roles de la base de datos, y no hay ninguna configurada",
+    "SET ROLE ... IDENTIFIED BY needs the database's role routine, and none is configured"};
+constexpr Message kRoleInsideTransaction{
+    "SET ROLE ... IDENTIFIED BY não pode ser executado dentro de uma transação nem enquanto linhas são lidas",
+    "SET ROLE ... IDENTIFIED BY no se puede ejecutar dentro de una transacción ni mientras se leen filas",
+    "SET ROLE ... IDENTIFIED BY cannot run inside a transaction or while rows are read"};
 
 class PgCursor : public Cursor {
 public:
@@ -59,11 +82,7 @@ void PgSession::prepare(PgConnection& connection, const Setup& setup, const std:
     // one libpq was told of at login.
     const Result process = connection.run("SELECT pg_catalog.pg_backend_pid()");
     if (std::string(PQgetvalue(process.get(), 0, 0)) != std::to_string(PQbackendPID(connection.handle())))
-        throw DatabaseError(
-            "The report module needs a direct connection to the database server: this address "
-            "reaches it through a connection pooler, which could hand the session's settings, "
-            "private rows and role to other clients. Give the server's own address.",
-            "08004");
+        throw DatabaseError(say(kPoolerRefused), "08004");
     // Date texts read as dd/mm/yyyy, as the server's national-language
     // settings have them; dates travel in ISO form.
     connection.run("SET datestyle = 'ISO, DMY'");
@@ -89,7 +108,7 @@ void PgSession::prepare(PgConnection& connection, const Setup& setup, const std:
 std::unique_ptr<Cursor> PgSession::open(const std::string& sql, const std::vector<Value>& values) {
     const auto& translation = translate(sql);
     if (translation.statements.size() != 1 || translation.statements.front().sql.empty())
-        throw DatabaseError("A query that returns rows must be a single SQL statement");
+        throw DatabaseError(say(kRowsNeedOneStatement));
     const Statement& statement = translation.statements.front();
     const BoundParameters parameters = bindValues(valuesOf(statement, values));
     freeConnection();
@@ -156,8 +175,7 @@ std::vector<Value> PgSession::valuesOf(const Statement& statement, const std::ve
     used.reserve(statement.parameters.size());
     for (int index : statement.parameters) {
         if (index < 0 || std::size_t(index) >= values.size())
-            throw DatabaseError("The statement uses parameter " + std::to_string(index + 1) + " but only " +
-                                std::to_string(values.size()) + " were bound");
+            throw DatabaseError(say(kParameterNotBound, {std::to_string(index + 1), std::to_string(values.size())}));
         used.push_back(values[std::size_t(index)]);
     }
     return used;
@@ -193,10 +211,8 @@ void PgSession::runAsOne(bool severalStatements, const std::function<void()>& st
 }
 
 void PgSession::takeRole(const dialect::RoleRequest& request) {
-    if (setup_.roleLogin.empty())
-        throw DatabaseError("SET ROLE ... IDENTIFIED BY needs the database's role routine, and none is configured");
-    if (connection_->inTransaction())
-        throw DatabaseError("SET ROLE ... IDENTIFIED BY cannot run inside a transaction or while rows are read");
+    if (setup_.roleLogin.empty()) throw DatabaseError(say(kNoRoleRoutine));
+    if (connection_->inTransaction()) throw DatabaseError(say(kRoleInsideTransaction));
     // The role as the server names an unquoted one: upper case.
     std::string named = request.role;
     for (char& c : named)
@@ -227,7 +243,7 @@ void PgSession::takeRole(const dialect::RoleRequest& request) {
 
 void PgSession::execute(const std::string& sql, const std::vector<Value>& values) {
     const auto& translation = translate(sql);
-    if (translation.statements.empty()) throw DatabaseError("The query has no SQL statement");
+    if (translation.statements.empty()) throw DatabaseError(say(kNoSqlStatement));
     freeConnection();
     if (translation.roleRequest) {
         takeRole(*translation.roleRequest);

@@ -1,6 +1,7 @@
 #include "platform/db/postgres/pg_values.h"
 
 #include "platform/core/day_count.h"
+#include "platform/core/message_language.h"
 #include "platform/db/errors.h"
 
 #include <charconv>
@@ -8,6 +9,10 @@
 
 namespace platform::db::postgres {
 namespace {
+
+constexpr Message kNoMemoryForBinary{"Não é possível ler um valor binário do banco de dados: memória insuficiente",
+                                     "No se puede leer un valor binario de la base de datos: memoria insuficiente",
+                                     "Cannot read a binary value of the database: out of memory"};
 
 // Type identifiers of the server's built-in types (pg_type.oid).
 enum BuiltinType : Oid {
@@ -131,7 +136,7 @@ Value fieldValue(Oid type, std::string_view text) {
         case kBytea: {
             std::size_t length = 0;
             unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(text.data()), &length);
-            if (!bytes) throw DatabaseError("Cannot read a binary value of the database: out of memory");
+            if (!bytes) throw DatabaseError(say(kNoMemoryForBinary));
             Blob blob(bytes, bytes + length);
             PQfreemem(bytes);
             return Value(std::move(blob));

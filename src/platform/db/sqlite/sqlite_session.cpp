@@ -6,6 +6,7 @@
 #include "platform/db/dialect/oracle_functions.h"
 #include "platform/db/dialect/tokenizer.h"
 #include "platform/db/errors.h"
+#include "platform/db/messages.h"
 #include "platform/db/sqlite/sqlite_statement.h"
 
 #include <sqlite3.h>
@@ -17,6 +18,13 @@
 
 namespace platform::db::sqlite {
 namespace {
+
+constexpr Message kCannotOpenEmbedded{"Não é possível abrir o banco de dados embutido: %1",
+                                      "No se puede abrir la base de datos embebida: %1",
+                                      "Cannot open the embedded database: %1"};
+constexpr Message kUnreadSqlText{"Não foi possível ler o texto SQL até o fim",
+                                 "No se pudo leer el texto SQL hasta el final",
+                                 "The SQL text could not be read to its end"};
 
 double& clockOffset() {
     static double offset = [] {
@@ -99,8 +107,7 @@ std::shared_ptr<SqliteSession> SqliteSession::open(const std::filesystem::path& 
     if (sqlite3_open_v2(":memory:", &db,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_URI,
                         nullptr) != SQLITE_OK) {
-        const std::string message = db ? sqlite3_errmsg(db) : "out of memory";
-        throw DatabaseError("Cannot open the embedded database: " + message);
+        throw DatabaseError(say(kCannotOpenEmbedded, {db ? sqlite3_errmsg(db) : say(kOutOfMemory)}));
     }
     sqlite3_busy_timeout(db, 5000);
     // "..." always names a column, as on the server: an unknown quoted name
@@ -162,8 +169,8 @@ std::unique_ptr<Cursor> SqliteSession::open(const std::string& sql, const std::v
     const Translation& translation = translate(sql);
     std::string_view rest;
     auto statement = std::make_unique<Statement>(db_, translation.sql, &rest);
-    if (statement->empty()) throw DatabaseError("The query has no SQL statement");
-    if (!onlyBlanks(rest)) throw DatabaseError("A query that returns rows must be a single SQL statement");
+    if (statement->empty()) throw DatabaseError(say(kNoSqlStatement));
+    if (!onlyBlanks(rest)) throw DatabaseError(say(kRowsNeedOneStatement));
     statement->bind(values);
     return std::make_unique<SqliteCursor>(shared_from_this(), std::move(statement), translation.quotedNames);
 }
@@ -179,7 +186,7 @@ void SqliteSession::execute(const std::string& sql, const std::vector<Value>& va
     while (!onlyBlanks(rest)) {
         std::string_view next;
         Statement statement(db_, rest, &next);
-        if (next.size() == rest.size()) throw DatabaseError("The SQL text could not be read to its end");
+        if (next.size() == rest.size()) throw DatabaseError(say(kUnreadSqlText));
         rest = next;
         if (statement.empty()) continue;
         if (!block && !onlyBlanks(rest)) block.emplace(db_);
@@ -187,7 +194,7 @@ void SqliteSession::execute(const std::string& sql, const std::vector<Value>& va
         while (statement.step()) {}
         ranAny = true;
     }
-    if (!ranAny) throw DatabaseError("The query has no SQL statement");
+    if (!ranAny) throw DatabaseError(say(kNoSqlStatement));
     if (block) block->release();
 }
 
