@@ -1,6 +1,7 @@
 #include "db/server/sql_function.h"
 
 #include "db/server/session_state.h"
+#include "platform/db/errors.h"
 
 #include <cmath>
 #include <exception>
@@ -10,6 +11,10 @@ namespace dorvel::embedded {
 void callRoutine(Routine routine, SessionState& session, sqlite3_context* context, sqlite3_value** argv) {
     try {
         routine(session, context, argv);
+    } catch (const platform::db::QueryCancelled&) {
+        // The session's cancel check stopped a statement of the routine: the
+        // caller's statement ends as cancelled too, not as a failure.
+        sqlite3_result_error_code(context, SQLITE_INTERRUPT);
     } catch (const std::bad_alloc&) {
         sqlite3_result_error_nomem(context);
     } catch (const std::exception& error) {

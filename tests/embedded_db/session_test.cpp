@@ -3,13 +3,18 @@
 #include "embdb_fixture.h"
 
 #include "db/accounts.h"
+#include "db/server/session_state.h"
+#include "db/server/sql_function.h"
 #include "db/server_session.h"
+#include "platform/db/errors.h"
+#include "platform/db/sqlite/sqlite_statement.h"
 
 #include <algorithm>
 #include <memory>
 
 using namespace dorvel::embedded;
 using namespace embdb_test;
+using platform::db::sqlite::Statement;
 
 namespace {
 
@@ -196,3 +201,61 @@ TEST_F(Session, RoutinesThatChangeTheSessionCannotRunFromAViewInTheFiles) {
     EXPECT_TRUE(outcome.failed());
     EXPECT_FALSE(session.currentCompany());
 }
+
+namespace {
+
+void cancelledRoutine(SessionState&, sqlite3_context*, sqlite3_value**) { throw platform::db::QueryCancelled(); }
+void refusingRoutine(SessionState&, sqlite3_context*, sqlite3_value**) {
+    throw ServerError("ORA-20001: Cliente bloqueado");
+}
+
+template <Routine routine>
+void asSqlFunction(sqlite3_context* context, int, sqlite3_value** argv) {
+    callRoutine(routine, *static_cast<SessionState*>(sqlite3_user_data(context)), context, argv);
+}
+
+// The errors a routine raises reach the statement that called it: a cancel
+// as a cancel, anything else as its text.
+TEST(ServerRoutines, AStatementEndsAsItsRoutineEnded) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    const std::unique_ptr<sqlite3, decltype(&sqlite3_close)> closing(db, sqlite3_close);
+    SessionState state;
+    state.db = db;
+    sqlite3_create_function_v2(db, "parada", 0, SQLITE_UTF8, &state, asSqlFunction<cancelledRoutine>, nullptr, nullptr,
+                               nullptr);
+    sqlite3_create_function_v2(db, "recusa", 0, SQLITE_UTF8, &state, asSqlFunction<refusingRoutine>, nullptr, nullptr,
+                               nullptr);
+
+    Statement cancelled(db, "SELECT parada()");
+    EXPECT_THROW(cancelled.step(), platform::db::QueryCancelled);
+    Statement refused(db, "SELECT recusa()");
+    try {
+        refused.step();
+        ADD_FAILURE() << "the routine's error was lost";
+    } catch (const platform::db::QueryCancelled&) {
+        ADD_FAILURE() << "a refusal ended as a cancel";
+    } catch (const platform::db::DatabaseError& e) {
+        EXPECT_STREQ(e.what(), "ORA-20001: Cliente bloqueado");
+    }
+}
+
+// The server logic runs one prepared statement many times: a failed run
+// leaves it ready for the next values.
+TEST(ServerRoutines, AStatementThatFailedRunsAgainWithOtherValues) {
+    SchemaFolder folder;
+    AttachedDatabase db(folder.path());
+    Statement insert(db.handle(),
+                     "INSERT INTO dorvel_fis.empresa (codigo_empresa, razao_social) VALUES (?1, 'Empresa')");
+    insert.bind(1, 1).run();
+    try {
+        insert.bind(1, 1).run();
+        ADD_FAILURE() << "a second company 1 was stored";
+    } catch (const platform::db::DatabaseError& e) {
+        EXPECT_NE(std::string(e.what()).find("UNIQUE constraint failed"), std::string::npos) << e.what();
+    }
+    insert.bind(1, 2).run();
+    EXPECT_EQ(number(db.handle(), "SELECT count(*) FROM dorvel_fis.empresa"), 2);
+}
+
+}  // namespace
