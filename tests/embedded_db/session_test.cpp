@@ -258,4 +258,18 @@ TEST(ServerRoutines, AStatementThatFailedRunsAgainWithOtherValues) {
     EXPECT_EQ(number(db.handle(), "SELECT count(*) FROM dorvel_fis.empresa"), 2);
 }
 
+// An empty text bound from a view that points nowhere is still a text, never NULL.
+TEST(ServerRoutines, AnEmptyTextIsBoundAsText) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(":memory:", &db), SQLITE_OK);
+    const std::unique_ptr<sqlite3, decltype(&sqlite3_close)> closing(db, sqlite3_close);
+    for (const std::string_view empty : {std::string_view(), std::string_view("")}) {
+        Statement isNull(db, "SELECT ?1 IS NULL, typeof(?1)");
+        isNull.bind(1, empty);
+        ASSERT_TRUE(isNull.step());
+        EXPECT_EQ(isNull.integer(0), 0);
+        EXPECT_EQ(isNull.text(1), "text");
+    }
+}
+
 }  // namespace
