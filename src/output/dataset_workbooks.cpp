@@ -91,10 +91,10 @@ private:
 };
 
 // Records between two reports of progress.
-constexpr std::uint32_t kRowsPerReport = 64;
+constexpr std::uint32_t kRecordsBetweenProgressReports = 64;
 
 void reportRow(const RowProgress& progress, std::uint32_t recordsWritten) {
-    if (progress && recordsWritten % kRowsPerReport == 0 && progress(recordsWritten)) platform::abort();
+    if (progress && recordsWritten % kRecordsBetweenProgressReports == 0 && progress(recordsWritten)) platform::abort();
 }
 
 void writeReadableCell(Worksheet& sheet, std::uint32_t row, std::uint16_t column, const Value& value,

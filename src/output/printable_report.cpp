@@ -28,7 +28,7 @@ namespace {
 // The page range a print dialog offers when the report's length is not known yet.
 constexpr int kUnknownLastPage = 9999;
 // Rows read between two reports of progress.
-constexpr qint64 kRowsPerReport = 64;
+constexpr qint64 kRowsBetweenProgressReports = 64;
 
 // "Gerando página 12... (600 linhas lidas, 10 páginas gravadas)": the page
 // laid out, the rows read and, for a file, the pages already in it.
@@ -91,7 +91,7 @@ auto PrintableReport::withProgress(report::GenerationOptions options, Generation
     };
     options.cancelRequested = [&, asked = std::move(options.cancelRequested)] {
         if (asked && asked()) return true;
-        if (++rows % kRowsPerReport == 0) progress.report(progressText(page, rows, pagesWritten));
+        if (++rows % kRowsBetweenProgressReports == 0) progress.report(progressText(page, rows, pagesWritten));
         return progress.cancelRequested();
     };
     try {

@@ -77,23 +77,24 @@ std::string infoDictionary(const Document& document) {
     return out + ">>";
 }
 
-// The page-count values of one kind (style, format, box) share one form.
-struct CountForm {
-    int style;
-    int format;
-    Micrometres width;
-    Alignment alignment;
-    bool clip;
-    int object;
-    bool sameKind(const PageVariable& v) const {
-        return style == v.style && format == v.format && width == v.width && alignment == v.alignment && clip == v.clip;
-    }
-};
-
 }  // namespace
 
 class PdfWriter::State : public PageDevice {
 public:
+    // The page-count values of one kind (style, format, box) share one form.
+    struct CountForm {
+        int style;
+        int format;
+        Micrometres width;
+        Alignment alignment;
+        bool clip;
+        int object;
+        bool sameKind(const PageVariable& v) const {
+            return style == v.style && format == v.format && width == v.width && alignment == v.alignment &&
+                   clip == v.clip;
+        }
+    };
+
     State(const QString& path, const Document& document, int compression)
             : file_(path, compression), document_(document), paper_(paperPoints(document)) {
         catalog_ = file_.reserve();

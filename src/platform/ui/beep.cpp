@@ -5,16 +5,16 @@
 namespace platform::ui {
 
 namespace {
-std::function<void()>& installed() {
+std::function<void()>& installedBeepHook() {
     static std::function<void()> hook;
     return hook;
 }
 }  // namespace
 
-void setBeepHook(std::function<void()> hook) { installed() = std::move(hook); }
+void setBeepHook(std::function<void()> hook) { installedBeepHook() = std::move(hook); }
 
 void beep() {
-    if (const auto& hook = installed()) {
+    if (const auto& hook = installedBeepHook()) {
         hook();
         return;
     }

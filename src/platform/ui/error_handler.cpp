@@ -9,7 +9,7 @@
 namespace platform::ui {
 
 namespace {
-ErrorHandler& installed() {
+ErrorHandler& installedErrorHandler() {
     static ErrorHandler handler;
     return handler;
 }
@@ -23,13 +23,13 @@ void showPlainBox(const std::exception& error) noexcept {
 }
 }  // namespace
 
-void setErrorHandler(ErrorHandler handler) { installed() = std::move(handler); }
-bool hasErrorHandler() { return static_cast<bool>(installed()); }
+void setErrorHandler(ErrorHandler handler) { installedErrorHandler() = std::move(handler); }
+bool hasErrorHandler() { return static_cast<bool>(installedErrorHandler()); }
 
 QString unknownErrorText() { return QStringLiteral("Erro desconhecido"); }
 
 void reportError(QObject* sender, const std::exception& error) noexcept {
-    const ErrorHandler handler = installed();  // a copy: the handler may replace itself
+    const ErrorHandler handler = installedErrorHandler();  // a copy: the handler may replace itself
     if (!handler) {
         showPlainBox(error);
         return;

@@ -13,7 +13,7 @@ namespace platform::ui {
 
 namespace {
 
-MessageService& installed() {
+MessageService& installedMessageService() {
     static MessageService service;
     return service;
 }
@@ -99,10 +99,10 @@ QString kindCaption(MessageKind kind) {
     return {};
 }
 
-void setMessageService(MessageService service) { installed() = std::move(service); }
+void setMessageService(MessageService service) { installedMessageService() = std::move(service); }
 
 MessageButton showMessage(const MessageRequest& request) {
-    if (const MessageService service = installed()) return service(request);
+    if (const MessageService service = installedMessageService()) return service(request);
     return showRealBox(request);
 }
 

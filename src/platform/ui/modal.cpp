@@ -7,7 +7,7 @@
 namespace platform::ui {
 
 namespace {
-ModalHook& installed() {
+ModalHook& installedModalHook() {
     static ModalHook hook;
     return hook;
 }
@@ -30,10 +30,10 @@ int runLocalLoop(QDialog& dialog) {
 }
 }  // namespace
 
-void setModalHook(ModalHook hook) { installed() = std::move(hook); }
+void setModalHook(ModalHook hook) { installedModalHook() = std::move(hook); }
 
 int execModal(QDialog& dialog) {
-    if (const ModalHook hook = installed()) {
+    if (const ModalHook hook = installedModalHook()) {
         dialog.setResult(0);
         return hook(dialog);
     }

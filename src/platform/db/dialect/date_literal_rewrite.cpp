@@ -11,7 +11,7 @@
 namespace platform::db::dialect {
 namespace {
 
-using Span = std::pair<std::size_t, std::size_t>;
+using OperandSpan = std::pair<std::size_t, std::size_t>;
 
 bool isComparison(const Node& n) {
     static constexpr std::array<std::string_view, 8> kOperators = {"=", "<>", "!=", "^=", "<", "<=", ">", ">="};
@@ -27,32 +27,32 @@ bool isDateLiteral(const Node& n) {
 }
 
 // The operand that ends at k, or nothing when k ends none.
-std::optional<Span> operandEndingAt(const Nodes& nodes, std::size_t k) {
+std::optional<OperandSpan> operandEndingAt(const Nodes& nodes, std::size_t k) {
     if (k == npos || !endsOperand(nodes[k])) return std::nullopt;
     try {
-        return Span{operandStart(nodes, k, "a comparison"), k};
+        return OperandSpan{operandStart(nodes, k, "a comparison"), k};
     } catch (const DialectError&) {
         return std::nullopt;
     }
 }
 
-std::optional<Span> operandStartingAt(const Nodes& nodes, std::size_t j) {
+std::optional<OperandSpan> operandStartingAt(const Nodes& nodes, std::size_t j) {
     if (j == npos) return std::nullopt;
     try {
-        return Span{j, operandEnd(nodes, j, "a comparison")};
+        return OperandSpan{j, operandEnd(nodes, j, "a comparison")};
     } catch (const DialectError&) {
         return std::nullopt;
     }
 }
 
 // The value before "[NOT] BETWEEN" or "[NOT] IN" at index keyword.
-std::optional<Span> valueBefore(const Nodes& nodes, std::size_t keyword) {
+std::optional<OperandSpan> valueBefore(const Nodes& nodes, std::size_t keyword) {
     std::size_t k = previousSignificant(nodes, keyword);
     if (k != npos && nodes[k].isWord("not")) k = previousSignificant(nodes, k);
     return operandEndingAt(nodes, k);
 }
 
-Nodes copyOf(const Nodes& nodes, Span span) {
+Nodes copyOf(const Nodes& nodes, OperandSpan span) {
     return Nodes(nodes.begin() + std::ptrdiff_t(span.first), nodes.begin() + std::ptrdiff_t(span.second + 1));
 }
 
@@ -62,7 +62,7 @@ Nodes copyOf(const Nodes& nodes, Span span) {
 std::optional<Nodes> comparedValue(const Nodes& out, const Nodes& nodes, std::size_t i) {
     const std::size_t before = previousSignificant(out, out.size());
     const std::size_t after = nextSignificant(nodes, i + 1);
-    std::optional<Span> value;
+    std::optional<OperandSpan> value;
     if (before != npos && isComparison(out[before])) {
         value = operandEndingAt(out, previousSignificant(out, before));
     } else if (after != npos && isComparison(nodes[after])) {

@@ -14,8 +14,6 @@ constexpr std::array<std::string_view, 38> kKeywords = {
     "any",    "some", "union", "intersect", "minus", "except", "return", "values",  "into",     "having",
     "using",  "set",  "prior", "escape",    "with",  "begin",  "join",   "over"};
 
-bool isNameNode(const Node& n) { return n.kind == TokenKind::Identifier || n.kind == TokenKind::QuotedIdentifier; }
-
 bool isSign(const Node& n) { return isOperator(n, "+") || isOperator(n, "-"); }
 
 DialectError missingOperand(std::string_view op) {
@@ -24,12 +22,12 @@ DialectError missingOperand(std::string_view op) {
 }
 
 std::size_t nameChainStart(const Nodes& nodes, std::size_t k) {
-    while (k >= 2 && nodes[k - 1].kind == TokenKind::Dot && isNameNode(nodes[k - 2])) k -= 2;
+    while (k >= 2 && nodes[k - 1].kind == TokenKind::Dot && nodes[k - 2].isName()) k -= 2;
     return k;
 }
 
 std::size_t nameChainEnd(const Nodes& nodes, std::size_t k) {
-    while (k + 2 < nodes.size() && nodes[k + 1].kind == TokenKind::Dot && isNameNode(nodes[k + 2])) k += 2;
+    while (k + 2 < nodes.size() && nodes[k + 1].kind == TokenKind::Dot && nodes[k + 2].isName()) k += 2;
     return k;
 }
 
@@ -85,7 +83,7 @@ std::size_t operandStart(const Nodes& nodes, std::size_t k, std::string_view op)
     std::size_t start = k;
     if (n.isGroup()) {
         const std::size_t p = previousSignificant(nodes, k);
-        if (p != npos && isNameNode(nodes[p]) && !isKeyword(nodes[p])) start = nameChainStart(nodes, p);
+        if (p != npos && nodes[p].isName() && !isKeyword(nodes[p])) start = nameChainStart(nodes, p);
     } else if (n.isWord("end")) {
         start = matchingCase(nodes, k, op);
     } else if (n.kind == TokenKind::String) {
@@ -93,7 +91,7 @@ std::size_t operandStart(const Nodes& nodes, std::size_t k, std::string_view op)
         if (p != npos && (nodes[p].isWord("date") || nodes[p].isWord("timestamp"))) start = p;
     } else if (n.kind == TokenKind::Number || n.kind == TokenKind::Placeholder) {
         start = k;
-    } else if (isNameNode(n) && !isKeyword(n)) {
+    } else if (n.isName() && !isKeyword(n)) {
         start = nameChainStart(nodes, k);
     } else {
         throw missingOperand(op);
@@ -117,7 +115,7 @@ std::size_t operandEnd(const Nodes& nodes, std::size_t j, std::string_view op) {
     if (n.isGroup() || n.kind == TokenKind::Number || n.kind == TokenKind::Placeholder || n.kind == TokenKind::String)
         return j;
     if (n.isWord("case")) return matchingEnd(nodes, j, op);
-    if (!isNameNode(n) || isKeyword(n)) throw missingOperand(op);
+    if (!n.isName() || isKeyword(n)) throw missingOperand(op);
     const std::size_t last = nameChainEnd(nodes, j);
     const std::size_t next = nextSignificant(nodes, last + 1);
     if (next != npos && nodes[next].isGroup()) return next;

@@ -15,8 +15,6 @@ struct Span {
     std::size_t end;    // one past the last node
 };
 
-bool isNameNode(const Node& n) { return n.kind == TokenKind::Identifier || n.kind == TokenKind::QuotedIdentifier; }
-
 // A quoted name compares without its quotes, an unquoted one in lower case.
 std::string nameKey(const Node& n) {
     if (n.kind == TokenKind::QuotedIdentifier && n.text.size() >= 2)
@@ -113,17 +111,17 @@ FromItem describeItem(const Nodes& nodes, Span s) {
     if (nodes[sig[0]].isGroup()) {
         k = 1;
     } else {
-        if (!isNameNode(nodes[sig[0]])) return item;
+        if (!nodes[sig[0]].isName()) return item;
         table = nameKey(nodes[sig[0]]);
         k = 1;
-        while (k + 1 < sig.size() && nodes[sig[k]].kind == TokenKind::Dot && isNameNode(nodes[sig[k + 1]])) {
+        while (k + 1 < sig.size() && nodes[sig[k]].kind == TokenKind::Dot && nodes[sig[k + 1]].isName()) {
             table += '.' + nameKey(nodes[sig[k + 1]]);
             k += 2;
         }
     }
     if (k < sig.size() && nodes[sig[k]].isWord("as")) ++k;
     std::string alias;
-    if (k < sig.size() && isNameNode(nodes[sig[k]])) alias = nameKey(nodes[sig[k++]]);
+    if (k < sig.size() && nodes[sig[k]].isName()) alias = nameKey(nodes[sig[k++]]);
     if (k != sig.size()) return item;  // a join or something else: not a plain entry
     item.table = table;
     item.alias = alias;
@@ -153,11 +151,11 @@ std::unordered_map<std::string, std::size_t> entriesByName(const std::vector<Fro
 // The table qualifier of the column marked at nodes[mark]: "f" for f.id(+).
 std::string markedQualifier(const Nodes& nodes, std::size_t mark, std::size_t conditionBegin) {
     std::size_t p = previousSignificant(nodes, mark);
-    if (p == npos || p < conditionBegin || !isNameNode(nodes[p]))
+    if (p == npos || p < conditionBegin || !nodes[p].isName())
         throw DialectError("The outer-join mark (+) must follow a column, as in alias.column(+).");
     const std::string column(nodes[p].text);
     std::vector<std::string> parts;
-    while (p >= 2 && nodes[p - 1].kind == TokenKind::Dot && isNameNode(nodes[p - 2])) {
+    while (p >= 2 && nodes[p - 1].kind == TokenKind::Dot && nodes[p - 2].isName()) {
         p -= 2;
         parts.insert(parts.begin(), nameKey(nodes[p]));
     }

@@ -43,6 +43,8 @@ struct Node {
     bool isTrivia() const { return dialect::isTrivia(kind); }
     // An identifier spelled like word, ignoring ASCII letter case (word in lower case).
     bool isWord(std::string_view word) const;
+    // A name: an identifier, plain or quoted.
+    bool isName() const { return kind == TokenKind::Identifier || kind == TokenKind::QuotedIdentifier; }
 
     static Node leaf(TokenKind kind, std::string_view text);
     static Node group(std::vector<Node> children);  // "(" children ")"
