@@ -3,12 +3,12 @@
 // year, and the biggest manifest of company 1), how one run is timed from
 // its start to the PDF, and the table that shows both engines side by side.
 // Every query goes to the connection "Data_Base", whichever engine it is.
-#include "output/query_pipeline.h"
 #include "platform/core/day_count.h"
 #include "platform/db/query.h"
 #include "platform/report/generator.h"
 #include "platform/report/output.h"
 #include "platform/report/timed_pipeline.h"
+#include "report_data/query_pipeline.h"
 #include "reports/r203/r203_layout.h"
 #include "reports/r203/r203_query.h"
 #include "reports/r203/r203_run.h"
@@ -82,7 +82,7 @@ struct Figures {
 struct TimedReport {
     platform::db::Query query{"Data_Base"};
     std::unique_ptr<platform::report::Report> report = CriaRelatorioR203();
-    output::QueryPipeline rows{query};
+    report_data::QueryPipeline rows{query};
     std::shared_ptr<const platform::report::Document> document;
     Figures figures;
 

@@ -1,8 +1,8 @@
 #include "errors/inconsistency_rows.h"
 
-#include "output/field_text.h"
 #include "platform/db/query.h"
 #include "platform/i18n/format_settings.h"
+#include "report_data/field_text.h"
 
 namespace errors {
 
@@ -65,11 +65,11 @@ QVariant InconsistencyPipeline::value(int column) const {
     const Inconsistency& row = rows_[current_];
     switch (column) {
         case 0:
-            return output::toVariant(row.codigoEmpresa);
+            return report_data::toVariant(row.codigoEmpresa);
         case 1:
-            return output::toVariant(row.data);
+            return report_data::toVariant(row.data);
         case 2:
-            return output::toVariant(row.chave);
+            return report_data::toVariant(row.chave);
         case 3:
             return row.especie;
         case 4:

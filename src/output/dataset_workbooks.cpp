@@ -1,10 +1,10 @@
 #include "output/dataset_workbooks.h"
 
-#include "output/field_text.h"
 #include "output/text_sniffing.h"
 #include "platform/core/abort.h"
 #include "platform/db/query.h"
 #include "platform/xlsx/workbook.h"
+#include "report_data/field_text.h"
 
 #include <cmath>
 #include <cstdio>
@@ -73,7 +73,7 @@ public:
                 sheet.writeDateTime(row, column, value.toDateTime().days);
                 break;
             default:
-                sheet.writeText(row, column, fieldText(value).toStdString());
+                sheet.writeText(row, column, report_data::fieldText(value).toStdString());
                 break;
         }
     }
@@ -149,7 +149,7 @@ void writeReadableWorkbook(platform::db::Query& dataset, const QString& path, in
                 sheet.writeText(0, c, name.toStdString());
             }
             const Value value = dataset.field(c);
-            const QString text = fieldText(value);
+            const QString text = report_data::fieldText(value);
             if (!value.isNull() && widths[c] < text.size()) widths[c] = double(text.size()) + 10;
             writeReadableCell(sheet, row, c, value, text);
         }

@@ -2,11 +2,11 @@
 // each output device, read back with pdftotext.
 #include "output/printable_report.h"
 #include "export_fixture.h"
-#include "output/query_pipeline.h"
 #include "output_fixture.h"
 #include "platform/i18n/format_settings.h"
 #include "platform/report/elements.h"
 #include "platform/ui/testing/scripted_modal.h"
+#include "report_data/query_pipeline.h"
 
 #include <gtest/gtest.h>
 #include <QDate>
@@ -50,7 +50,7 @@ protected:
 
 TEST_F(PrintableReportTest, TheQueryPipelineWalksTheRowsFromTheStartEachTime) {
     auto query = db.openProducts();
-    output::QueryPipeline pipeline(*query);
+    report_data::QueryPipeline pipeline(*query);
     ASSERT_EQ(pipeline.columnCount(), 6);
     EXPECT_EQ(pipeline.columnIndex(QStringLiteral("PESO")), 3) << "columns are found without regard to case";
     for (int walk = 0; walk < 2; ++walk) {
@@ -71,7 +71,7 @@ TEST_F(PrintableReportTest, TheQueryPipelineWalksTheRowsFromTheStartEachTime) {
 
 TEST_F(PrintableReportTest, PrintsOnTheDeviceItIsSetTo) {
     auto query = db.openProducts();
-    output::QueryPipeline pipeline(*query);
+    report_data::QueryPipeline pipeline(*query);
     platform::report::Report layout;
     buildProductLayout(layout);
     output::PrintableReport report(layout, pipeline);

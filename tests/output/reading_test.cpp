@@ -1,12 +1,12 @@
 // Logic of the output layer that needs no window: reading numbers and dates
 // from texts, field texts, zoom sizes, the preview's keys, PDF paths.
-#include "output/field_text.h"
 #include "output/preview_keys.h"
 #include "output/relatorio_exportar.h"
 #include "output/text_sniffing.h"
 #include "output/zoom.h"
 #include "platform/core/day_count.h"
 #include "platform/i18n/format_settings.h"
+#include "report_data/field_text.h"
 
 #include <gtest/gtest.h>
 #include <optional>
@@ -14,6 +14,8 @@
 using namespace output;
 using platform::i18n::FormatSettings;
 using platform::i18n::ScopedFormatSettings;
+using report_data::fieldText;
+using report_data::toVariant;
 
 namespace {
 FormatSettings brazilian() { return FormatSettings{}; }

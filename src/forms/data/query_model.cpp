@@ -1,8 +1,8 @@
 #include "forms/data/query_model.h"
 
-#include "output/field_text.h"
 #include "platform/db/query.h"
 #include "platform/ui/guard.h"
+#include "report_data/field_text.h"
 
 #include <QFont>
 #include <stdexcept>
@@ -95,7 +95,7 @@ void QueryModel::setValue(int row, int column, Value v) {
     emit dataChanged(changed, changed);
 }
 
-QString QueryModel::displayText(const Value& v) { return output::fieldText(v); }
+QString QueryModel::displayText(const Value& v) { return report_data::fieldText(v); }
 
 QVariant QueryModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= int(rows_.size()) || index.column() >= int(names_.size())) return {};

@@ -1,7 +1,7 @@
 #pragma once
-#include "output/query_pipeline.h"
 #include "platform/db/query.h"
 #include "platform/report/report.h"
+#include "report_data/query_pipeline.h"
 
 #include <memory>
 
@@ -17,5 +17,5 @@ public:
 
     platform::db::Query Q_RelatorioCarregamento;
     std::unique_ptr<platform::report::Report> RB_Relatorio;
-    output::QueryPipeline ppDBPipeline1;
+    report_data::QueryPipeline ppDBPipeline1;
 };

@@ -1,11 +1,11 @@
-#include "output/query_pipeline.h"
+#include "report_data/query_pipeline.h"
 
-#include "output/field_text.h"
 #include "platform/db/query.h"
+#include "report_data/field_text.h"
 
 #include <stdexcept>
 
-namespace output {
+namespace report_data {
 
 namespace {
 void requireOpen(const platform::db::Query& query) {
@@ -35,4 +35,4 @@ bool QueryPipeline::next() {
 
 QVariant QueryPipeline::value(int column) const { return toVariant(query_.fieldValue(column)); }
 
-}  // namespace output
+}  // namespace report_data

@@ -1,11 +1,11 @@
-#include "output/field_text.h"
+#include "report_data/field_text.h"
 
 #include "platform/core/day_count.h"
 #include "platform/i18n/format_settings.h"
 
 #include <cmath>
 
-namespace output {
+namespace report_data {
 
 using platform::db::ValueKind;
 
@@ -63,4 +63,4 @@ QVariant toVariant(const platform::db::Value& value) {
     return {};
 }
 
-}  // namespace output
+}  // namespace report_data

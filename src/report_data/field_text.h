@@ -4,7 +4,7 @@
 #include <QString>
 #include <QVariant>
 
-namespace output {
+namespace report_data {
 
 // The text a field shows for its value, with the module's separators and
 // short date format: "1234,5" for a number, "01/02/2024" for a date, with
@@ -16,4 +16,4 @@ QString fieldText(const platform::db::Value& value);
 // QDate (a whole day) or QDateTime, QByteArray, or a null QVariant.
 QVariant toVariant(const platform::db::Value& value);
 
-}  // namespace output
+}  // namespace report_data

@@ -5,7 +5,7 @@ namespace platform::db {
 class Query;
 }
 
-namespace output {
+namespace report_data {
 
 // Hands an open query's rows to a report. It does not open the query: the
 // window that holds it does. first() stands on the first row, running the
@@ -27,4 +27,4 @@ private:
     long walkedRun_ = -1;  // the query's run whose rows next() moved through
 };
 
-}  // namespace output
+}  // namespace report_data
