@@ -18,7 +18,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 
-#include "../../tests/report/loading_report_fixture.h"
+#include "loading_report_fixture.h"
 #include "platform/report/generator.h"
 #include "platform/report/output.h"
 #include "straight_pdf.h"

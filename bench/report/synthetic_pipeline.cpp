@@ -2,7 +2,7 @@
 
 #include <QDate>
 
-#include "../../tests/report/loading_report_fixture.h"
+#include "loading_report_fixture.h"
 
 SyntheticPipeline::SyntheticPipeline(int rows) : rows_(rows) {}
 

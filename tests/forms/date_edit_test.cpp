@@ -3,7 +3,7 @@
 #include "platform/core/day_count.h"
 #include "platform/ui/beep.h"
 #include "platform/ui/testing/scripted_modal.h"
-#include "tests/ui/qt_app.h"
+#include "qt_app.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>

@@ -4,7 +4,7 @@
 #include "platform/db/connection.h"
 #include "platform/db/query.h"
 #include "platform/ui/error_handler.h"
-#include "tests/ui/qt_app.h"
+#include "qt_app.h"
 
 #include <memory>
 #include <string>

@@ -1,7 +1,7 @@
 #include "forms/numedit/num_edit.h"
 #include "platform/ui/beep.h"
 #include "platform/ui/testing/scripted_modal.h"
-#include "tests/ui/qt_app.h"
+#include "qt_app.h"
 
 #include <gtest/gtest.h>
 #include <QApplication>

@@ -9,9 +9,9 @@
 #include "forms/search/slot_model.h"
 #include "platform/db/connection.h"
 #include "platform/ui/testing/scripted_modal.h"
+#include "qt_app.h"
 #include "search_test_support.h"
 #include "temp_dir.h"
-#include "tests/ui/qt_app.h"
 
 #include <gtest/gtest.h>
 #include <QCheckBox>
