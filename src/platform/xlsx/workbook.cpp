@@ -38,32 +38,32 @@ void checkCell(lxw_error error, std::uint32_t row, std::uint16_t column) {
     if (error != LXW_NO_ERROR) check(error, "Célula " + cellName(row, column));
 }
 
-// The private file the writer fills before save() copies it to the target:
-// the writer needs a plain file, the target may be a pipe or a device.
-// Created owner-only in the temporary folder and removed with the workbook.
-class ScratchFile {
-public:
-    ScratchFile() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "relatorios-planilha-XXXXXX").string();
-        const int fd = ::mkstemp(pattern.data());
-        if (fd < 0)
-            throw XlsxError(std::string("Não foi possível criar o arquivo temporário da planilha: ") +
-                            std::strerror(errno));
-        ::close(fd);
-        path_ = pattern;
-    }
-    ~ScratchFile() { ::unlink(path_.c_str()); }
-    ScratchFile(const ScratchFile&) = delete;
-    ScratchFile& operator=(const ScratchFile&) = delete;
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
-
 }  // namespace
 
 struct Workbook::State {
+    // The private file the writer fills before save() copies it to the target:
+    // the writer needs a plain file, the target may be a pipe or a device.
+    // Created owner-only in the temporary folder and removed with the workbook.
+    class ScratchFile {
+    public:
+        ScratchFile() {
+            std::string pattern = (std::filesystem::temp_directory_path() / "relatorios-planilha-XXXXXX").string();
+            const int fd = ::mkstemp(pattern.data());
+            if (fd < 0)
+                throw XlsxError(std::string("Não foi possível criar o arquivo temporário da planilha: ") +
+                                std::strerror(errno));
+            ::close(fd);
+            path_ = pattern;
+        }
+        ~ScratchFile() { ::unlink(path_.c_str()); }
+        ScratchFile(const ScratchFile&) = delete;
+        ScratchFile& operator=(const ScratchFile&) = delete;
+        const std::string& path() const { return path_; }
+
+    private:
+        std::string path_;
+    };
+
     std::filesystem::path path;
     ScratchFile writing;
     lxw_workbook* book = nullptr;
