@@ -5,7 +5,7 @@
 #include "forms/search/pesquisa_global5.h"
 #include "forms/search/pesquisa_global5_report.h"
 #include "platform/ui/popup_menu.h"
-#include "tests/ui/qt_app.h"
+#include "qt_app.h"
 
 #include <gtest/gtest.h>
 #include <QAction>
