@@ -51,13 +51,20 @@ inline std::string fromEnvironment() {
 // Blanks the value of each --password option in the program's own command
 // line, which other users read in /proc/PID/cmdline; call it once the
 // arguments have been copied. The option is read as the parsers read it:
-// the argument after "--password".
+// the argument after "--password" (or "-password"), or the text after
+// "--password=".
 inline void blankPasswordArguments(int argc, char** argv) {
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::strcmp(argv[i], "--password") == 0) {
+    for (int i = 1; i < argc; ++i) {
+        const char* name = argv[i][0] == '-' && argv[i][1] == '-' ? argv[i] + 2 : argv[i] + 1;
+        if (argv[i][0] != '-' || std::strncmp(name, "password", 8) != 0) continue;
+        if (name[8] == '=') {
+            char* value = argv[i] + (name - argv[i]) + 9;
+            std::memset(value, 0, std::strlen(value));
+        } else if (name[8] == '\0' && i + 1 < argc) {
             std::memset(argv[i + 1], 0, std::strlen(argv[i + 1]));
             ++i;
         }
+    }
 }
 
 // No core dump may carry a password out of the process.

@@ -61,6 +61,10 @@ int runErpHost(int argc, char** argv) {
         std::cerr << "erp-host: " << e.what() << "\n" << HostOptions::usage();
         return 2;
     }
+    if (options.helpAsked) {
+        std::cout << HostOptions::help();
+        return 0;
+    }
     if (options.module.empty()) options.module = defaultModulePath();
 
     std::unique_ptr<QApplication> app;

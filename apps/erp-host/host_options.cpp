@@ -1,39 +1,52 @@
 #include "host_options.h"
 
-#include "common/password_source.h"
-#include "common/whole_number.h"
+#include "common/command_line.h"
 
 #include "platform/core/secret_file.h"
 
 #include <cstdlib>
 #include <stdexcept>
 
-const char* HostOptions::usage() {
-    return "usage: erp-host --db DIR --user USER [--password-file FILE|- | --password PASSWORD]\n"
-           "                [--language 1|2|3] [--company N] [--check] [--module PATH]\n"
-           "       The password is read from FILE, from standard input (-), from RELATORIOS_PASSWORD,\n"
-           "       or (readable by every local user) from --password.\n";
+namespace {
+const QString kSynopsis = QStringLiteral(
+    "erp-host --db DIR --user USER [--password-file FILE|- | --password PASSWORD] [--language 1|2|3] [--company N] "
+    "[--check] [--module PATH]");
+
+QList<QCommandLineOption> hostOptions() {
+    using command_line::valued;
+    QList<QCommandLineOption> options = command_line::loginOptions();
+    options += {valued(QStringLiteral("language"), QStringLiteral("1|2|3"),
+                       QStringLiteral("the language handed to the module (default 1)")),
+                valued(QStringLiteral("company"), QStringLiteral("N"), QStringLiteral("the current company")),
+                command_line::flag(QStringLiteral("check"),
+                                   QStringLiteral("loads the module, DBSync and LibExit without windows")),
+                valued(QStringLiteral("module"), QStringLiteral("PATH"),
+                       QStringLiteral("the report module (default: the one installed beside the program)")),
+                command_line::helpOption()};
+    return options;
 }
+}  // namespace
+
+std::string HostOptions::help() { return command_line::help(kSynopsis, hostOptions()) + command_line::kPasswordNote; }
+
+std::string HostOptions::usage() { return command_line::usage(kSynopsis, QStringLiteral("erp-host --help")); }
 
 HostOptions HostOptions::parse(const std::vector<std::string>& args) {
+    QStringList arguments;
+    for (const std::string& arg : args) arguments << QString::fromStdString(arg);
+    QCommandLineParser parser;
+    parser.addOptions(hostOptions());
+    command_line::parse(parser, arguments);
     HostOptions o;
-    for (std::size_t i = 0; i < args.size(); ++i) {
-        const std::string& a = args[i];
-        auto value = [&]() -> const std::string& {
-            if (i + 1 >= args.size()) throw std::invalid_argument(a + " needs a value");
-            return args[++i];
-        };
-        if (a == "--db") o.database = value();
-        else if (a == "--user") o.user = value();
-        else if (a == "--password") o.password = value();
-        else if (a == "--password-file") o.password = password_source::fromFile(value());
-        else if (a == "--language") o.language = wholeNumber<int>(a, value(), 1, 3);
-        else if (a == "--company") o.company = wholeNumber<int>(a, value());
-        else if (a == "--module") o.module = value();
-        else if (a == "--check") o.check = true;
-        else throw std::invalid_argument("unknown option '" + a + "'");
-    }
-    if (o.password.empty()) o.password = password_source::fromEnvironment();
+    o.helpAsked = parser.isSet(QStringLiteral("help"));
+    if (o.helpAsked) return o;
+    o.database = command_line::text(parser, QStringLiteral("db"));
+    o.user = command_line::text(parser, QStringLiteral("user"));
+    o.password = command_line::password(parser);
+    o.language = command_line::wholeNumber<int>(parser, QStringLiteral("language"), 1, 3).value_or(1);
+    o.company = command_line::wholeNumber<int>(parser, QStringLiteral("company"));
+    o.module = command_line::text(parser, QStringLiteral("module"));
+    o.check = parser.isSet(QStringLiteral("check"));
     if (const char* name = std::getenv("RELATORIOS_ROLE_NAME"); name && *name) o.roleName = name;
     if (const char* p = std::getenv("RELATORIOS_ROLE_PASSWORD")) {
         o.rolePassword = p;

@@ -11,6 +11,7 @@ struct HostOptions {
     int language = 1;            // --language N
     std::optional<int> company;  // --company N
     bool check = false;          // --check: load, DBSync, LibExit, no window
+    bool helpAsked = false;      // --help: the help, nothing else read
     std::string module;          // --module PATH (default: beside the program)
     // The application role the host enables on its session when a password
     // is configured (RELATORIOS_ROLE_NAME, RELATORIOS_ROLE_PASSWORD or the
@@ -21,5 +22,6 @@ struct HostOptions {
 
     // Throws std::invalid_argument with a message for the person at the terminal.
     static HostOptions parse(const std::vector<std::string>& args);
-    static const char* usage();
+    static std::string usage();  // the synopsis, under a refusal
+    static std::string help();   // the synopsis and every option
 };

@@ -1,7 +1,6 @@
 #include "demo_db_command.h"
 
-#include "common/password_source.h"
-#include "common/whole_number.h"
+#include "common/command_line.h"
 #include "db/demo/demo_data.h"
 #include "db/demo/server_loader.h"
 #include "platform/db/address_secrets.h"
@@ -54,37 +53,55 @@ std::uintmax_t folderSize(const std::filesystem::path& dir) {
         if (entry.is_regular_file()) total += entry.file_size();
     return total;
 }
+
+QList<QCommandLineOption> demoOptions() {
+    using command_line::valued;
+    QList<QCommandLineOption> options{
+        valued(QStringLiteral("lots"), QStringLiteral("N"), QStringLiteral("how many lots (default 20000)")),
+        valued(QStringLiteral("seed"), QStringLiteral("S"),
+               QStringLiteral("the random seed; the same gives the same data")),
+    };
+    options += command_line::passwordOptions();
+    options += {command_line::flag(QStringLiteral("replace"), QStringLiteral("replaces a demo database already there")),
+                valued(QStringLiteral("role-secret"), QStringLiteral("FILE"),
+                       QStringLiteral("a server load: where the module's role password goes (default role.secret)")),
+                command_line::helpOption()};
+    return options;
+}
+
+const QString kDemoSynopsis = QStringLiteral(
+    "relatorios demo-db DIR [--lots N] [--seed S] [--password-file FILE|- | --password P] [--replace]\n"
+    "       relatorios demo-db postgresql://OWNER@/DB [--lots N] [--seed S] [--password-file FILE|- | --password P] "
+    "[--replace] [--role-secret FILE]");
 }  // namespace
 
-int runDemoDbCommand(const std::vector<std::string>& args) {
+int runDemoDbCommand(const QStringList& args) {
     std::string dir;
     std::string roleSecret = "role.secret";
     dorvel::embedded::DemoOptions options;
     try {
-        for (std::size_t i = 0; i < args.size(); ++i) {
-            const std::string& a = args[i];
-            auto value = [&]() -> const std::string& {
-                if (i + 1 >= args.size()) throw std::invalid_argument(a + " needs a value");
-                return args[++i];
-            };
-            if (a == "--lots") options.lots = wholeNumber<std::int64_t>(a, value(), 1);
-            else if (a == "--seed") options.seed = std::uint64_t(wholeNumber<std::int64_t>(a, value(), 0));
-            else if (a == "--password") options.password = value();
-            else if (a == "--password-file") options.password = password_source::fromFile(value());
-            else if (a == "--replace") options.replaceExisting = true;
-            else if (a == "--role-secret") roleSecret = value();
-            else if (!a.empty() && a[0] == '-') throw std::invalid_argument("unknown option '" + a + "'");
-            else if (dir.empty()) dir = a;
-            else throw std::invalid_argument("only one folder may be given");
+        QCommandLineParser parser;
+        parser.addOptions(demoOptions());
+        command_line::parse(parser, args, 1);
+        if (parser.isSet(QStringLiteral("help"))) {
+            std::cout << command_line::help(kDemoSynopsis, demoOptions())
+                      << "The users' password is demo unless given.\n";
+            return 0;
         }
-        if (dir.empty()) throw std::invalid_argument("the database folder or server is missing");
-        if (options.lots < 1) throw std::invalid_argument("--lots must be at least 1");
+        options.lots =
+            command_line::wholeNumber<std::int64_t>(parser, QStringLiteral("lots"), 1).value_or(options.lots);
+        if (const auto seed = command_line::wholeNumber<std::int64_t>(parser, QStringLiteral("seed"), 0))
+            options.seed = std::uint64_t(*seed);
+        if (parser.isSet(QStringLiteral("password")) || parser.isSet(QStringLiteral("password-file")))
+            options.password = command_line::password(parser, false);
+        options.replaceExisting = parser.isSet(QStringLiteral("replace"));
+        roleSecret = command_line::optionalText(parser, QStringLiteral("role-secret")).value_or(roleSecret);
+        if (parser.positionalArguments().isEmpty())
+            throw std::invalid_argument("the database folder or server is missing");
+        dir = parser.positionalArguments().first().toStdString();
     } catch (const std::invalid_argument& e) {
         std::cerr << "relatorios demo-db: " << e.what() << "\n"
-                  << "usage: relatorios demo-db DIR [--lots N] [--seed S] [--password-file FILE|- | --password P] "
-                     "[--replace]\n"
-                  << "       relatorios demo-db postgresql://OWNER@/DB [--lots N] [--seed S] "
-                     "[--password-file FILE|- | --password P] [--replace] [--role-secret FILE]\n";
+                  << command_line::usage(kDemoSynopsis, QStringLiteral("relatorios demo-db --help"));
         return 2;
     }
 

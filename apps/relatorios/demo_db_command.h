@@ -1,6 +1,6 @@
 #pragma once
-#include <string>
-#include <vector>
+#include <QStringList>
 
-// relatorios demo-db DIR [--lots N] [--seed S] [--password P]
-int runDemoDbCommand(const std::vector<std::string>& args);
+// relatorios demo-db DIR|ADDRESS [--lots N] [--seed S] [--password-file FILE|- | --password P] [--replace]
+// [--role-secret FILE], with the arguments after "demo-db".
+int runDemoDbCommand(const QStringList& args);

@@ -1,4 +1,6 @@
-// The module's three exports and its start and end as a loaded library.
+// DBSync and LibExit, and the module's start and end as a loaded library.
+// Each report's export is generated from its folder's registration
+// (module_report_exports.cpp in the build folder, see CMakeLists.txt).
 #include "host/module_lifecycle.h"
 #include "host/relatorios_exports.h"
 #include "webservices/registration.h"
@@ -31,11 +33,6 @@ extern "C" {
 
 __attribute__((visibility("default"))) void DBSync(std::uintptr_t, std::uintptr_t databaseHandle, std::uintptr_t) {
     module_lifecycle::dbSync(databaseHandle);
-}
-
-__attribute__((visibility("default"))) void Ex_F_RRelatorioCarregamentoRastreabilidade(std::uintptr_t,
-                                                                                       unsigned char modal) {
-    module_lifecycle::showR203(modal != 0);
 }
 
 __attribute__((visibility("default"))) void LibExit() {

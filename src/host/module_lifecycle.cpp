@@ -7,6 +7,7 @@
 #include "forms/search/pesquisa_global5_report.h"
 #include "host/data_module.h"
 #include "host/deferred_units.h"
+#include "host/module_reports.h"
 #include "host/mostra_relatorio.h"
 #include "host/session_handoff.h"
 #include "platform/core/application_changes.h"
@@ -15,7 +16,6 @@
 #include "platform/i18n/format_settings.h"
 #include "platform/ui/application.h"
 #include "platform/ui/error_handler.h"
-#include "reports/r203/r203_window.h"
 
 #include <unistd.h>
 #include <QCoreApplication>
@@ -191,12 +191,10 @@ void dbSync(std::uintptr_t databaseHandle) {
     currentState() = State::Synchronised;
 }
 
-void showR203(bool modal) {
-    requireAlive("Ex_F_RRelatorioCarregamentoRastreabilidade");
-    requireWindows("Ex_F_RRelatorioCarregamentoRastreabilidade");
-    auto* window = new TF_RRelatorioCarregamentoRastreabilidade(platform::ui::Application::instance().ownerWindow());
-    F_RRelatorioCarregamentoRastreabilidade = window;
-    MostraRelatorio(window, modal);
+void showReport(const module_reports::ModuleReport& report, bool modal) {
+    requireAlive(report.exportSymbol);
+    requireWindows(report.exportSymbol);
+    MostraRelatorio(report.createWindow(platform::ui::Application::instance().ownerWindow()), modal);
 }
 
 void libExit() {

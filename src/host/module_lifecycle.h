@@ -1,7 +1,12 @@
 #pragma once
 #include <cstdint>
 
-// What the module does for its three exports, and at load and unload.
+namespace module_reports {
+struct ModuleReport;
+}
+
+// What the module does for its exports (DBSync, each report's, LibExit), and at
+// load and unload.
 // Each export refuses (platform::ModuleError) a call from a thread that is
 // not the application object's.
 namespace module_lifecycle {
@@ -24,8 +29,9 @@ void startBlock();
 // over, language selected.
 void dbSync(std::uintptr_t databaseHandle);
 
-// Creates an R203 window and shows it, modally or not.
-void showR203(bool modal);
+// Creates the report's window and shows it, modally or not; the export that
+// opens it names the call in a refusal.
+void showReport(const module_reports::ModuleReport& report, bool modal);
 
 // Releases the shared instances in creation order, runs the toolkit's
 // deferred finalisation, then gives the host's application back as it was

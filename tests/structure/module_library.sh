@@ -2,7 +2,8 @@
 # The shape of what a host loads, read from the built files with readelf and nm:
 #   module_library.sh MODULE ERP_HOST RELATORIOS SHARED_LIBRARY...
 # The module is one library with a versioned SONAME whose dynamic symbol
-# table defines the three entry points and nothing else. The only libraries
+# table defines DBSync, LibExit and each report's export (named, separated by
+# blanks, in RELATORIOS_REPORT_EXPORTS) and nothing else. The only libraries
 # of the project that it, the host or relatorios load are the shared ones
 # given (the platform core, the database layer, the ERP's database), each
 # named with the project's prefix and a versioned SONAME.
@@ -20,9 +21,11 @@ project_loads() { ldd "$1" | awk -v dir="$libdir/" 'index($3, dir) == 1 {print $
 
 [[ $(soname "$module") == librelatorios.so.1 ]] || fail "the module's SONAME is '$(soname "$module")', not librelatorios.so.1"
 exports=$(nm -D --defined-only "$module" | awk '{print $NF}' | sort)
-expected=$(printf '%s\n' DBSync Ex_F_RRelatorioCarregamentoRastreabilidade LibExit)
+[[ -n ${RELATORIOS_REPORT_EXPORTS:-} ]] || fail "RELATORIOS_REPORT_EXPORTS names no report's export"
+# shellcheck disable=SC2086 # one name a word
+expected=$(printf '%s\n' DBSync LibExit ${RELATORIOS_REPORT_EXPORTS:-} | sort)
 if [[ $exports != "$expected" ]]; then
-  fail "the module exports $(wc -l <<<"$exports") symbols, not the three entry points:"
+  fail "the module exports $(wc -l <<<"$exports") symbols, not the $(wc -l <<<"$expected") entry points:"
   comm -3 <(echo "$exports") <(echo "$expected") | head -20
 fi
 

@@ -1,5 +1,7 @@
 #include "reports/r203/r203_window.h"
 
+#include "reports/r203/r203_description.h"
+
 #include "dbhelpers/query_helpers.h"
 #include "forms/dateedit/date_edit.h"
 #include "forms/numedit/num_edit.h"
@@ -256,4 +258,10 @@ void TF_RRelatorioCarregamentoRastreabilidade::RB_RelatorioBeforePrint() {
     filtros.vFiltroPeriodo = int(vFiltroPeriodo);
     PreencheCabecalhoR203(report, R203Cabecalho{usuario, DBLookupComboBox1->currentText(), edtRomaneio->text(),
                                                 edtDataInicial->dateText(), edtDataFinal->dateText(), filtros});
+}
+
+QDialog* createR203Window(QWidget* owner) {
+    auto* window = new TF_RRelatorioCarregamentoRastreabilidade(owner);
+    F_RRelatorioCarregamentoRastreabilidade = window;
+    return window;
 }

@@ -3,6 +3,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace platform {
+
 // A command-line option's value as a whole number that fits T; anything
 // else, a number beyond T's range included, is refused with a message naming
 // the option. Nothing wraps: 4294967297 is not company 1.
@@ -26,3 +28,5 @@ T wholeNumber(const std::string& option, const std::string& text, T lowest = std
                                     std::to_string(highest) + ", not '" + text + "'");
     return static_cast<T>(value);
 }
+
+}  // namespace platform
