@@ -42,11 +42,11 @@ inline QList<QCommandLineOption> passwordOptions() {
 // --db DIR, --user USER and the password options: the login every program
 // but demo-db starts from.
 inline QList<QCommandLineOption> loginOptions() {
-    return QList<QCommandLineOption>{valued(QStringLiteral("db"), QStringLiteral("DIR"),
-                                            QStringLiteral("the database: an embedded database folder or a "
-                                                           "PostgreSQL address")),
-                                     valued(QStringLiteral("user"), QStringLiteral("USER"),
-                                            QStringLiteral("the database user"))} +
+    return QList<QCommandLineOption>{
+               valued(QStringLiteral("db"), QStringLiteral("DIR"),
+                      QStringLiteral("the database: an embedded database folder or a "
+                                     "PostgreSQL address")),
+               valued(QStringLiteral("user"), QStringLiteral("USER"), QStringLiteral("the database user"))} +
            passwordOptions();
 }
 

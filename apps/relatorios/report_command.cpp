@@ -107,14 +107,16 @@ double peakMegabytes() {
 
 namespace {
 QString synopsis(const reports::ReportDescription& report) {
-    return QStringLiteral("relatorios %1 --db DIR --user USER [--password-file FILE|- | --password P] --company N %2 "
-                          "(--pdf FILE | --png DIR) [--language 1|2|3]")
+    return QStringLiteral(
+               "relatorios %1 --db DIR --user USER [--password-file FILE|- | --password P] --company N %2 "
+               "(--pdf FILE | --png DIR) [--language 1|2|3]")
         .arg(QString::fromStdString(report.name), report.headless.synopsis);
 }
 }  // namespace
 
 std::string reportCommandHelp(const reports::ReportDescription& report) {
-    return report.title.toStdString() + "\n" + command_line::help(synopsis(report), allOptions(report)) + command_line::kPasswordNote;
+    return report.title.toStdString() + "\n" + command_line::help(synopsis(report), allOptions(report)) +
+           command_line::kPasswordNote;
 }
 
 int runReportCommand(const reports::ReportDescription& report, int argc, char** argv, const QStringList& args) {

@@ -102,8 +102,8 @@ TEST(CommandLineOptions, PasswordComesFromTheFileThenTheOptionThenTheEnvironment
 // What other users read in /proc/PID/cmdline once the program has copied
 // its arguments: every way of writing --password, blank.
 TEST(CommandLineOptions, PasswordArgumentsAreBlanked) {
-    std::vector<std::string> args = {"prog",       "--password", "S3cret1", "--password=S3cret2", "-password",
-                                     "S3cret3",    "--password-file", "keep-me", "--company",      "2"};
+    std::vector<std::string> args = {"prog",    "--password",      "S3cret1", "--password=S3cret2", "-password",
+                                     "S3cret3", "--password-file", "keep-me", "--company",          "2"};
     std::vector<char*> argv;
     for (std::string& arg : args) argv.push_back(arg.data());
     password_source::blankPasswordArguments(int(argv.size()), argv.data());

@@ -30,7 +30,7 @@ TEST(ReportRegistry, TheModuleOffersR203FromItsDescription) {
     EXPECT_STREQ(r203.exportSymbol, kShowR203Symbol);
     EXPECT_NE(r203.createWindow, nullptr);
     EXPECT_TRUE(r203.description.headless.read);
-    EXPECT_THROW(module_reports::named("r999"), std::logic_error);
+    EXPECT_THROW(module_reports::named("no-such-report"), std::logic_error);
 }
 
 // A host finds a report's export only when the module's symbol table lists
@@ -44,7 +44,8 @@ TEST(ReportRegistry, EveryReportHasANameAndAnExportOfItsOwnThatTheModuleLeavesVi
     for (const auto& report : module_reports::all()) {
         const QString name = QString::fromStdString(report.description.name);
         const QString symbol = QString::fromLatin1(report.exportSymbol);
-        EXPECT_TRUE(QRegularExpression(QStringLiteral("^[a-z][a-z0-9_]*$")).match(name).hasMatch()) << name.toStdString();
+        EXPECT_TRUE(QRegularExpression(QStringLiteral("^[a-z][a-z0-9_]*$")).match(name).hasMatch())
+            << name.toStdString();
         EXPECT_FALSE(report.description.title.isEmpty()) << name.toStdString();
         EXPECT_FALSE(names.contains(name)) << "two reports named " << name.toStdString();
         EXPECT_FALSE(exports.contains(symbol)) << "two reports exported as " << symbol.toStdString();
@@ -61,9 +62,9 @@ TEST(ReportRegistry, TheRelatoriosProgramListsEveryReportAsACommand) {
     EXPECT_TRUE(listed.out.contains("demo-db")) << listed.out.toStdString();
     for (const auto& report : module_reports::all()) {
         const QString name = QString::fromStdString(report.description.name);
-        const QRegularExpression line("^  " + QRegularExpression::escape(name) + " +" +
-                                          QRegularExpression::escape(report.description.title),
-                                      QRegularExpression::MultilineOption);
+        const QRegularExpression line(
+            "^  " + QRegularExpression::escape(name) + " +" + QRegularExpression::escape(report.description.title),
+            QRegularExpression::MultilineOption);
         EXPECT_TRUE(line.match(listed.out).hasMatch()) << name.toStdString() << " is not listed:\n"
                                                        << listed.out.toStdString();
 
@@ -74,15 +75,14 @@ TEST(ReportRegistry, TheRelatoriosProgramListsEveryReportAsACommand) {
         for (const QString& option : {QStringLiteral("--db"), QStringLiteral("--company"), QStringLiteral("--pdf")})
             EXPECT_TRUE(help.out.contains(option)) << option.toStdString() << " missing:\n" << help.out.toStdString();
         for (const QCommandLineOption& option : report.description.headless.options)
-            EXPECT_TRUE(help.out.contains(optionName(option)))
-                << optionName(option).toStdString() << " missing:\n"
-                << help.out.toStdString();
+            EXPECT_TRUE(help.out.contains(optionName(option))) << optionName(option).toStdString() << " missing:\n"
+                                                               << help.out.toStdString();
     }
 }
 
 TEST(ReportRegistry, ACommandNoReportHasIsRefusedWithTheList) {
-    const auto refused = testsupport::runProgram(RELATORIOS_PROGRAM, {"r999"}, 60000);
+    const auto refused = testsupport::runProgram(RELATORIOS_PROGRAM, {"no-such-report"}, 60000);
     EXPECT_EQ(refused.exitCode, 2);
-    EXPECT_TRUE(refused.err.contains("unknown command 'r999'")) << said(refused).toStdString();
+    EXPECT_TRUE(refused.err.contains("unknown command 'no-such-report'")) << said(refused).toStdString();
     EXPECT_TRUE(refused.err.contains("R203 - Relatório de Carregamento")) << said(refused).toStdString();
 }

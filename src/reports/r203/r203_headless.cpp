@@ -52,9 +52,8 @@ public:
 
     void open(int company) override {
         const auto companyName = permittedCompany(company);
-        if (!companyName) throw std::runtime_error(QString("the company %1 is not one the user may see")
-                                                       .arg(company)
-                                                       .toStdString());
+        if (!companyName)
+            throw std::runtime_error(QString("the company %1 is not one the user may see").arg(company).toStdString());
         escolha_.codigoEmpresa = company;
         if (manifest_) {
             escolha_.romaneio = double(*manifest_);
