@@ -44,8 +44,7 @@ inline QList<QCommandLineOption> passwordOptions() {
 inline QList<QCommandLineOption> loginOptions() {
     return QList<QCommandLineOption>{
                valued(QStringLiteral("db"), QStringLiteral("DIR"),
-                      QStringLiteral("the database: an embedded database folder or a "
-                                     "PostgreSQL address")),
+                      QStringLiteral("the database: an embedded database folder or a PostgreSQL address")),
                valued(QStringLiteral("user"), QStringLiteral("USER"), QStringLiteral("the database user"))} +
            passwordOptions();
 }

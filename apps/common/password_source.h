@@ -55,11 +55,11 @@ inline std::string fromEnvironment() {
 // "--password=".
 inline void blankPasswordArguments(int argc, char** argv) {
     for (int i = 1; i < argc; ++i) {
-        const char* name = argv[i][0] == '-' && argv[i][1] == '-' ? argv[i] + 2 : argv[i] + 1;
-        if (argv[i][0] != '-' || std::strncmp(name, "password", 8) != 0) continue;
+        if (argv[i][0] != '-') continue;
+        char* name = argv[i][1] == '-' ? argv[i] + 2 : argv[i] + 1;
+        if (std::strncmp(name, "password", 8) != 0) continue;
         if (name[8] == '=') {
-            char* value = argv[i] + (name - argv[i]) + 9;
-            std::memset(value, 0, std::strlen(value));
+            std::memset(name + 9, 0, std::strlen(name + 9));
         } else if (name[8] == '\0' && i + 1 < argc) {
             std::memset(argv[i + 1], 0, std::strlen(argv[i + 1]));
             ++i;
