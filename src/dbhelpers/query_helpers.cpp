@@ -14,6 +14,10 @@ std::string asciiUpper(std::string text) {
 }
 }  // namespace
 
+std::string AliasRelatorios(platform::db::AliasScope scope) {
+    return platform::db::aliases::find(scope, kAliasRelatorios) ? kAliasRelatorios : "Data_Base";
+}
+
 std::string GetNomeEmpresa(double codigoEmpresa) {
     if (codigoEmpresa <= 0) return "<Todas>";
     Query q;
@@ -53,8 +57,8 @@ std::string GetUsuarioBanco() {
 }
 
 Value GetValorTabela(const std::string& tabela, const std::string& campo, const std::string& campoChave,
-                     const std::string& condicao, const Value& valor) {
-    Query q("data_base");
+                     const std::string& condicao, const Value& valor, const std::string& alias) {
+    Query q(alias);
     q.clear();
     q.addLine("SELECT " + campo + " FROM " + tabela + " WHERE " + campoChave + " = :1");
     if (!condicao.empty()) q.addLine("AND (" + condicao + ")");

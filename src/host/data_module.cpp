@@ -1,6 +1,8 @@
 #include "host/data_module.h"
 
 #include "db/erp_database.h"
+#include "dbhelpers/query_helpers.h"
+#include "host/report_server.h"
 #include "platform/db/query.h"
 #include "platform/i18n/language_dispatcher.h"
 
@@ -58,10 +60,22 @@ TDataModule_Library::TDataModule_Library(QObject* owner, ModuleSettings settings
     platform::i18n::LanguageDispatcher::main().setActiveLanguage(1);  // Portuguese until DBSync says otherwise
     Database1.setParams(designTimeParameters(settings_));
     Database1.setAfterConnect([this](platform::db::Connection& sender) { Database1AfterConnect(sender); });
+    if (!settings_.reportServer.empty()) {
+        reportDatabase_ = std::make_unique<platform::db::Connection>(kAliasRelatorios);
+        reportDatabase_->setSessionOpener([this](platform::db::Connection&) { return openReportSession(); });
+        // Opened again for the next person, company or server the module works on.
+        Database1.setAfterDisconnect([this] { reportDatabase_->close(); });
+    }
     DataModuleCreate();
 }
 
-TDataModule_Library::~TDataModule_Library() = default;
+TDataModule_Library::~TDataModule_Library() { Database1.setAfterDisconnect({}); }
+
+std::shared_ptr<platform::db::Session> TDataModule_Library::openReportSession() {
+    platform::db::Session& origin = Database1.session();
+    const std::string server = Database1.params().value("SERVER NAME").value_or("");
+    return ::openReportSession(origin, settings_.reportServer, settings_.roleName, settings_.rolePasswordFor(server));
+}
 
 int TDataModule_Library::activeLanguage() const { return platform::i18n::LanguageDispatcher::main().activeLanguage(); }
 

@@ -4,6 +4,7 @@
 #include "platform/db/connection.h"
 
 #include <QObject>
+#include <memory>
 
 // The module's one non-visual container: the connection every query runs
 // on, the language of the translatable windows and the toolkit's string
@@ -36,8 +37,12 @@ private:
     void DataModuleCreate();
     void Database1AfterConnect(platform::db::Connection& sender);
     static platform::db::ParameterList designTimeParameters(const ModuleSettings& settings);
+    std::shared_ptr<platform::db::Session> openReportSession();
 
     ModuleSettings settings_;
+    // Where the report windows read (kAliasRelatorios) when the site names
+    // a read-only server for them; its session follows Database1's.
+    std::unique_ptr<platform::db::Connection> reportDatabase_;
 };
 
 extern TDataModule_Library* DataModule_Library;

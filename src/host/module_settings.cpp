@@ -1,6 +1,7 @@
 #include "host/module_settings.h"
 
 #include "db/erp_database.h"
+#include "host/report_server.h"
 #include "platform/core/secret_file.h"
 #include "platform/db/errors.h"
 
@@ -33,6 +34,7 @@ ModuleSettings ModuleSettings::fromEnvironment() {
     s.serverName = env("RELATORIOS_DB").value_or("");
     s.userName = env("RELATORIOS_USER").value_or("");
     s.password = env("RELATORIOS_PASSWORD").value_or("");
+    s.reportServer = env(kReportServerSetting).value_or("");
     return s;
 }
 

@@ -8,6 +8,9 @@
 //   RELATORIOS_ROLE_PASSWORD_FILE   a file holding it (first line), readable by its owner only
 //   RELATORIOS_DB, RELATORIOS_USER, RELATORIOS_PASSWORD
 //                                   server, user and password used before any handoff
+//   RELATORIOS_REPORT_DB            a read-only server (hot standby) of the same database that the
+//                                   report windows read from, as the role; unset, they read
+//                                   where every other query does
 // An embedded database folder may also keep its role password in the file
 // "role.secret" (readable by its owner only); it is used when neither role
 // password setting is given.
@@ -18,6 +21,7 @@ struct ModuleSettings {
     std::string serverName;
     std::string userName;
     std::string password;
+    std::string reportServer;
 
     static ModuleSettings fromEnvironment();
     // The role password for a connection to serverName. Throws when the

@@ -23,6 +23,7 @@
 
 using namespace platform::db;
 using testsupport::DemoOnBothEngines;
+using testsupport::expectSameRows;
 using testsupport::PgServer;
 using testsupport::Rows;
 
@@ -38,24 +39,6 @@ Rows r203Rows(const std::string& alias, const R203Escolha& escolha) {
         return {};  // nothing to print
     }
     return testsupport::readAll(query);
-}
-
-// Weights are sums of doubles; the engines may add them in another order.
-bool sameValue(const Value& a, const Value& b) {
-    if (a.kind() == ValueKind::Float && b.kind() == ValueKind::Float)
-        return std::fabs(a.toDouble() - b.toDouble()) <= 1e-9 * std::max(1.0, std::fabs(a.toDouble()));
-    return a == b;
-}
-
-void expectSameRows(const Rows& server, const Rows& embedded, const std::string& what) {
-    ASSERT_EQ(server.size(), embedded.size()) << what;
-    for (std::size_t r = 0; r < server.size(); ++r) {
-        ASSERT_EQ(server[r].size(), embedded[r].size()) << what << " row " << r;
-        for (std::size_t c = 0; c < server[r].size(); ++c)
-            EXPECT_TRUE(sameValue(server[r][c], embedded[r][c]))
-                << what << " row " << r << " column " << c << ": server '" << server[r][c].toString() << "' embedded '"
-                << embedded[r][c].toString() << "'";
-    }
 }
 
 // The demo data of each seed and size on both engines, built once for the

@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 namespace testsupport {
 
 DemoOnBothEngines::DemoOnBothEngines(const PgServer& server, std::int64_t lots, std::uint64_t seed)
@@ -114,6 +117,25 @@ Rows readAll(platform::db::Query& query) {
         }
     }
     return rows;
+}
+
+// Weights are sums of doubles; the engines may add them in another order.
+bool sameValue(const platform::db::Value& a, const platform::db::Value& b) {
+    using platform::db::ValueKind;
+    if (a.kind() == ValueKind::Float && b.kind() == ValueKind::Float)
+        return std::fabs(a.toDouble() - b.toDouble()) <= 1e-9 * std::max(1.0, std::fabs(a.toDouble()));
+    return a == b;
+}
+
+void expectSameRows(const Rows& server, const Rows& embedded, const std::string& what) {
+    ASSERT_EQ(server.size(), embedded.size()) << what;
+    for (std::size_t r = 0; r < server.size(); ++r) {
+        ASSERT_EQ(server[r].size(), embedded[r].size()) << what << " row " << r;
+        for (std::size_t c = 0; c < server[r].size(); ++c)
+            EXPECT_TRUE(sameValue(server[r][c], embedded[r][c]))
+                << what << " row " << r << " column " << c << ": server '" << server[r][c].toString() << "' embedded '"
+                << embedded[r][c].toString() << "'";
+    }
 }
 
 }  // namespace testsupport

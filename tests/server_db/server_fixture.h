@@ -91,4 +91,8 @@ std::string roleLoginOf(const PgDatabase& database);
 // columns declared as text as text, the server as dates.
 Rows readAll(platform::db::Query& query);
 
+// The same rows, column by column; sums of doubles (weights) may differ in
+// their last bits, as the engines may add them in another order.
+void expectSameRows(const Rows& server, const Rows& embedded, const std::string& what);
+
 }  // namespace testsupport

@@ -58,13 +58,14 @@ void Connection::attach(std::uintptr_t handle) {
 
 void Connection::openOwn() {
     if (state() != State::Closed) throw DatabaseError(say(kAlreadyConnected, {databaseName_}));
-    own_ = openSession(params_);
+    own_ = sessionOpener_ ? sessionOpener_(*this) : openSession(params_);
     ownHandle_ = HandleRegistry::instance().add(own_, platformSession_);
     if (afterConnect_) afterConnect_(*this);
 }
 
 void Connection::close() {
     closeDatasets();
+    const bool wasConnected = state() != State::Closed;
     if (own_) {
         HandleRegistry::instance().remove(ownHandle_);
         ownHandle_ = 0;
@@ -72,6 +73,7 @@ void Connection::close() {
     }
     attached_.reset();
     isAttached_ = false;
+    if (wasConnected && afterDisconnect_) afterDisconnect_();
 }
 
 Session& Connection::session() {

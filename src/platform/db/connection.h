@@ -62,6 +62,13 @@ public:
     void setParams(ParameterList params);
 
     void setAfterConnect(std::function<void(Connection&)> hook) { afterConnect_ = std::move(hook); }
+    // Runs when the connection detaches from a host's session or closes its
+    // own (not when it was closed already).
+    void setAfterDisconnect(std::function<void()> hook) { afterDisconnect_ = std::move(hook); }
+    // How the connection opens a session of its own; by default with the
+    // engine its parameter list's SERVER NAME names.
+    using SessionOpener = std::function<std::shared_ptr<Session>(Connection&)>;
+    void setSessionOpener(SessionOpener opener) { sessionOpener_ = std::move(opener); }
 
     // Closes every open query bound to this connection.
     void closeDatasets();
@@ -76,6 +83,8 @@ private:
     AliasScope scope_;
     ParameterList params_;
     std::function<void(Connection&)> afterConnect_;
+    std::function<void()> afterDisconnect_;
+    SessionOpener sessionOpener_;
     std::shared_ptr<Session> own_;
     std::weak_ptr<Session> attached_;
     bool isAttached_ = false;

@@ -62,6 +62,11 @@ Query::Query(std::string databaseName, AliasScope scope) : databaseName_(std::mo
 
 Query::~Query() { close(); }
 
+void Query::setDatabaseName(std::string databaseName) {
+    close();
+    databaseName_ = std::move(databaseName);
+}
+
 std::string Query::text() const {
     std::string out;
     for (const auto& line : lines_) out += line + "\r\n";

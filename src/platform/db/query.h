@@ -30,6 +30,11 @@ public:
     Query(const Query&) = delete;
     Query& operator=(const Query&) = delete;
 
+    // The alias of the connection the query runs on; changing it closes
+    // the query.
+    const std::string& databaseName() const { return databaseName_; }
+    void setDatabaseName(std::string databaseName);
+
     // --- SQL text
     const std::vector<std::string>& lines() const { return lines_; }
     std::string text() const;  // each line followed by CR LF

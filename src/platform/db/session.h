@@ -56,6 +56,17 @@ public:
     // QueryCancelled. Empty: nothing is asked.
     using CancelCheck = std::function<bool()>;
     virtual void setCancelCheck(CancelCheck check) = 0;
+
+    // A session that only reads, for the same person, on another server of
+    // the same database that accepts no writes (a hot standby a site keeps
+    // its reports on), as the password-protected role: that server checks
+    // the role's password, and the person and the settings this session set
+    // for itself (current company, date format) go on there. This session's
+    // private rows do not. Throws DatabaseError with code "08001" when no
+    // read-only server answers at server, and with code "0A000" on an engine
+    // that has no such servers.
+    virtual std::shared_ptr<Session> openReader(const std::string& server, const std::string& role,
+                                                const std::string& rolePassword);
 };
 
 }  // namespace platform::db

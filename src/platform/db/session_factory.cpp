@@ -4,6 +4,7 @@
 #include "platform/db/address_secrets.h"
 #include "platform/db/driver.h"
 #include "platform/db/errors.h"
+#include "platform/db/session.h"
 
 namespace platform::db {
 
@@ -25,6 +26,10 @@ std::shared_ptr<Session> openSession(const ParameterList& params) {
     if (server.empty()) throw DatabaseError(say(kNoServerName));
     if (const Driver* driver = driverFor(server)) return driver->open(params);
     throw DatabaseError(say(kNoEngineForAddress, {shownAddress(server)}));
+}
+
+std::shared_ptr<Session> Session::openReader(const std::string&, const std::string&, const std::string&) {
+    throw DatabaseError("This database engine has no read-only servers to open a session on", "0A000");
 }
 
 }  // namespace platform::db

@@ -13,7 +13,7 @@ using platform::report::Label;
 
 std::string DescricaoRomaneioR203(std::int64_t romaneio) {
     return GetValorTabela("dorvel_ven.romaneio r", "r.sequencial_romaneio||' '||r.data", "sequencial_romaneio", "",
-                          platform::db::Value(romaneio))
+                          platform::db::Value(romaneio), AliasRelatorios())
         .toString();
 }
 

@@ -21,6 +21,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPainter>
+#include <QScopeGuard>
 #include <QToolButton>
 #include <memory>
 
@@ -69,7 +70,7 @@ QString textoConsulta(long linhasLidas) {
 }  // namespace
 
 TF_RRelatorioCarregamentoRastreabilidade::TF_RRelatorioCarregamentoRastreabilidade(QWidget* parent)
-        : TF_Print_Form5(parent), Q_Empresa("Data_Base") {
+        : TF_Print_Form5(parent), Q_Empresa(AliasRelatorios()) {
     setObjectName(QStringLiteral("F_RRelatorioCarregamentoRastreabilidade"));
     setWindowTitle(QStringLiteral("R203 - Relatório de Carregamento"));
     Q_Empresa.setLines(R203EmpresaQueryLines());
@@ -180,6 +181,11 @@ std::string TF_RRelatorioCarregamentoRastreabilidade::sqlPesquisaRomaneio() cons
 
 void TF_RRelatorioCarregamentoRastreabilidade::b_romaneioClick(QObject*) {
     edtRomaneio->setFocus();
+    // The shared look-up reads where this window reads, for this look-up.
+    platform::db::Query& pesquisa = F_PesquisaGlobal5->Query;
+    const std::string aliasAnterior = pesquisa.databaseName();
+    pesquisa.setDatabaseName(AliasRelatorios());
+    const auto restaura = qScopeGuard([&] { pesquisa.setDatabaseName(aliasAnterior); });
     const platform::db::Value chosen = F_PesquisaGlobal5->Open(sqlPesquisaRomaneio(), 1, 1, 1, pgWordSearch, "");
     if (chosen.isNull()) return;
     edtRomaneio->setValue(chosen.toDouble());

@@ -50,15 +50,20 @@ std::string trimmedMessage(const char* text) {
     return message;
 }
 
-// Whether the address (or PGTARGETSESSIONATTRS) asks for a read-only
-// server: a hot standby the site keeps its reports on.
-bool asksForStandby(const std::string& server) {
+// The kind of server the address (or PGTARGETSESSIONATTRS) asks for.
+std::string targetSessionAttributes(const std::string& server) {
     std::string attributes;
     if (const char* fromEnvironment = std::getenv("PGTARGETSESSIONATTRS")) attributes = fromEnvironment;
     std::unique_ptr<PQconninfoOption, void (*)(PQconninfoOption*)> options(PQconninfoParse(server.c_str(), nullptr),
                                                                            PQconninfoFree);
     for (const PQconninfoOption* o = options.get(); o && o->keyword; ++o)
         if (std::strcmp(o->keyword, "target_session_attrs") == 0 && o->val) attributes = o->val;
+    return attributes;
+}
+
+// Whether the address asks for a read-only server: a hot standby the site
+// keeps its reports on.
+bool asksForStandby(const std::string& attributes) {
     return attributes == "standby" || attributes == "read-only" || attributes == "prefer-standby";
 }
 
@@ -81,7 +86,8 @@ void fail(PGconn* conn, const PGresult* result) {
     throw DatabaseError(trimmedMessage(PQerrorMessage(conn)), "08006");
 }
 
-PgConnection::PgConnection(const std::string& server, const std::string& user, const std::string& password) {
+PgConnection::PgConnection(const std::string& server, const std::string& user, const std::string& password,
+                           bool readOnly) {
     // dbname is expanded as a URI or connection string; the entries after
     // it replace what it says. The application's name is the address's or
     // PGAPPNAME's when either gives one.
@@ -89,6 +95,10 @@ PgConnection::PgConnection(const std::string& server, const std::string& user, c
     std::vector<const char*> values{server.c_str(), "UTF8", "relatorios"};
     if (!user.empty()) keys.push_back("user"), values.push_back(user.c_str());
     if (!password.empty()) keys.push_back("password"), values.push_back(password.c_str());
+    const std::string attributes = targetSessionAttributes(server);
+    // A standby is read-only too; anything laxer (a primary allowed) is not.
+    const bool forceReadOnly = readOnly && attributes != "standby" && attributes != "read-only";
+    if (forceReadOnly) keys.push_back("target_session_attrs"), values.push_back("read-only");
     keys.push_back(nullptr);
     values.push_back(nullptr);
     conn_ = PQconnectdbParams(keys.data(), values.data(), 1);
@@ -103,7 +113,7 @@ PgConnection::PgConnection(const std::string& server, const std::string& user, c
         if (message.find("password authentication failed") != std::string::npos ||
             (message.find("does not exist") != std::string::npos && message.find("role") != std::string::npos))
             throw DatabaseError("ORA-01017: invalid username/password; logon denied", "28P01");
-        if (asksForStandby(server)) throw DatabaseError(say(kStandbyUnreachable, {message}), "08001");
+        if (asksForStandby(attributes) && !readOnly) throw DatabaseError(say(kStandbyUnreachable, {message}), "08001");
         throw DatabaseError(say(kCannotConnect, {message}), "08001");
     }
 }

@@ -30,7 +30,11 @@ class PgConnection {
 public:
     // server: a URI ("postgresql://...") or a "key=value ..." connection
     // string; user and password, when not empty, replace those it names.
-    PgConnection(const std::string& server, const std::string& user, const std::string& password);
+    // With readOnly only a server that accepts no writes is taken (libpq's
+    // target_session_attrs "read-only", unless the address asks for a
+    // standby); the caller says what failed when none answers.
+    PgConnection(const std::string& server, const std::string& user, const std::string& password,
+                 bool readOnly = false);
     ~PgConnection();
     PgConnection(const PgConnection&) = delete;
     PgConnection& operator=(const PgConnection&) = delete;

@@ -211,8 +211,20 @@ void PgSession::runAsOne(bool severalStatements, const std::function<void()>& st
 }
 
 void PgSession::takeRole(const dialect::RoleRequest& request) {
-    if (setup_.roleLogin.empty()) throw DatabaseError(say(kNoRoleRoutine));
     if (connection_->inTransaction()) throw DatabaseError(say(kRoleInsideTransaction));
+    connection_ = connectAsRole(server_, request, false);
+}
+
+std::shared_ptr<Session> PgSession::openReader(const std::string& server, const std::string& role,
+                                               const std::string& rolePassword) {
+    freeConnection();
+    auto connection = connectAsRole(server, dialect::RoleRequest{role, rolePassword}, true);
+    return std::shared_ptr<PgSession>(new PgSession(std::move(connection), server, person_, setup_, translator_));
+}
+
+std::unique_ptr<PgConnection> PgSession::connectAsRole(const std::string& server, const dialect::RoleRequest& request,
+                                                       bool readOnly) {
+    if (setup_.roleLogin.empty()) throw DatabaseError(say(kNoRoleRoutine));
     // The role as the server names an unquoted one: upper case.
     std::string named = request.role;
     for (char& c : named)
@@ -223,7 +235,8 @@ void PgSession::takeRole(const dialect::RoleRequest& request) {
         throw DatabaseError("ORA-01919: a função '" + named + "' não existe", "42704");
     std::unique_ptr<PgConnection> roleConnection;
     try {
-        roleConnection = std::make_unique<PgConnection>(server_, PQgetvalue(login.get(), 0, 0), request.password);
+        roleConnection =
+            std::make_unique<PgConnection>(server, PQgetvalue(login.get(), 0, 0), request.password, readOnly);
     } catch (const DatabaseError& e) {
         if (e.code() != "28P01") throw;
         throw DatabaseError("ORA-01979: senha ausente ou inválida para a função '" + named + "'", "28P01");
@@ -238,7 +251,7 @@ void PgSession::takeRole(const dialect::RoleRequest& request) {
         const BoundParameters carried = bindValues({Value(name), Value(std::string(PQgetvalue(value.get(), 0, 0)))});
         roleConnection->run("SELECT pg_catalog.set_config($1, coalesce($2, ''), false)", &carried);
     }
-    connection_ = std::move(roleConnection);
+    return roleConnection;
 }
 
 void PgSession::execute(const std::string& sql, const std::vector<Value>& values) {

@@ -45,6 +45,11 @@ public:
     // Asked while the server computes a statement's rows and every
     // RowStream::kCheckRows rows read.
     void setCancelCheck(CancelCheck check) override { cancelCheck_ = std::move(check); }
+    // The role's login on server, which must be read-only, for this
+    // session's person with its carried settings; the login is looked up
+    // here, on this session's server.
+    std::shared_ptr<Session> openReader(const std::string& server, const std::string& role,
+                                        const std::string& rolePassword) override;
 
     // For the cursors.
     void cursorClosed() noexcept;
@@ -56,6 +61,7 @@ private:
               server_(std::move(server)),
               person_(std::move(person)),
               setup_(std::move(setup)),
+              translator_(translator),
               translations_(translator) {}
     // The session's settings on a new connection, for person when the
     // connection is a role's.
@@ -76,12 +82,17 @@ private:
     void runAsOne(bool severalStatements, const std::function<void()>& steps);
     // Goes on as the login role that takes request's role's place.
     void takeRole(const dialect::RoleRequest& request);
+    // A connection to server as that login, for this session's person, with
+    // the settings this session carries.
+    std::unique_ptr<PgConnection> connectAsRole(const std::string& server, const dialect::RoleRequest& request,
+                                                bool readOnly);
     void endTransactionIfIdle();
 
     std::unique_ptr<PgConnection> connection_;
     std::string server_;
     std::string person_;  // the login that opened the session
     Setup setup_;
+    const dialect::OracleToPostgres& translator_;
     LastTranslation<dialect::OracleToPostgres> translations_;
     int openCursors_ = 0;
     bool cursorTransaction_ = false;    // the session began the transaction its cursors live in
