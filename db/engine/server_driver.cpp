@@ -9,7 +9,9 @@
 
 std::unique_ptr<platform::db::Driver> dorvel::serverDriver() {
     const auto sessionTables = catalogue::sessionTableNames();
+    std::vector<std::string> bareNames;
+    for (const std::string& table : sessionTables) bareNames.push_back(table.substr(table.find('.') + 1));
     return std::make_unique<platform::db::postgres::PgDriver>(platform::db::postgres::PgDriver::Config{
         {sessionTables.begin(), sessionTables.end()},
-        {"", "dorvel.papel_login", {"dorvel.empresa", "dorvel.nls_date_format"}}});
+        {"", "dorvel.papel_login", {"dorvel.empresa", "dorvel.nls_date_format"}, bareNames}});
 }

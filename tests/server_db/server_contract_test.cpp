@@ -147,6 +147,44 @@ TEST_F(ServerContract, SessionTablesArePrivateToTheSession) {
     EXPECT_EQ(rowsOf("PG_FIRST", count), (Rows{{Value(std::int64_t(0))}}));
 }
 
+// A host may write its handoff before it enables the module's role, which
+// on the server moves the session to the role's own connection: the rows go
+// with it, as they stay on the embedded engine, and stay private; a refused
+// role leaves them where they are.
+TEST_F(ServerContract, HandoffRowsWrittenBeforeTheRoleGoOnWithTheSession) {
+    const std::string rows = "select name, c_value, n_value from dorvel.dorvel_session order by n_value";
+    Rows before;
+    for (const auto& [alias, login] :
+         {std::pair{"PG_HOST", demo_->serverLogin()}, std::pair{"EMB_HOST", demo_->embeddedLogin()}}) {
+        Connection host(alias);
+        host.setParams(login);
+        host.openOwn();
+        Query insert(alias);
+        insert.setText("insert into dorvel.dorvel_session (name, c_value, n_value) values (:name, :value, :n)");
+        const std::tuple<const char*, Value, double> handoff[] = {
+            {"*BDE*SERVER NAME", Value("PROD"), 1},
+            {"*BDE*USER NAME", Value(), 2},
+            {"*BDE*LANGUAGE", Value("2\r\nX=y"), 2.5},
+            {"OUTRA", Value("fica"), 4},
+        };
+        for (const auto& [name, value, n] : handoff) {
+            insert.bind("name", name);
+            insert.bind("value", value);
+            insert.bind("n", n);
+            insert.execute();
+        }
+        before = rowsOf(alias, rows);
+        ASSERT_EQ(before.size(), 4u) << alias;
+        EXPECT_NE(errorOf(alias, "SET ROLE DORVEL_USER IDENTIFIED BY " + demo_->rolePassword() + "X"), "");
+        EXPECT_EQ(rowsOf(alias, rows), before) << alias << ": a refused role";
+        EXPECT_EQ(errorOf(alias, "SET ROLE DORVEL_USER IDENTIFIED BY " + demo_->rolePassword()), "");
+        EXPECT_EQ(errorOf(alias, "select count(*) from dorvel_ven.pedido"), "") << alias << " has not the role";
+        EXPECT_EQ(rowsOf(alias, rows), before) << alias;
+        auto other = demo_->connect("PG_OTHER", demo_->serverLogin());
+        EXPECT_EQ(rowsOf("PG_OTHER", rows), Rows{}) << "another session sees the rows";
+    }
+}
+
 TEST_F(ServerContract, TheRoleReadsTheErpsTablesAndWritesNone) {
     auto server = demo_->connect("PG_READER", demo_->serverLogin());
     EXPECT_EQ(errorOf("PG_READER", "select count(*) from dorvel_fis.empresa"), "");

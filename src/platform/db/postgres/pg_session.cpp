@@ -212,7 +212,27 @@ void PgSession::runAsOne(bool severalStatements, const std::function<void()>& st
 
 void PgSession::takeRole(const dialect::RoleRequest& request) {
     if (connection_->inTransaction()) throw DatabaseError(say(kRoleInsideTransaction));
-    connection_ = connectAsRole(server_, request, false);
+    auto roleConnection = connectAsRole(server_, request, false);
+    carryPrivateRows(*roleConnection);
+    connection_ = std::move(roleConnection);
+}
+
+void PgSession::carryPrivateRows(PgConnection& target) {
+    // A host may write its handoff rows before it enables the role: they
+    // go on with the session instead of ending with the person's own
+    // connection. Rows travel as JSON in one bound value, whatever their
+    // columns; the first row written makes the tables there, as any write.
+    for (const std::string& table : setup_.carriedTables) {
+        std::string name = "\"";
+        for (char c : table) name += c == '"' ? std::string("\"\"") : std::string(1, c);
+        name += '"';
+        const Result rows = connection_->run("SELECT pg_catalog.json_agg(t)::text FROM " + name + " t");
+        if (PQgetisnull(rows.get(), 0, 0)) continue;
+        const BoundParameters json = bindValues({Value(std::string(PQgetvalue(rows.get(), 0, 0)))});
+        target.run("INSERT INTO " + name + " SELECT * FROM pg_catalog.json_populate_recordset(NULL::" + name +
+                       ", $1::pg_catalog.json)",
+                   &json);
+    }
 }
 
 std::shared_ptr<Session> PgSession::openReader(const std::string& server, const std::string& role,
@@ -243,7 +263,7 @@ std::unique_ptr<PgConnection> PgSession::connectAsRole(const std::string& server
     }
     prepare(*roleConnection, setup_, person_);
     // What the session set for itself (the company, the date format) goes
-    // on; its session-private rows end with the person's own connection.
+    // on.
     for (const std::string& name : setup_.carriedSettings) {
         const BoundParameters setting = bindValues({Value(name)});
         const Result value = connection_->run("SELECT pg_catalog.current_setting($1, true)", &setting);

@@ -82,6 +82,8 @@ private:
     void runAsOne(bool severalStatements, const std::function<void()>& steps);
     // Goes on as the login role that takes request's role's place.
     void takeRole(const dialect::RoleRequest& request);
+    // Writes the rows of this session's private tables on target too.
+    void carryPrivateRows(PgConnection& target);
     // A connection to server as that login, for this session's person, with
     // the settings this session carries.
     std::unique_ptr<PgConnection> connectAsRole(const std::string& server, const dialect::RoleRequest& request,

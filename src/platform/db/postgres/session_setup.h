@@ -15,6 +15,9 @@ struct SessionSetup {
     // Settings of the session (set_config) that go on when it takes a
     // role on and so moves to the role's connection.
     std::vector<std::string> carriedSettings;
+    // The session-private tables, by the bare names the session reads them
+    // by, whose rows go on to the role's connection with the session.
+    std::vector<std::string> carriedTables;
 };
 
 }  // namespace platform::db::postgres
