@@ -397,16 +397,15 @@ TEST(DialectTranslate, AChainOfSumsIsOneCallOfListsOfOperands) {
     EXPECT_EQ(outcomes(chain(200000)), std::make_pair(std::string(), std::string()));
 }
 
-// On the server SET ROLE keeps its password out of every statement: the
-// session proves it apart (postgres/role_challenge.h).
+// On the server SET ROLE is no statement at all: the session connects again
+// as the role's login, whose password the server checks (pg_session.h).
 TEST(DialectTranslate, ServerSetRoleCarriesNoPasswordInItsStatements) {
     const platform::db::dialect::OracleToPostgres server({{"dorvel.dorvel_session"}});
     const auto t = server.translate("SET ROLE DORVEL_USER IDENTIFIED BY Segredo0Do0Papel");
     ASSERT_TRUE(t.roleRequest.has_value());
     EXPECT_EQ(t.roleRequest->role, "DORVEL_USER");
     EXPECT_EQ(t.roleRequest->password, "Segredo0Do0Papel");
-    ASSERT_EQ(t.statements.size(), 1u);
-    EXPECT_EQ(t.statements[0].sql, "SET ROLE \"dorvel_user\"");
+    EXPECT_TRUE(t.statements.empty()) << t.statements.front().sql;
     EXPECT_FALSE(server.translate("select 1 from dual").roleRequest.has_value());
 }
 

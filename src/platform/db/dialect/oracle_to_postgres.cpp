@@ -333,17 +333,6 @@ OracleToPostgres::Statement translateTokens(const Tokens& tokens, const OracleTo
     return out;
 }
 
-// The role's name as the server stores an unquoted name, quoted so that no
-// text can change the statement.
-std::string roleIdentifier(const std::string& role) {
-    std::string out = "\"";
-    for (char c : toLowerAscii(role)) {
-        out += c;
-        if (c == '"') out += '"';
-    }
-    return out + "\"";
-}
-
 }  // namespace
 
 OracleToPostgres::OracleToPostgres(Config config) : config_(std::move(config)) {}
@@ -354,8 +343,8 @@ OracleToPostgres::Translation OracleToPostgres::translate(std::string_view sql) 
     out.quotedNames = quotedNames(tokens);
     switch (formOf(tokens)) {
         case StatementForm::SetRole:
+            // No statement: the session connects again as the role's login.
             out.roleRequest = parseSetRole(tokens);
-            out.statements.push_back({"SET ROLE " + roleIdentifier(out.roleRequest->role), {}});
             break;
         case StatementForm::Block:
             for (const BlockStatement& statement : splitBlock(tokens)) {

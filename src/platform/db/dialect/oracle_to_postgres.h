@@ -23,11 +23,11 @@ namespace platform::db::dialect {
 //   calls it without parentheses; a 2-part routine is already a function;
 // - "BEGIN stmt; ... END;" becomes one statement per part, a procedure call
 //   as "SELECT function(args)";
-// - "SET ROLE name IDENTIFIED BY password" becomes "SET ROLE" of the role
-//   as the server names it, and the role and its password go apart
-//   (Translation::roleRequest): the session connects as the role's login
-//   with the password (postgres/pg_session.h), which the server's own
-//   authentication checks without the password travelling;
+// - "SET ROLE name IDENTIFIED BY password" becomes no statement: the role
+//   and its password go apart (Translation::roleRequest), and the session
+//   connects as the role's login with the password (postgres/pg_session.h),
+//   which the server's own authentication checks without the password
+//   travelling;
 // - session-private tables (Config::sessionTables) lose their schema: the
 //   server finds the session's temporary table of that name first, else the
 //   database's stored, always empty one;
@@ -59,7 +59,7 @@ public:
         std::vector<int> parameters;
     };
     struct Translation {
-        std::vector<Statement> statements;  // run one after the other
+        std::vector<Statement> statements;  // run one after the other; none for a role request
         std::set<std::string> quotedNames;  // names written in double quotes, without them
         // SET ROLE ... IDENTIFIED BY: the role and its password, which no
         // statement holds.

@@ -276,12 +276,13 @@ std::unique_ptr<PgConnection> PgSession::connectAsRole(const std::string& server
 
 void PgSession::execute(const std::string& sql, const std::vector<Value>& values) {
     const auto& translation = translate(sql);
-    if (translation.statements.empty()) throw DatabaseError(say(kNoSqlStatement));
-    freeConnection();
     if (translation.roleRequest) {
+        freeConnection();
         takeRole(*translation.roleRequest);
         return;
     }
+    if (translation.statements.empty()) throw DatabaseError(say(kNoSqlStatement));
+    freeConnection();
     runGuarded(translation.statements, values);
 }
 
