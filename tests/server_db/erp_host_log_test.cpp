@@ -28,7 +28,8 @@ TEST_F(ErpHostLog, NeitherThePasswordNorTheRoleSecretIsLogged) {
     const std::string database = demo_->server().name();
     const std::string settings[] = {"log_statement = 'all'", "log_min_duration_statement = 0",
                                     "log_parameter_max_length = -1", "log_parameter_max_length_on_error = -1"};
-    for (const std::string& setting : settings) cluster.exec("postgres", "ALTER DATABASE " + database + " SET " + setting);
+    for (const std::string& setting : settings)
+        cluster.exec("postgres", "ALTER DATABASE " + database + " SET " + setting);
     const auto reset = [&] {
         for (const char* name : {"log_statement", "log_min_duration_statement", "log_parameter_max_length",
                                  "log_parameter_max_length_on_error"})

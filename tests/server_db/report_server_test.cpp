@@ -6,6 +6,10 @@
 #include "server_fixture.h"
 
 #include "dbhelpers/query_helpers.h"
+#include "forms/data/db_grid.h"
+#include "forms/dateedit/date_edit.h"
+#include "forms/numedit/num_edit.h"
+#include "forms/search/pesquisa_global5.h"
 #include "host/data_module.h"
 #include "host/session_handoff.h"
 #include "platform/core/day_count.h"
@@ -13,13 +17,17 @@
 #include "platform/db/query.h"
 #include "platform/i18n/language_dispatcher.h"
 #include "platform/ui/application.h"
+#include "platform/ui/testing/scripted_modal.h"
 #include "reports/r203/r203_query.h"
 #include "reports/r203/r203_run.h"
 #include "reports/r203/r203_window.h"
 
 #include <gtest/gtest.h>
 #include <QDate>
+#include <QLabel>
 #include <QScopeGuard>
+#include <QTest>
+#include <QToolButton>
 
 using platform::db::Query;
 using testsupport::firstValue;
@@ -114,6 +122,54 @@ TEST_F(ReportServer, TheWindowReadsOnTheStandbyForTheHostsPersonAndTheHandoffSta
                    "pg_my_temp_schema()"),
               "0");
     EXPECT_EQ(primaryBackends(), backendsBefore);
+}
+
+// The shared search dialog reads where the window reads for the window's
+// look-up only; the manifest picked is looked up there too.
+TEST_F(ReportServer, TheManifestSearchAndLookUpReadOnTheStandby) {
+    // Two of company 2's closed manifests open again for the test.
+    const std::string manifests =
+        firstValue(RawConnection(demo_->server().adminUri()),
+                   "select string_agg(sequencial_romaneio::text, ',') from (select sequencial_romaneio from "
+                   "dorvel_ven.romaneio where codigo_empresa = 2 and situacao = 'F' order by 1 desc limit 2) m");
+    ASSERT_FALSE(manifests.empty());
+    const auto reopen = [&](const char* situacao) {
+        demo_->server().exec("update dorvel_ven.romaneio set situacao = '" + std::string(situacao) +
+                             "' where sequencial_romaneio in (" + manifests + ")");
+        PgServer::find()->awaitStandby();
+    };
+    reopen("A");
+    const auto close = qScopeGuard([&] { reopen("F"); });
+    auto host = demo_->connect("ERP_HOST", demo_->serverLogin(), 2);
+    TDataModule_Library dm(nullptr, settingsNaming(standby()));
+    dm.Database1.attach(host->handle());
+    F_PesquisaGlobal5 = new TF_PesquisaGlobal5(nullptr);
+    const auto release = qScopeGuard([] {
+        delete F_PesquisaGlobal5;
+        F_PesquisaGlobal5 = nullptr;
+    });
+    TF_RRelatorioCarregamentoRastreabilidade window;
+    platform::ui::showActive(window);
+    // Without dates the search offers every open manifest of the company.
+    window.edtDataInicial->clearDate();
+    window.edtDataFinal->clearDate();
+
+    platform::ui::ScriptedModal modal;
+    std::string searchedOn;
+    bool offered = false;
+    modal.then([&](QDialog& dialog) {
+        searchedOn = F_PesquisaGlobal5->Query.databaseName();
+        offered = F_PesquisaGlobal5->DBGrid1->model()->rowCount() > 0;
+        QTest::mouseClick(dialog.findChild<QToolButton*>("B_OK"), Qt::LeftButton);
+    });
+    window.b_romaneioClick(nullptr);
+    EXPECT_EQ(modal.count(), 1);
+    EXPECT_EQ(searchedOn, kAliasRelatorios);
+    ASSERT_TRUE(offered) << "the search found no open manifest to pick";
+    EXPECT_EQ(F_PesquisaGlobal5->Query.databaseName(), "Data_Base") << "the shared dialog stays on Data_Base";
+    const QString chosen = window.edtRomaneio->text();
+    EXPECT_NE(chosen, "0");
+    EXPECT_TRUE(window.lblRomaneio->text().startsWith(chosen + " ")) << window.lblRomaneio->text().toStdString();
 }
 
 TEST_F(ReportServer, TheReportSessionFollowsTheConnectionTheModuleWorksOn) {
