@@ -75,10 +75,13 @@ protected:
         PreparaRelatorioR203(query, escolha, filtros);
         return testsupport::readAll(query);
     }
-    // Server processes of the demo database on the primary.
+    // Clients' server processes of the demo database on the primary, this
+    // one's apart.
     std::string primaryBackends() const {
         const RawConnection admin(demo_->server().adminUri());
-        return firstValue(admin, "select count(*) - 1 from pg_stat_activity where datname = current_database()");
+        return firstValue(admin,
+                          "select count(*) from pg_stat_activity where datname = current_database() "
+                          "and backend_type = 'client backend' and pid <> pg_backend_pid()");
     }
 };
 
