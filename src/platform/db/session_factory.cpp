@@ -19,6 +19,10 @@ constexpr Message kNoEngineForAddress{
     "(postgresql://usuario@servidor/base o host=... dbname=...)",
     "'%1' is not an embedded database folder nor a PostgreSQL server address "
     "(postgresql://user@host/database or host=... dbname=...)"};
+constexpr Message kNoReadOnlyServers{
+    "Este mecanismo de banco de dados não tem servidores somente leitura para abrir uma sessão",
+    "Este motor de base de datos no tiene servidores de solo lectura para abrir una sesión",
+    "This database engine has no read-only servers to open a session on"};
 }  // namespace
 
 std::shared_ptr<Session> openSession(const ParameterList& params) {
@@ -29,7 +33,7 @@ std::shared_ptr<Session> openSession(const ParameterList& params) {
 }
 
 std::shared_ptr<Session> Session::openReader(const std::string&, const std::string&, const std::string&) {
-    throw DatabaseError("This database engine has no read-only servers to open a session on", "0A000");
+    throw DatabaseError(say(kNoReadOnlyServers), "0A000");
 }
 
 }  // namespace platform::db
