@@ -70,7 +70,11 @@ std::string PgServer::standbyAddress(const std::string& database) const {
 }
 
 void PgServer::awaitStandby() const {
-    const std::string written = singleText(adminUri(), "SELECT pg_current_wal_lsn()::text");
+    // The test cluster commits without waiting for its WAL to be written
+    // (synchronous_commit=off): a commit's record may still be in the
+    // server's buffers, past the written position, so the standby must reach
+    // where the server has inserted its WAL.
+    const std::string written = singleText(adminUri(), "SELECT pg_current_wal_insert_lsn()::text");
     const std::string standby =
         "postgresql://postgres:" + password_ + "@/postgres?host=" + socketDir_ + "&port=" + standbyPort_;
     // Replication is asynchronous; a minute is far more than it needs.
