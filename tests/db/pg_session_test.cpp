@@ -330,19 +330,53 @@ TEST_F(PgSessionTest, ABlockRunsEachStatementWithItsParametersAndAsOne) {
 
 namespace {
 
-// A statement read through a cursor runs with room for its sorts and
-// without JIT compilation; the settings end with its transaction, so a
-// statement run apart has the session's own.
+// A statement read through a cursor runs with room for its sorts, without
+// JIT compilation and with helper processes priced for reading every row;
+// the settings end with its transaction, so a statement run apart has the
+// session's own.
 TEST_F(PgSessionTest, ACursorsStatementHasItsOwnSettingsThatEndWithIt) {
     auto session = openSession();
-    const auto settings = [](const std::string& alias) {
-        return "select current_setting('work_mem') " + alias + "_mem, current_setting('jit') " + alias + "_jit";
+    const std::vector<std::pair<std::string, std::string>> own = {
+        {"work_mem", "64MB"},
+        {"jit", "off"},
+        {"parallel_setup_cost", "100"},
+        {"parallel_tuple_cost", "0.01"},
+        {"min_parallel_table_scan_size", "0"},
+        {"min_parallel_index_scan_size", "0"},
     };
-    EXPECT_EQ(rowsOf(*session, settings("cursor")).at(0), (std::vector<Value>{Value("64MB"), Value("off")}));
-    session->execute("create table public.ajustes as " + settings("session"), {});
+    std::string settings = "select ";
+    for (std::size_t i = 0; i < own.size(); ++i)
+        settings += (i ? ", current_setting('" : "current_setting('") + own[i].first + "') s" + std::to_string(i);
+    const auto inCursor = rowsOf(*session, settings).at(0);
+    session->execute("create table public.ajustes as " + settings, {});
     const auto apart = rowsOf(*session, "select * from public.ajustes").at(0);
-    EXPECT_NE(apart.at(0), Value("64MB"));
-    EXPECT_NE(apart.at(1), Value("off")) << "the server's default is on";
+    for (std::size_t i = 0; i < own.size(); ++i) {
+        EXPECT_EQ(inCursor.at(i).toString(), own[i].second) << own[i].first;
+        EXPECT_NE(apart.at(i).toString(), own[i].second) << own[i].first << " outlived the cursor's transaction";
+    }
+}
+
+// A join of two tables below the server's default size for parallel scans
+// (8 MB), read to the end, gets a plan with helper processes (with the
+// server's defaults it would be planned serially).
+TEST_F(PgSessionTest, ACursorsStatementMayRunInParallelWhateverTheTablesSize) {
+    auto session = openSession();
+    session->execute("create table public.lotes as select g id, mod(g, 97) produto from generate_series(1, 60000) g",
+                     {});
+    session->execute("create table public.itens as select g id, mod(g, 89) pedido from generate_series(1, 60000) g",
+                     {});
+    session->execute("analyze public.lotes", {});
+    session->execute("analyze public.itens", {});
+    const std::string join =
+        "select l.produto, i.pedido, count(*) from public.lotes l join public.itens i on i.id = l.id "
+        "group by l.produto, i.pedido";
+    const auto planOf = [](const std::vector<std::vector<Value>>& lines) {
+        std::string plan;
+        for (const auto& line : lines) plan += line.at(0).toString() + "\n";
+        return plan;
+    };
+    const std::string streamed = planOf(rowsOf(*session, "explain " + join));
+    EXPECT_NE(streamed.find("Gather"), std::string::npos) << streamed;
 }
 
 }  // namespace

@@ -11,6 +11,23 @@
 
 namespace platform::db::postgres {
 
+// What a statement whose rows are read to the end runs with, set with SET
+// LOCAL in the transaction that runs it so that no other statement of the
+// session (or, behind a pooler, of another client) sees them:
+// - room for its sorts and hashes in memory (they spill to disk at the
+//   default 4 MB);
+// - no JIT compilation, which costs a report's statement more than it saves;
+// - helper processes for its scans and joins whatever the size of the
+//   tables, priced for a reader that takes every row they send: the default
+//   costs price handing rows over as if only a few were wanted, so a year of
+//   R203 on a million lots ran serially, in 1.5 times the time of its
+//   parallel plan. How many helpers a statement may have is still the
+//   server's (max_parallel_workers_per_gather).
+inline constexpr const char* kStreamedStatementSettings =
+    "SET LOCAL work_mem = '64MB'; SET LOCAL jit = off; SET LOCAL parallel_setup_cost = 100; "
+    "SET LOCAL parallel_tuple_cost = 0.01; SET LOCAL min_parallel_table_scan_size = 0; "
+    "SET LOCAL min_parallel_index_scan_size = 0";
+
 // The rows of one plain statement as the server sends them, one at a time
 // (libpq's single-row mode): the client holds one row however many the
 // statement returns, and the server may plan the statement in parallel,

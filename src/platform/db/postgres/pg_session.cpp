@@ -118,11 +118,8 @@ std::unique_ptr<Cursor> PgSession::open(const std::string& sql, const std::vecto
     if (inSavepoint) {
         connection_->run("SAVEPOINT relatorios_rows");
     } else {
-        // What a statement read to its end needs, for its own transaction
-        // only: room for its sorts and hashes in memory (they spill to disk
-        // at the default 4 MB), and no JIT compilation, which costs a
-        // report's statement more than it saves.
-        connection_->run("BEGIN; SET LOCAL work_mem = '64MB'; SET LOCAL jit = off");
+        // The statement's own settings, for its transaction only.
+        connection_->run(std::string("BEGIN; ") + kStreamedStatementSettings);
         cursorTransaction_ = true;
     }
     std::unique_ptr<RowStream> rows;
