@@ -82,4 +82,37 @@ TEST_F(QueryCancel, RowsReadAreReportedAndACancelWhileReadingClosesTheQuery) {
     EXPECT_EQ(rows.field("n").toInt(), 100000);
 }
 
+// A large sort (a year of lots) is sorted with a helper thread on the
+// embedded engine; a true from the progress while it sorts still stops the
+// statement at once, and the session goes on.
+TEST_F(QueryCancel, ALargeSortStopsWhileItSortsAndTheSessionGoesOn) {
+    if (db.engine() == testsupport::Engine::Embedded) {
+        Query threads;
+        threads.setText("PRAGMA threads");
+        threads.open();
+        EXPECT_EQ(threads.field(0).toInt(), 1) << "large sorts have one helper thread";
+    }
+    Query sorted;
+    // Two million rows in an order unlike the one they are made in: no row
+    // comes before all are sorted.
+    sorted.setText(
+        "with recursive c(x) as (select 1 union all select x + 1 from c where x < 2000000) "
+        "select x, mod(x * 997, 2000003) k from c order by k");
+    int asked = 0;
+    sorted.setProgress([&](long rows) {
+        EXPECT_EQ(rows, 0) << "no row before the sort ends";
+        return ++asked == 3;
+    });
+    EXPECT_THROW(sorted.open(), QueryCancelled);
+    EXPECT_EQ(asked, 3);
+    EXPECT_FALSE(sorted.isOpen());
+
+    sorted.setProgress({});
+    sorted.setText(
+        "select count(*) n from (with recursive c(x) as (select 1 union all select x + 1 from c where x < 300000) "
+        "select x, mod(x * 997, 300007) k from c order by k) s");
+    sorted.open();
+    EXPECT_EQ(sorted.field("n").toInt(), 300000);
+}
+
 }  // namespace
