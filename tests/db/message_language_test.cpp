@@ -117,6 +117,36 @@ TEST_F(MessageLanguage, TheLayersOwnErrorsAreWrittenInTheChosenLanguage) {
          },
          "A consulta não tem nenhum comando SQL", "La consulta no tiene ninguna sentencia SQL",
          "The query has no SQL statement"},
+        // The SQL translator's refusals.
+        {"an outer join under OR",
+         [] {
+             Query q;
+             q.setText(
+                 "select e.razao_social from dorvel_fis.empresa e, dorvel_fis.empresa f "
+                 "where e.codigo_empresa = f.codigo_empresa(+) or e.codigo_empresa = 1");
+             q.open();
+         },
+         "A marca de junção externa (+) não pode estar em uma condição ligada por OR; escreva a junção como LEFT "
+         "JOIN ... ON.",
+         "La marca de unión externa (+) no puede estar en una condición unida por OR; escriba la unión como LEFT "
+         "JOIN ... ON.",
+         "The outer-join mark (+) cannot stand in a condition joined by OR; write the join as LEFT JOIN ... ON."},
+        {"a concatenation without its right operand",
+         [] {
+             Query q;
+             q.setText("select razao_social ||");
+             q.open();
+         },
+         "Falta um operando de ||.", "Falta un operando de ||.", "An operand of || is missing."},
+        {"SET ROLE without a password",
+         [] {
+             Query q;
+             q.setText("set role all");
+             q.execute();
+         },
+         "SET ROLE só é entendido como SET ROLE <função> IDENTIFIED BY <senha>.",
+         "SET ROLE solo se entiende como SET ROLE <rol> IDENTIFIED BY <contraseña>.",
+         "SET ROLE is understood only as SET ROLE <role> IDENTIFIED BY <password>."},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(errorIn(1, c.action), c.portuguese) << c.what;

@@ -275,7 +275,8 @@ TEST(DialectTranslate, NestingBeyondAnyRealStatementIsRefused) {
         tr.translate(nested(50000));
         ADD_FAILURE() << "50,000 nested parentheses were followed";
     } catch (const DialectError& e) {
-        EXPECT_NE(std::string(e.what()).find("nests parentheses more than 500 deep"), std::string::npos) << e.what();
+        EXPECT_NE(std::string(e.what()).find("aninha parênteses com mais de 500 níveis"), std::string::npos)
+            << e.what();
     }
 }
 
@@ -344,7 +345,7 @@ TEST(DialectTranslate, LongStatementsAreTranslatedOrRefusedAlikeWithinBounds) {
         EXPECT_EQ(embedded, server) << shape.what;
         EXPECT_EQ(!embedded.empty(), shape.refused) << shape.what << ": " << embedded;
         if (shape.refused)
-            EXPECT_NE(embedded.find("nests expressions more than 1000 deep"), std::string::npos)
+            EXPECT_NE(embedded.find("aninha expressões com mais de 1000 níveis"), std::string::npos)
                 << shape.what << ": " << embedded;
     }
 
@@ -360,7 +361,7 @@ TEST(DialectTranslate, LongStatementsAreTranslatedOrRefusedAlikeWithinBounds) {
     for (const std::string op : {"+", "/"}) {
         const auto [embedded, server] = outcomes(nestedCases(op));
         EXPECT_EQ(embedded, server) << op;
-        EXPECT_NE(embedded.find("CASE ... END operands of operators more than 32 deep"), std::string::npos) << embedded;
+        EXPECT_NE(embedded.find("CASE ... END de operadores com mais de 32 níveis"), std::string::npos) << embedded;
     }
 }
 

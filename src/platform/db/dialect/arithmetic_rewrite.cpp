@@ -12,8 +12,6 @@ namespace {
 
 bool isMultiplicative(const Node& n) { return isOperator(n, "*") || isOperator(n, "/"); }
 
-DialectError missing(std::string_view op) { return DialectError("An operand of " + std::string(op) + " is missing."); }
-
 // The first node of the run of * and / whose last operand ends at k.
 std::size_t termStart(const Nodes& nodes, std::size_t k, std::string_view op) {
     std::size_t start = operandStart(nodes, k, op);
@@ -21,7 +19,7 @@ std::size_t termStart(const Nodes& nodes, std::size_t k, std::string_view op) {
         const std::size_t p = previousSignificant(nodes, start);
         if (p == npos || !isMultiplicative(nodes[p])) return start;
         const std::size_t before = previousSignificant(nodes, p);
-        if (before == npos) throw missing(nodes[p].text);
+        if (before == npos) throw operandMissing(nodes[p].text);
         start = operandStart(nodes, before, op);
     }
 }
@@ -33,7 +31,7 @@ std::size_t termEnd(const Nodes& nodes, std::size_t j, std::string_view op) {
         const std::size_t n = nextSignificant(nodes, end + 1);
         if (n == npos || !isMultiplicative(nodes[n])) return end;
         const std::size_t after = nextSignificant(nodes, n + 1);
-        if (after == npos) throw missing(nodes[n].text);
+        if (after == npos) throw operandMissing(nodes[n].text);
         end = operandEnd(nodes, after, op);
     }
 }
@@ -86,7 +84,7 @@ void rewriteDivisions(Nodes& nodes, std::size_t depth, TextArena& arena) {
         }
         const std::size_t leftEnd = previousSignificant(out, out.size());
         const std::size_t rightFirst = nextSignificant(nodes, i + 1);
-        if (leftEnd == npos || rightFirst == npos) throw missing("/");
+        if (leftEnd == npos || rightFirst == npos) throw operandMissing("/");
         // Divisions to the left are calls by now, so the run holds only *.
         const std::size_t leftStart = termStart(out, leftEnd, "/");
         const std::size_t rightEnd = operandEnd(nodes, rightFirst, "/");
@@ -110,7 +108,7 @@ std::vector<ChainStep> chainFrom(const Nodes& nodes, std::size_t at) {
     std::vector<ChainStep> chain;
     for (;;) {
         const std::size_t rightFirst = nextSignificant(nodes, at + 1);
-        if (rightFirst == npos) throw missing(nodes[at].text);
+        if (rightFirst == npos) throw operandMissing(nodes[at].text);
         const std::size_t rightEnd = termEnd(nodes, rightFirst, nodes[at].text);
         chain.push_back({at, rightFirst, rightEnd});
         at = nextSignificant(nodes, rightEnd + 1);

@@ -19,7 +19,7 @@ void rewriteConcatenation(Nodes& nodes) {
                 continue;
             }
             const std::size_t leftEnd = previousSignificant(out, out.size());
-            if (leftEnd == npos) throw DialectError("An operand of || is missing.");
+            if (leftEnd == npos) throw operandMissing("||");
             const std::size_t chainStart = operandStart(out, leftEnd, "||");
             CallBuilder call("ora_concat");
             call.operand(out, chainStart, leftEnd);
@@ -27,7 +27,7 @@ void rewriteConcatenation(Nodes& nodes) {
             out.resize(chainStart);
             for (std::size_t op = i;;) {
                 const std::size_t first = nextSignificant(nodes, op + 1);
-                if (first == npos) throw DialectError("An operand of || is missing.");
+                if (first == npos) throw operandMissing("||");
                 const std::size_t last = operandEnd(nodes, first, "||");
                 call.commentsAmong(nodes, op + 1, first);
                 call.operand(nodes, first, last);

@@ -1,5 +1,6 @@
 #include "platform/db/dialect/operands.h"
 
+#include "platform/core/message_language.h"
 #include "platform/db/dialect/dialect_error.h"
 
 #include <array>
@@ -16,10 +17,22 @@ constexpr std::array<std::string_view, 38> kKeywords = {
 
 bool isSign(const Node& n) { return isOperator(n, "+") || isOperator(n, "-"); }
 
-DialectError missingOperand(std::string_view op) {
-    return DialectError("An operand of " + std::string(op) +
-                        " is missing or is not a value, a name, a call or a parenthesised expression.");
-}
+constexpr Message kOperandNotAValue{
+    "Falta um operando de %1, ou ele não é um valor, um nome, uma chamada ou uma expressão entre parênteses.",
+    "Falta un operando de %1, o no es un valor, un nombre, una llamada ni una expresión entre paréntesis.",
+    "An operand of %1 is missing or is not a value, a name, a call or a parenthesised expression."};
+constexpr Message kCaseWithoutEnd{"CASE sem END em um operando de %1.", "CASE sin END en un operando de %1.",
+                                  "CASE without END in an operand of %1."};
+constexpr Message kEndWithoutCase{"END sem CASE em um operando de %1.", "END sin CASE en un operando de %1.",
+                                  "END without CASE in an operand of %1."};
+constexpr Message kCaseOperandsTooDeep{
+    "O texto SQL aninha operandos CASE ... END de operadores com mais de %1 níveis; simplifique o comando",
+    "El texto SQL anida operandos CASE ... END de operadores con más de %1 niveles; simplifique la sentencia",
+    "The SQL text nests CASE ... END operands of operators more than %1 deep; simplify the statement"};
+constexpr Message kOperandMissing{"Falta um operando de %1.", "Falta un operando de %1.",
+                                  "An operand of %1 is missing."};
+
+DialectError missingOperand(std::string_view op) { return DialectError(say(kOperandNotAValue, {op})); }
 
 std::size_t nameChainStart(const Nodes& nodes, std::size_t k) {
     while (k >= 2 && nodes[k - 1].kind == TokenKind::Dot && nodes[k - 2].isName()) k -= 2;
@@ -38,7 +51,7 @@ std::size_t matchingEnd(const Nodes& nodes, std::size_t caseIndex, std::string_v
         if (nodes[i].isWord("case")) ++depth;
         if (nodes[i].isWord("end") && --depth == 0) return i;
     }
-    throw DialectError("CASE without END in an operand of " + std::string(op) + ".");
+    throw DialectError(say(kCaseWithoutEnd, {op}));
 }
 
 std::size_t matchingCase(const Nodes& nodes, std::size_t endIndex, std::string_view op) {
@@ -47,10 +60,12 @@ std::size_t matchingCase(const Nodes& nodes, std::size_t endIndex, std::string_v
         if (nodes[i].isWord("end")) ++depth;
         if (nodes[i].isWord("case") && --depth == 0) return i;
     }
-    throw DialectError("END without CASE in an operand of " + std::string(op) + ".");
+    throw DialectError(say(kEndWithoutCase, {op}));
 }
 
 }  // namespace
+
+DialectError operandMissing(std::string_view op) { return DialectError(say(kOperandMissing, {op})); }
 
 bool isKeyword(const Node& n) {
     if (n.kind != TokenKind::Identifier) return false;
@@ -127,8 +142,7 @@ std::size_t operandEnd(const Nodes& nodes, std::size_t j, std::string_view op) {
 
 void requireCaseOperandNesting(std::size_t depth) {
     if (depth > kMaxCaseOperandNesting)
-        throw DialectError("The SQL text nests CASE ... END operands of operators more than " +
-                           std::to_string(kMaxCaseOperandNesting) + " deep; simplify the statement");
+        throw DialectError(say(kCaseOperandsTooDeep, {std::to_string(kMaxCaseOperandNesting)}));
 }
 
 bool hasCase(const Nodes& nodes) {

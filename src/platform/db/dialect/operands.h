@@ -1,4 +1,5 @@
 #pragma once
+#include "platform/db/dialect/dialect_error.h"
 #include "platform/db/dialect/sql_tree.h"
 
 #include <string_view>
@@ -18,6 +19,8 @@ bool endsOperand(const Node& n);
 bool isOperator(const Node& n, std::string_view text);
 bool isComment(const Node& n);
 
+// The refusal of an operator with no operand on one side.
+DialectError operandMissing(std::string_view op);
 // The first node of the operand whose last significant node is k.
 std::size_t operandStart(const Nodes& nodes, std::size_t k, std::string_view op);
 // The last node of the operand whose first significant node is j.

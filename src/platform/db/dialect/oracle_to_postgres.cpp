@@ -1,5 +1,6 @@
 #include "platform/db/dialect/oracle_to_postgres.h"
 
+#include "platform/core/message_language.h"
 #include "platform/db/dialect/arithmetic_rewrite.h"
 #include "platform/db/dialect/concat_rewrite.h"
 #include "platform/db/dialect/name_rewrite.h"
@@ -16,6 +17,16 @@ namespace platform::db::dialect {
 namespace {
 
 using Tokens = std::vector<Token>;
+
+constexpr Message kUnnumberedParameter{"Um parâmetro sem número (?) não pode ser associado.",
+                                       "Un parámetro sin número (?) no se puede asociar.",
+                                       "A parameter without its number (?) cannot be bound."};
+constexpr Message kParameterOutOfRange{"O parâmetro %1 está fora de ?1 a ?65535.",
+                                       "El parámetro %1 está fuera de ?1 a ?65535.",
+                                       "The parameter %1 is outside ?1 to ?65535."};
+constexpr Message kDecodeTooShort{"DECODE precisa de uma expressão, um valor de busca e um resultado.",
+                                  "DECODE necesita una expresión, un valor de búsqueda y un resultado.",
+                                  "DECODE needs an expression, a search value and a result."};
 
 // The function that stands for a package routine: "APP.PKG_SALES.GET_COMPANY"
 // -> "app.pkg_sales_get_company".
@@ -222,8 +233,7 @@ void useRealDivision(Nodes& nodes, std::size_t depth = 0) {
             continue;
         }
         const std::size_t first = nextSignificant(nodes, i + 1);
-        if (previousSignificant(out, out.size()) == npos || first == npos)
-            throw DialectError("An operand of / is missing.");
+        if (previousSignificant(out, out.size()) == npos || first == npos) throw operandMissing("/");
         const std::size_t last = operandEnd(nodes, first, "/");
         for (std::size_t k = i; k < first; ++k) out.push_back(std::move(nodes[k]));
         CallBuilder cast("CAST");
@@ -247,13 +257,13 @@ void numberParameters(Nodes& nodes, TextArena& arena, std::vector<int>& used,
             continue;
         }
         if (n.kind != TokenKind::Placeholder) continue;
-        if (n.text.size() < 2) throw DialectError("A parameter without its number (?) cannot be bound.");
+        if (n.text.size() < 2) throw DialectError(say(kUnnumberedParameter));
         // The server takes at most 65,535 parameters in a statement.
         int number = 0;
         const std::string_view digits = n.text.substr(1);
         const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
         if (error != std::errc() || end != digits.data() + digits.size() || number < 1 || number > 65535)
-            throw DialectError("The parameter " + std::string(n.text) + " is outside ?1 to ?65535.");
+            throw DialectError(say(kParameterOutOfRange, {n.text}));
         const int query = number - 1;
         const auto [known, added] = numbers.try_emplace(query, used.size());
         if (added) used.push_back(query);
@@ -282,7 +292,7 @@ void rewriteDecode(Nodes& nodes, TextArena& arena) {
             }
             write({child}, arguments.back());
         }
-        if (arguments.size() < 3) throw DialectError("DECODE needs an expression, a search value and a result.");
+        if (arguments.size() < 3) throw DialectError(say(kDecodeTooShort));
         const std::string subject = "(" + trimmed(arguments[0]) + ")";
         std::string text = "(CASE";
         std::size_t k = 1;

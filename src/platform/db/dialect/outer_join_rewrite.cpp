@@ -1,5 +1,6 @@
 #include "platform/db/dialect/outer_join_rewrite.h"
 
+#include "platform/core/message_language.h"
 #include "platform/db/dialect/dialect_error.h"
 
 #include <algorithm>
@@ -9,6 +10,44 @@
 
 namespace platform::db::dialect {
 namespace {
+
+constexpr Message kMarkWithoutColumn{
+    "A marca de junção externa (+) deve seguir uma coluna, como em apelido.coluna(+).",
+    "La marca de unión externa (+) debe seguir a una columna, como en alias.columna(+).",
+    "The outer-join mark (+) must follow a column, as in alias.column(+)."};
+constexpr Message kMarkWithoutTable{
+    "A marca de junção externa (+) na coluna %1 precisa da tabela ou do apelido da coluna, como em apelido.%1(+).",
+    "La marca de unión externa (+) en la columna %1 necesita la tabla o el alias de la columna, como en "
+    "alias.%1(+).",
+    "The outer-join mark (+) on column %1 needs the column's table or alias, as in alias.%1(+)."};
+constexpr Message kMarkUnderOr{
+    "A marca de junção externa (+) não pode estar em uma condição ligada por OR; escreva a junção como LEFT "
+    "JOIN ... ON.",
+    "La marca de unión externa (+) no puede estar en una condición unida por OR; escriba la unión como LEFT "
+    "JOIN ... ON.",
+    "The outer-join mark (+) cannot stand in a condition joined by OR; write the join as LEFT JOIN ... ON."};
+constexpr Message kMarkOnTwoTables{
+    "Uma condição marca duas tabelas com (+) (%1 e %2); uma condição só pode juntar externamente uma tabela.",
+    "Una condición marca dos tablas con (+) (%1 y %2); una condición solo puede unir externamente una tabla.",
+    "One condition marks two tables with (+) (%1 and %2); a condition can outer-join one table only."};
+constexpr Message kMarkOnUnknownTable{
+    "A marca de junção externa (+) se refere a %1, que não é tabela nem apelido da lista FROM separada por "
+    "vírgulas do seu SELECT.",
+    "La marca de unión externa (+) se refiere a %1, que no es tabla ni alias de la lista FROM separada por "
+    "comas de su SELECT.",
+    "The outer-join mark (+) refers to %1, which is no table or alias of the comma-separated FROM list of its "
+    "SELECT."};
+constexpr Message kEveryTableMarked{
+    "Todas as tabelas da lista FROM estão marcadas com (+); ao menos uma deve ser juntada sem a marca.",
+    "Todas las tablas de la lista FROM están marcadas con (+); al menos una debe unirse sin la marca.",
+    "Every table of the FROM list is marked with (+); at least one must be joined without it."};
+constexpr Message kMarkOutOfPlace{
+    "A marca de junção externa (+) só é entendida em uma condição AND de primeiro nível da cláusula WHERE de um "
+    "SELECT com lista FROM separada por vírgulas; escreva esta junção como LEFT JOIN ... ON.",
+    "La marca de unión externa (+) solo se entiende en una condición AND de primer nivel de la cláusula WHERE de "
+    "un SELECT con lista FROM separada por comas; escriba esta unión como LEFT JOIN ... ON.",
+    "The outer-join mark (+) is only understood in a top-level AND condition of the WHERE clause of a SELECT "
+    "with a comma-separated FROM list; write this join as LEFT JOIN ... ON."};
 
 struct Span {
     std::size_t begin;  // first node
@@ -151,17 +190,14 @@ std::unordered_map<std::string, std::size_t> entriesByName(const std::vector<Fro
 // The table qualifier of the column marked at nodes[mark]: "f" for f.id(+).
 std::string markedQualifier(const Nodes& nodes, std::size_t mark, std::size_t conditionBegin) {
     std::size_t p = previousSignificant(nodes, mark);
-    if (p == npos || p < conditionBegin || !nodes[p].isName())
-        throw DialectError("The outer-join mark (+) must follow a column, as in alias.column(+).");
+    if (p == npos || p < conditionBegin || !nodes[p].isName()) throw DialectError(say(kMarkWithoutColumn));
     const std::string column(nodes[p].text);
     std::vector<std::string> parts;
     while (p >= 2 && nodes[p - 1].kind == TokenKind::Dot && nodes[p - 2].isName()) {
         p -= 2;
         parts.insert(parts.begin(), nameKey(nodes[p]));
     }
-    if (parts.empty())
-        throw DialectError("The outer-join mark (+) on column " + column +
-                           " needs the column's table or alias, as in alias." + column + "(+).");
+    if (parts.empty()) throw DialectError(say(kMarkWithoutTable, {column}));
     std::string qualifier = parts.back();  // schema.table.column(+) names the table
     return qualifier;
 }
@@ -246,23 +282,16 @@ void rewriteSelect(Nodes& nodes, std::size_t begin, std::size_t end, std::vector
     for (std::size_t c = 0; c < conditions.size(); ++c) {
         std::string qualifier;
         for (std::size_t i = conditions[c].begin; i < conditions[c].end; ++i) {
-            if (nodes[i].isWord("or"))
-                throw DialectError(
-                    "The outer-join mark (+) cannot stand in a condition joined by OR; "
-                    "write the join as LEFT JOIN ... ON.");
+            if (nodes[i].isWord("or")) throw DialectError(say(kMarkUnderOr));
             if (nodes[i].kind != TokenKind::OuterJoinMark) continue;
             std::string q = markedQualifier(nodes, i, conditions[c].begin);
-            if (!qualifier.empty() && q != qualifier)
-                throw DialectError("One condition marks two tables with (+) (" + qualifier + " and " + q +
-                                   "); a condition can outer-join one table only.");
+            if (!qualifier.empty() && q != qualifier) throw DialectError(say(kMarkOnTwoTables, {qualifier, q}));
             qualifier = q;
         }
         if (qualifier.empty()) continue;
         const auto named = byName.find(qualifier);
         const std::size_t item = named == byName.end() ? npos : named->second;
-        if (item == npos)
-            throw DialectError("The outer-join mark (+) refers to " + qualifier +
-                               ", which is no table or alias of the comma-separated FROM list of its SELECT.");
+        if (item == npos) throw DialectError(say(kMarkOnUnknownTable, {qualifier}));
         conditionMoved[c] = true;
         if (!itemMarked[item]) {
             itemMarked[item] = true;
@@ -271,7 +300,7 @@ void rewriteSelect(Nodes& nodes, std::size_t begin, std::size_t end, std::vector
         conditionsOfItem[item].push_back(c);
     }
     if (std::find(itemMarked.begin(), itemMarked.end(), false) == itemMarked.end())
-        throw DialectError("Every table of the FROM list is marked with (+); at least one must be joined without it.");
+        throw DialectError(say(kEveryTableMarked));
 
     // The LEFT JOINs, built from copies before any node moves.
     Nodes joins;
@@ -329,10 +358,7 @@ void rewriteOuterJoins(Nodes& nodes) {
     dropTakenOut(nodes);
 
     for (const Node& n : nodes)
-        if (n.kind == TokenKind::OuterJoinMark)
-            throw DialectError(
-                "The outer-join mark (+) is only understood in a top-level AND condition of the WHERE "
-                "clause of a SELECT with a comma-separated FROM list; write this join as LEFT JOIN ... ON.");
+        if (n.kind == TokenKind::OuterJoinMark) throw DialectError(say(kMarkOutOfPlace));
     for (Node& n : nodes)
         if (n.isGroup()) rewriteOuterJoins(n.children);
 }

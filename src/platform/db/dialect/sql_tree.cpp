@@ -1,10 +1,23 @@
 #include "platform/db/dialect/sql_tree.h"
 
+#include "platform/core/message_language.h"
 #include "platform/db/dialect/dialect_error.h"
 
 #include <algorithm>
 
 namespace platform::db::dialect {
+namespace {
+constexpr Message kExpressionsTooDeep{
+    "O texto SQL aninha expressões com mais de %1 níveis (cada operador de uma cadeia longa como 1+1+...+1 conta "
+    "um nível); simplifique o comando",
+    "El texto SQL anida expresiones con más de %1 niveles (cada operador de una cadena larga como 1+1+...+1 "
+    "cuenta un nivel); simplifique la sentencia",
+    "The SQL text nests expressions more than %1 deep (each operator of a long chain such as 1+1+...+1 counts one "
+    "level); simplify the statement"};
+constexpr Message kParenthesesTooDeep{"O texto SQL aninha parênteses com mais de %1 níveis; simplifique o comando",
+                                      "El texto SQL anida paréntesis con más de %1 niveles; simplifique la sentencia",
+                                      "The SQL text nests parentheses more than %1 deep; simplify the statement"};
+}  // namespace
 
 bool Node::isWord(std::string_view word) const {
     if (kind != TokenKind::Identifier || text.size() != word.size()) return false;
@@ -38,10 +51,7 @@ void Node::measure() {
 }
 
 void requireDepth(const Node& group) {
-    if (group.height > kMaxDepth)
-        throw DialectError("The SQL text nests expressions more than " + std::to_string(kMaxDepth) +
-                           " deep (each operator of a long chain such as 1+1+...+1 counts one level); "
-                           "simplify the statement");
+    if (group.height > kMaxDepth) throw DialectError(say(kExpressionsTooDeep, {std::to_string(kMaxDepth)}));
 }
 
 void takeOut(Node& node) { node = Node::leaf(TokenKind::Whitespace, {}); }
@@ -78,9 +88,7 @@ std::vector<std::size_t> levelSizes(const std::vector<Token>& tokens) {
         }
         ++sizes[open.back()];
         if (t.kind == TokenKind::OpenParen) {
-            if (open.size() > kMaxNesting)
-                throw DialectError("The SQL text nests parentheses more than " + std::to_string(kMaxNesting) +
-                                   " deep; simplify the statement");
+            if (open.size() > kMaxNesting) throw DialectError(say(kParenthesesTooDeep, {std::to_string(kMaxNesting)}));
             open.push_back(sizes.size());
             sizes.push_back(0);
         }

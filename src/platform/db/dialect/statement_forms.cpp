@@ -1,9 +1,17 @@
 #include "platform/db/dialect/statement_forms.h"
 
+#include "platform/core/message_language.h"
 #include "platform/db/dialect/dialect_error.h"
 
 namespace platform::db::dialect {
 namespace {
+
+constexpr Message kSetRoleForm{"SET ROLE só é entendido como SET ROLE <função> IDENTIFIED BY <senha>.",
+                               "SET ROLE solo se entiende como SET ROLE <rol> IDENTIFIED BY <contraseña>.",
+                               "SET ROLE is understood only as SET ROLE <role> IDENTIFIED BY <password>."};
+constexpr Message kBlockWithoutEnd{"Um bloco anônimo deve terminar com END; (BEGIN comando; ... END;).",
+                                   "Un bloque anónimo debe terminar con END; (BEGIN sentencia; ... END;).",
+                                   "An anonymous block must end with END; (BEGIN statement; ... END;)."};
 
 using Tokens = std::vector<Token>;
 
@@ -104,7 +112,7 @@ RoleRequest parseSetRole(const Tokens& tokens) {
                (tokens[sig[k]].kind == TokenKind::Identifier || tokens[sig[k]].kind == TokenKind::QuotedIdentifier);
     };
     if (sig.size() < 6 || !isName(2) || !isWord(tokens[sig[3]], "identified") || !isWord(tokens[sig[4]], "by"))
-        throw DialectError("SET ROLE is understood only as SET ROLE <role> IDENTIFIED BY <password>.");
+        throw DialectError(say(kSetRoleForm));
     return {unquotedName(tokens[sig[2]]),
             sig.size() == 6 ? unquotedName(tokens[sig[5]]) : joined(tokens, sig[5], sig.back())};
 }
@@ -114,8 +122,7 @@ std::vector<BlockStatement> splitBlock(const Tokens& tokens) {
     const std::size_t begin = all.at(0);
     std::vector<std::size_t> sig = significantIndices(tokens, begin + 1);
     if (!sig.empty() && tokens[sig.back()].kind == TokenKind::Semicolon) sig.pop_back();
-    if (sig.empty() || !isWord(tokens[sig.back()], "end"))
-        throw DialectError("An anonymous block must end with END; (BEGIN statement; ... END;).");
+    if (sig.empty() || !isWord(tokens[sig.back()], "end")) throw DialectError(say(kBlockWithoutEnd));
     const std::size_t end = sig.back();
 
     std::vector<BlockStatement> statements;
