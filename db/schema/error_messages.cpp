@@ -37,6 +37,10 @@ constexpr const char* kConnectionLost =
     "A conexão com o banco de dados foi perdida. Feche o sistema e entre novamente; "
     "se o problema continuar, informe o suporte.";
 constexpr const char* kTooBig = "O valor informado é maior do que o campo permite.";
+constexpr const char* kUnreadableRolePassword =
+    "Não foi possível ler a senha da função de acesso do módulo. Verifique a configuração do módulo.";
+constexpr const char* kNoRolePassword =
+    "A senha da função de acesso do módulo não foi configurada. Verifique a configuração do módulo.";
 constexpr const char* kBadNumber = "Foi informado um valor numérico inválido.";
 constexpr const char* kReadOnly =
     "O banco de dados está aberto somente para leitura; não é possível gravar alterações.";
@@ -121,10 +125,12 @@ const ErrorMessage kMessages[] = {
      "Falta um dos arquivos do banco de dados. Informe o suporte do sistema."},
     {"ARQUIVO_DE_ESQUEMA_AUSENTE_PT", "%O banco de dados embutido em % não tem o arquivo %", 10,
      "Falta um dos arquivos do banco de dados. Informe o suporte do sistema."},
-    {"SENHA_DA_FUNCAO_ILEGIVEL", "%Cannot read the role password file%", 10,
-     "Não foi possível ler a senha da função de acesso do módulo. Verifique a configuração do módulo."},
-    {"SEM_SENHA_DA_FUNCAO", "%No password is configured for the role%", 10,
-     "A senha da função de acesso do módulo não foi configurada. Verifique a configuração do módulo."},
+    {"SENHA_DA_FUNCAO_ILEGIVEL", "%Cannot read the role password file%", 10, kUnreadableRolePassword},
+    {"SEM_SENHA_DA_FUNCAO", "%No password is configured for the role%", 10, kNoRolePassword},
+    {"SENHA_DA_FUNCAO_ILEGIVEL_ES", "%No se puede leer el archivo de contraseña del rol%", 10, kUnreadableRolePassword},
+    {"SENHA_DA_FUNCAO_ILEGIVEL_PT", "%Não é possível ler o arquivo de senha da função%", 10, kUnreadableRolePassword},
+    {"SEM_SENHA_DA_FUNCAO_ES", "%Ninguna contraseña está configurada para el rol%", 10, kNoRolePassword},
+    {"SEM_SENHA_DA_FUNCAO_PT", "%Nenhuma senha está configurada para a função%", 10, kNoRolePassword},
     {"CONEXAO_ENCERRADA", "%was closed by its owner%", 10, kConnectionLost},
     {"NUMERO_INVALIDO", "%is not a valid number%", 60, kBadNumber},
     {"DATA_INVALIDA", "%is not a valid date%", 60, kBadDate},

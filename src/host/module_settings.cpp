@@ -2,6 +2,7 @@
 
 #include "db/erp_database.h"
 #include "host/report_server.h"
+#include "platform/core/message_language.h"
 #include "platform/core/secret_file.h"
 #include "platform/db/errors.h"
 
@@ -9,6 +10,22 @@
 #include <filesystem>
 
 namespace {
+constexpr platform::Message kSharedRolePasswordFile{
+    "O arquivo de senha da função '%1' pode ser lido por outros usuários; deixe-o legível só pelo seu dono (chmod "
+    "600)",
+    "El archivo de contraseña del rol '%1' puede ser leído por otros usuarios; déjelo legible solo por su dueño "
+    "(chmod 600)",
+    "The role password file '%1' may be read by other users; make it readable by its owner only (chmod 600)"};
+constexpr platform::Message kUnreadableRolePasswordFile{"Não é possível ler o arquivo de senha da função '%1'",
+                                                        "No se puede leer el archivo de contraseña del rol '%1'",
+                                                        "Cannot read the role password file '%1'"};
+constexpr platform::Message kNoRolePassword{
+    "Nenhuma senha está configurada para a função %1 (defina RELATORIOS_ROLE_PASSWORD ou "
+    "RELATORIOS_ROLE_PASSWORD_FILE)",
+    "Ninguna contraseña está configurada para el rol %1 (defina RELATORIOS_ROLE_PASSWORD o "
+    "RELATORIOS_ROLE_PASSWORD_FILE)",
+    "No password is configured for the role %1 (set RELATORIOS_ROLE_PASSWORD or RELATORIOS_ROLE_PASSWORD_FILE)"};
+
 std::optional<std::string> env(const char* name) {
     const char* value = std::getenv(name);
     if (!value) return std::nullopt;
@@ -19,9 +36,14 @@ std::optional<std::string> env(const char* name) {
 // is refused, as its secret is no longer one.
 std::string secretFileLine(const std::filesystem::path& file) {
     try {
+        platform::requireOwnerOnly(file, "role password file");
+    } catch (const std::runtime_error&) {
+        throw platform::db::DatabaseError(platform::say(kSharedRolePasswordFile, {file.string()}));
+    }
+    try {
         return platform::readSecretFile(file, "role password file");
-    } catch (const std::runtime_error& e) {
-        throw platform::db::DatabaseError(e.what());
+    } catch (const std::runtime_error&) {
+        throw platform::db::DatabaseError(platform::say(kUnreadableRolePasswordFile, {file.string()}));
     }
 }
 }  // namespace
@@ -45,6 +67,5 @@ std::string ModuleSettings::rolePasswordFor(const std::string& server) const {
         const auto stored = std::filesystem::path(server) / dorvel::kRoleSecretFile;
         if (std::filesystem::exists(stored)) return secretFileLine(stored);
     }
-    throw platform::db::DatabaseError("No password is configured for the role " + roleName +
-                                      " (set RELATORIOS_ROLE_PASSWORD or RELATORIOS_ROLE_PASSWORD_FILE)");
+    throw platform::db::DatabaseError(platform::say(kNoRolePassword, {roleName}));
 }

@@ -4,6 +4,7 @@
 #include "host/data_module.h"
 #include "host/module_settings.h"
 #include "platform/core/day_count.h"
+#include "platform/core/message_language.h"
 #include "platform/db/errors.h"
 #include "platform/db/query.h"
 #include "platform/ui/application.h"
@@ -115,8 +116,8 @@ TEST_F(DataModule, RolePasswordFileIsReadOnlyForAnOwnConnectionAndMustBePrivate)
         const char* expectedError;           // nullptr: the connection opens
     };
     const Case cases[] = {
-        {"missing file", std::filesystem::perms::none, "Cannot read the role password file"},
-        {"others may read it", std::filesystem::perms(0644), "may be read by other users"},
+        {"missing file", std::filesystem::perms::none, "Não é possível ler o arquivo de senha da função"},
+        {"others may read it", std::filesystem::perms(0644), "pode ser lido por outros usuários"},
         {"owner only", std::filesystem::perms(0600), nullptr},
     };
     for (const auto& c : cases) {
@@ -143,6 +144,46 @@ TEST_F(DataModule, RolePasswordFileIsReadOnlyForAnOwnConnectionAndMustBePrivate)
             EXPECT_EQ(std::string(e.what()).find(TestDatabase::kRolePassword), std::string::npos);
         }
     }
+}
+
+// The role password's refusals reach the error dialog in the module's
+// language, naming the role or the file the person has to correct.
+TEST_F(DataModule, TheRolePasswordsRefusalsAreWrittenInTheModulesLanguage) {
+    const std::string file = (exeFolder.path() / "no-role-password").string();
+    ModuleSettings withoutPassword;
+    ModuleSettings withMissingFile;
+    withMissingFile.rolePasswordFile = file;
+    struct Case {
+        const ModuleSettings& settings;
+        std::string portuguese;
+        std::string spanish;
+        std::string english;
+    };
+    const Case cases[] = {
+        {withoutPassword,
+         "Nenhuma senha está configurada para a função DORVEL_USER (defina RELATORIOS_ROLE_PASSWORD ou "
+         "RELATORIOS_ROLE_PASSWORD_FILE)",
+         "Ninguna contraseña está configurada para el rol DORVEL_USER (defina RELATORIOS_ROLE_PASSWORD o "
+         "RELATORIOS_ROLE_PASSWORD_FILE)",
+         "No password is configured for the role DORVEL_USER (set RELATORIOS_ROLE_PASSWORD or "
+         "RELATORIOS_ROLE_PASSWORD_FILE)"},
+        {withMissingFile, "Não é possível ler o arquivo de senha da função '" + file + "'",
+         "No se puede leer el archivo de contraseña del rol '" + file + "'",
+         "Cannot read the role password file '" + file + "'"},
+    };
+    const int before = platform::messageLanguage();
+    for (const Case& c : cases) {
+        for (const auto& [language, expected] : {std::pair{1, &c.portuguese}, {2, &c.spanish}, {3, &c.english}}) {
+            platform::setMessageLanguage(language);
+            try {
+                c.settings.rolePasswordFor("");
+                ADD_FAILURE() << "a role password was found for " << *expected;
+            } catch (const platform::db::DatabaseError& e) {
+                EXPECT_EQ(e.what(), *expected) << language;
+            }
+        }
+    }
+    platform::setMessageLanguage(before);
 }
 
 // The module's own windows speak its language whatever the process's LANG
