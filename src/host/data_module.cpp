@@ -3,6 +3,7 @@
 #include "db/erp_database.h"
 #include "dbhelpers/query_helpers.h"
 #include "host/report_server.h"
+#include "platform/core/message_language.h"
 #include "platform/db/query.h"
 #include "platform/i18n/language_dispatcher.h"
 
@@ -30,13 +31,20 @@ std::filesystem::path executableFolder() {
 
 std::filesystem::path toolkitTranslationFile() { return executableFolder() / "traducaodevexpress.ini"; }
 
-void requirePlainName(const char* what, const std::string& text) {
+constexpr platform::Message kRoleNameNotPlain{
+    "O nome da função configurado só pode conter letras, dígitos, '_', '$' e '#'",
+    "El nombre del rol configurado solo puede contener letras, dígitos, '_', '$' y '#'",
+    "The configured role name may hold only letters, digits, '_', '$' and '#'"};
+constexpr platform::Message kRolePasswordNotPlain{
+    "A senha da função configurada só pode conter letras, dígitos, '_', '$' e '#'",
+    "La contraseña del rol configurada solo puede contener letras, dígitos, '_', '$' y '#'",
+    "The configured role password may hold only letters, digits, '_', '$' and '#'"};
+
+void requirePlainName(const platform::Message& refusal, const std::string& text) {
     const bool plain = !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) {
         return std::isalnum(c) || c == '_' || c == '$' || c == '#';
     });
-    if (!plain)
-        throw platform::db::DatabaseError(std::string("The configured ") + what +
-                                          " may hold only letters, digits, '_', '$' and '#'");
+    if (!plain) throw platform::db::DatabaseError(platform::say(refusal));
 }
 
 double numberOr(const std::optional<std::string>& text, double fallback) {
@@ -133,8 +141,8 @@ void TDataModule_Library::Database1AfterConnect(platform::db::Connection& sender
     const std::string rolePassword = settings_.rolePasswordFor(server);
     // Both come from settings and go into the statement's text: only plain
     // names may, so a setting can never change what the statement does.
-    requirePlainName("role name", settings_.roleName);
-    requirePlainName("role password", rolePassword);
+    requirePlainName(kRoleNameNotPlain, settings_.roleName);
+    requirePlainName(kRolePasswordNotPlain, rolePassword);
     q.setText("SET ROLE " + settings_.roleName + " IDENTIFIED BY " + rolePassword);
     q.execute();
     q.setText("BEGIN DORVEL.SET_NLS_PARAMETERS; END;");

@@ -81,6 +81,43 @@ TEST_F(DataModule, RoleSettingThatIsNotAPlainNameIsRefused) {
     EXPECT_THROW(openOwnConnection(dm, "1"), platform::db::DatabaseError);
 }
 
+// The refusal of a setting that is not a plain name is said in the module's
+// language and names the setting to correct.
+TEST_F(DataModule, TheRefusalOfARoleSettingNamesTheSettingInTheModulesLanguage) {
+    TDataModule_Library::setExecutableFolderForTesting(exeFolder.path().string());
+    ModuleSettings badName = settingsWithRolePassword(TestDatabase::kRolePassword);
+    badName.roleName = "DORVEL_USER IDENTIFIED BY X; --";
+    const ModuleSettings badPassword = settingsWithRolePassword("x; drop table t");
+    struct Case {
+        const ModuleSettings& settings;
+        const char* texts[3];  // Portuguese, Spanish, English
+    };
+    const Case cases[] = {
+        {badName,
+         {"O nome da função configurado só pode conter letras, dígitos, '_', '$' e '#'",
+          "El nombre del rol configurado solo puede contener letras, dígitos, '_', '$' y '#'",
+          "The configured role name may hold only letters, digits, '_', '$' and '#'"}},
+        {badPassword,
+         {"A senha da função configurada só pode conter letras, dígitos, '_', '$' e '#'",
+          "La contraseña del rol configurada solo puede contener letras, dígitos, '_', '$' y '#'",
+          "The configured role password may hold only letters, digits, '_', '$' and '#'"}},
+    };
+    const int before = platform::messageLanguage();
+    for (const Case& c : cases) {
+        for (int language : {1, 2, 3}) {
+            TDataModule_Library dm(nullptr, c.settings);
+            dm.setActiveLanguage(language);
+            try {
+                openOwnConnection(dm, "1");
+                ADD_FAILURE() << "the connection opened: " << c.texts[language - 1];
+            } catch (const platform::db::DatabaseError& e) {
+                EXPECT_EQ(e.what(), std::string(c.texts[language - 1])) << language;
+            }
+        }
+    }
+    platform::setMessageLanguage(before);
+}
+
 TEST_F(DataModule, ToolkitTranslationFileIsOptional) {
     TDataModule_Library::setExecutableFolderForTesting(exeFolder.path().string());
     {
