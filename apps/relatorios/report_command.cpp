@@ -103,9 +103,6 @@ double peakMegabytes() {
     return -1;
 }
 
-}  // namespace
-
-namespace {
 QString synopsis(const reports::ReportDescription& report) {
     return QStringLiteral(
                "relatorios %1 --db DIR --user USER [--password-file FILE|- | --password P] --company N %2 "
